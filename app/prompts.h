@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+// The one way the converter's commands ask the user something. The application uses the
+// Qt dialogs (QtPrompts); tests install a scripted implementation instead of modal boxes.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+    // The "Oui / Non / Annuler" question; true only when the user chose "Oui".
+    virtual bool replaceExisting(const QString &fileName) = 0;
+    virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
+    // An invalid colour when the user cancelled.
+    virtual QColor pickColor(const QColor &initial) = 0;
+};
+
+// The Qt dialogs: file dialogs starting in ".", the overwrite question box, warning boxes
+// with one OK button, the colour dialog.
+class QtPrompts : public Prompts {
+public:
+    QString openFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter) override;
+    bool replaceExisting(const QString &fileName) override;
+    void warn(QWidget *parent, const QString &title, const QString &text) override;
+    QColor pickColor(const QColor &initial) override;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "frames/frame.h"
+
+#include <QString>
+
+// The six delimiter texts of an export, as typed (the "$tab" notation not yet expanded).
+struct ExportDelimiters {
+    QString comment;    // before each banner line
+    QString tableStart; // once, after the banner
+    QString tableEnd;   // once, after the last number
+    QString lineStart;  // at the start of every line of numbers
+    QString hexPrefix;  // before every number
+    QString separator;  // between numbers
+    friend bool operator==(const ExportDelimiters &, const ExportDelimiters &) = default;
+};
+
+// The three export types, numbered as the radio buttons of the export page.
+enum class ExportPreset { Assembler = 0, C = 1, Custom = 2 };
+
+// The delimiter texts of a preset.
+ExportDelimiters presetDelimiters(ExportPreset preset);
+
+// Everything the export text depends on besides the frame.
+struct ExportSettings {
+    ExportDelimiters delimiters;
+    int bytesPerLine = 16;              // 1 to 96
+    bool separatorAtLineEnd = true;     // false for the assembler, which refuses a trailing ", "
+};
+
+// Replaces every literal, case-sensitive "$tab" by a tab character, left to right.
+QString expandTabNotation(const QString &text);
+
+// The source text of one frame: banner, table start, the 488 bytes in hexadecimal, table end.
+QString exportText(const ExportSettings &settings, const Frame &frame);
+
+// The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
+QString hexDump(const Frame &frame);

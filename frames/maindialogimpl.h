@@ -1,0 +1,73 @@
+#pragma once
+
+#include "form/maindialogbase.h"
+#include "frames/frame.h"
+
+#include <QColor>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class Prompts;
+class QClipboard;
+class QStatusBar;
+
+// The converter: the frame store, the colour of unlit pixels, and the commands of the
+// converter page (files, preview and navigation, export and copies).
+class maindialogImpl : public mainDialogBase {
+    Q_OBJECT
+public:
+    explicit maindialogImpl(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
+                            Qt::WindowFlags flags = {});
+    ~maindialogImpl() override;
+
+    void setStatusBar(QStatusBar *bar);
+    // Replaces the dialogs through which the commands ask the user (tests install a script).
+    void setPrompts(std::unique_ptr<Prompts> prompts);
+
+    // True when the caller must not write: the file exists and the user did not answer "Oui".
+    bool confirmOverwrite(const QString &fileName);
+
+    void showFrame(int n);
+    void showHexDump(int n);
+    // Appends the export text of frame 0, laid out by the export page's fields.
+    void buildExportText(QString &text);
+
+    // I/O without dialogs; the slots call them after asking for a name. Each reports its
+    // outcome through the status bar or a warning, and changes nothing when it fails.
+    bool loadBin(const QString &fileName);
+    bool saveBin(const QString &fileName);
+    bool loadBmp(const QString &fileName);
+    bool saveBmp(const QString &fileName);
+    bool exportToFile(const QString &fileName);
+
+    int frameCount = 0;
+    std::array<std::uint8_t, FrameGeometry::StoreBytes> frameData{};
+    QColor backgroundColor;
+    QStatusBar *statusBar = nullptr;
+    QClipboard *clipboard = nullptr;
+
+public slots:
+    void colorClick() override;
+    void exportChanged(int id) override;
+    void exportClick() override;
+    void itemClick(int button, QTreeWidgetItem *item, const QPoint &pos, int column) override;
+    void loadBinClick() override;
+    void loadBmpClick() override;
+    void menuCopyBin() override;
+    void menuCopyBmp() override;
+    void exportCopieClick() override;
+    void nextClick() override;
+    void previousClick() override;
+    void saveBinClick() override;
+    void saveBmpClick() override;
+    void tabChanged() override;
+
+private:
+    Frame storedFrame(int n) const;
+    void showStatus(const QString &message);
+    void warn(const QString &message);
+
+    std::unique_ptr<Prompts> prompts;
+};
