@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/prompts.h"
+#include "frames/maindialogimpl.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+// Answers the converter's questions from queues filled by a test, and records what was asked,
+// so that every command path runs without a modal box. An empty queue answers as a user who
+// cancels: no file name, "Non" to the overwrite question, no colour.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Warning {
+        QPointer<QWidget> parent;
+        QString title;
+        QString text;
+    };
+
+    // Answers, taken from the front.
+    QStringList openNames;
+    QStringList saveNames;
+    QList<bool> replaceAnswers;
+    QList<QColor> colors;
+
+    // What the converter asked, in order.
+    QStringList openFilters;
+    QStringList saveFilters;
+    QList<QPointer<QWidget>> fileDialogParents;
+    QStringList replaceQuestions; // the file names the overwrite question was asked about
+    QList<Warning> warnings;
+    QList<QColor> colorInitials;
+
+    QString openFileName(QWidget *parent, const QString &filter) override
+    {
+        openFilters << filter;
+        fileDialogParents << parent;
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+
+    QString saveFileName(QWidget *parent, const QString &filter) override
+    {
+        saveFilters << filter;
+        fileDialogParents << parent;
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+
+    bool replaceExisting(const QString &fileName) override
+    {
+        replaceQuestions << fileName;
+        return replaceAnswers.isEmpty() ? false : replaceAnswers.takeFirst();
+    }
+
+    void warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        warnings.append({parent, title, text});
+    }
+
+    QColor pickColor(const QColor &initial) override
+    {
+        colorInitials << initial;
+        return colors.isEmpty() ? QColor() : colors.takeFirst();
+    }
+
+    // The texts of the warnings shown so far, for a one-line comparison.
+    QStringList warningTexts() const
+    {
+        QStringList texts;
+        for (const Warning &w : warnings)
+            texts << w.text;
+        return texts;
+    }
+};
+
+// Gives the converter a fresh script and returns it; the converter owns it.
+inline ScriptedPrompts *installScriptedPrompts(maindialogImpl &converter)
+{
+    auto script = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *view = script.get();
+    converter.setPrompts(std::move(script));
+    return view;
+}
