@@ -1,1 +1,51 @@
-// placeholder: filled in by its area's work
+#include "app/prompts.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+// Every file dialog starts in the current directory.
+const QString startDirectory = QStringLiteral(".");
+} // namespace
+
+QString QtPrompts::openFileName(QWidget *parent, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), startDirectory, filter);
+}
+
+QString QtPrompts::saveFileName(QWidget *parent, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), startDirectory, filter);
+}
+
+bool QtPrompts::replaceExisting(const QString &fileName)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Enregister Binaire sous"));
+    // A file name is never markup: a name such as "<b>.bin" must show as typed.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QCoreApplication::translate("maindialogImpl", "%1 existe déjà\nVoulez-vous le remplacer ?")
+                    .arg(fileName));
+    // One role for all three keeps them left to right in this order on every platform;
+    // a button box would reorder Yes/No/Cancel by the desktop's conventions.
+    QPushButton *yes = box.addButton(QStringLiteral("Oui"), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("Non"), QMessageBox::ActionRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::ActionRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QtPrompts::warn(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+QColor QtPrompts::pickColor(const QColor &initial)
+{
+    return QColorDialog::getColor(initial);
+}

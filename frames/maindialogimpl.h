@@ -4,6 +4,7 @@
 #include "frames/frame.h"
 
 #include <QColor>
+#include <QImage>
 
 #include <array>
 #include <cstdint>
@@ -70,4 +71,7 @@ private:
     void warn(const QString &message);
 
     std::unique_ptr<Prompts> prompts;
+    // The last bitmap loaded, kept as decoded: a pixmap may premultiply alpha, which would
+    // darken transparent pixels before the binary save reads them. Null until a load succeeds.
+    QImage bitmapPicture;
 };
