@@ -1,1 +1,271 @@
-// placeholder: filled in by its area's work
+#include "frames/picturefile.h"
+
+#include "frames/frame.h"
+#include "frames/regularfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <optional>
+
+using namespace FrameGeometry;
+
+namespace {
+
+const QByteArray BmpFormat = QByteArrayLiteral("BMP");
+const QByteArray PngFormat = QByteArrayLiteral("PNG");
+const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+
+// Bounds-checked reads of the fixed-width numbers in the file headers. Every reader answers
+// only for ranges that holds() has accepted.
+bool holds(const QByteArray &data, qint64 at, qint64 length)
+{
+    return at >= 0 && length >= 0 && at <= data.size() && length <= data.size() - at;
+}
+
+const uchar *bytesAt(const QByteArray &data, qint64 at)
+{
+    return reinterpret_cast<const uchar *>(data.constData()) + at;
+}
+
+quint16 le16(const QByteArray &data, qint64 at)
+{
+    return qFromLittleEndian<quint16>(bytesAt(data, at));
+}
+
+quint32 le32(const QByteArray &data, qint64 at)
+{
+    return qFromLittleEndian<quint32>(bytesAt(data, at));
+}
+
+qint32 le32Signed(const QByteArray &data, qint64 at)
+{
+    return qFromLittleEndian<qint32>(bytesAt(data, at));
+}
+
+quint32 be32(const QByteArray &data, qint64 at)
+{
+    return qFromBigEndian<quint32>(bytesAt(data, at));
+}
+
+// PNG: the first chunk must be an IHDR giving 122 x 32, and the chunks must follow one another
+// whole up to the closing IEND, so that a cut file is refused before the decoder sees it.
+bool isWholeDisplayPng(const QByteArray &data)
+{
+    constexpr qint64 FirstChunk = 8; // after the signature
+    constexpr quint32 HeaderLength = 13;
+    if (!holds(data, FirstChunk, 8 + HeaderLength + 4) || be32(data, FirstChunk) != HeaderLength ||
+        data.mid(FirstChunk + 4, 4) != "IHDR")
+        return false;
+    if (be32(data, FirstChunk + 8) != quint32(Width) || be32(data, FirstChunk + 12) != quint32(Height))
+        return false;
+
+    constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
+    qint64 at = FirstChunk;
+    while (holds(data, at, ChunkOverhead)) {
+        const qint64 length = be32(data, at);
+        if (!holds(data, at, ChunkOverhead + length))
+            return false;
+        if (data.mid(at + 4, 4) == "IEND")
+            return true;
+        at += ChunkOverhead + length;
+    }
+    return false;
+}
+
+// BMP compression methods that the decoder is given.
+enum BmpCompression : quint32 { Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+
+// What the headers of a BMP file say about its pixels.
+struct BmpLayout {
+    qint64 width = 0;
+    qint64 height = 0; // negative for a picture stored top row first
+    int bitCount = 0;
+    quint32 compression = Uncompressed;
+    qint64 tablesEnd = 0; // end of the headers, colour masks and colour table
+    qint64 pixelOffset = 0;
+};
+
+std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
+{
+    constexpr qint64 FileHeaderSize = 14;
+    constexpr qint64 CoreHeaderSize = 12; // the oldest header: 16-bit sizes, 3-byte colours
+    constexpr qint64 InfoHeaderSize = 40; // and its longer successors, 4-byte colours
+    if (!holds(data, 0, FileHeaderSize + 4))
+        return std::nullopt;
+    BmpLayout layout;
+    layout.pixelOffset = le32(data, 10);
+    const qint64 headerSize = le32(data, FileHeaderSize);
+    if (!holds(data, FileHeaderSize, headerSize))
+        return std::nullopt;
+
+    qint64 colours = 0;
+    qint64 colourSize = 0;
+    qint64 masksSize = 0;
+    if (headerSize == CoreHeaderSize) {
+        layout.width = le16(data, 18);
+        layout.height = le16(data, 20);
+        layout.bitCount = le16(data, 24);
+        colourSize = 3;
+        if (layout.bitCount <= 8)
+            colours = qint64(1) << layout.bitCount;
+    } else if (headerSize >= InfoHeaderSize) {
+        layout.width = le32Signed(data, 18);
+        layout.height = le32Signed(data, 22);
+        layout.bitCount = le16(data, 28);
+        layout.compression = le32(data, 30);
+        const qint64 coloursUsed = le32(data, 46);
+        colourSize = 4;
+        if (layout.bitCount <= 8)
+            colours = coloursUsed != 0 ? coloursUsed : qint64(1) << layout.bitCount;
+        // The shortest header keeps its three colour masks after itself; later ones inside.
+        if (layout.compression == BitFields && headerSize == InfoHeaderSize)
+            masksSize = 12;
+    } else {
+        return std::nullopt;
+    }
+    if (colours > 256)
+        return std::nullopt;
+    layout.tablesEnd = FileHeaderSize + headerSize + masksSize + colours * colourSize;
+    return layout;
+}
+
+// Walks a run-length encoded pixel stream and answers whether it closes with its end-of-picture
+// mark inside the file. Each step moves forward, so the walk ends.
+bool rleStreamEndsInside(const QByteArray &data, qint64 at, bool fourBitPixels)
+{
+    while (holds(data, at, 2)) {
+        const uchar count = *bytesAt(data, at);
+        const uchar code = *bytesAt(data, at + 1);
+        at += 2;
+        if (count != 0)
+            continue; // a run of one value
+        switch (code) {
+        case 0: // end of line
+            break;
+        case 1: // end of picture
+            return true;
+        case 2: // move: two more bytes
+            at += 2;
+            break;
+        default: { // code pixels given literally, padded to an even number of bytes
+            const qint64 literalBytes = fourBitPixels ? (code + 1) / 2 : code;
+            at += (literalBytes + 1) / 2 * 2;
+        }
+        }
+    }
+    return false;
+}
+
+// The decoder trusts a BMP file's offsets and fills whatever the file lacks with memory it never
+// set, so the headers, tables and pixel data are checked to lie wholly inside the file.
+bool isWholeDisplayBmp(const QByteArray &data)
+{
+    const std::optional<BmpLayout> layout = readBmpLayout(data);
+    if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
+        return false;
+    if (!holds(data, 0, layout->tablesEnd))
+        return false;
+    switch (layout->compression) {
+    case Uncompressed:
+    case BitFields: {
+        const int bits = layout->bitCount;
+        const bool knownDepth = layout->compression == Uncompressed ? (bits == 1 || bits == 4 || bits == 8 ||
+                                                                       bits == 16 || bits == 24 || bits == 32)
+                                                                    : (bits == 16 || bits == 32);
+        const qint64 rowBytes = (qint64(Width) * bits + 31) / 32 * 4;
+        return knownDepth && holds(data, layout->pixelOffset, rowBytes * Height);
+    }
+    case Rle8:
+        return layout->bitCount == 8 && rleStreamEndsInside(data, layout->pixelOffset, false);
+    case Rle4:
+        return layout->bitCount == 4 && rleStreamEndsInside(data, layout->pixelOffset, true);
+    default:
+        return false;
+    }
+}
+
+// Decodes with the one handler the content was judged to need; no other handler gets a look.
+QImage decodeAs(const QByteArray &data, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+// The picture made opaque with every pixel's red, green and blue kept as stored: alpha plays no
+// part in the frame conversion, so the picture shown is the one the conversion reads.
+QImage withoutAlpha(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    if (image.colorCount() > 0) {
+        QList<QRgb> table = image.colorTable();
+        for (QRgb &colour : table)
+            colour = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
+        QImage opaque = image;
+        opaque.setColorTable(table);
+        return opaque;
+    }
+    // Format_ARGB32 is not premultiplied: the conversion keeps each stored colour.
+    QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            line[x] = qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+    }
+    opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    return opaque;
+}
+
+} // namespace
+
+QByteArray sniffPictureFormat(const QByteArray &head)
+{
+    if (head.startsWith("BM"))
+        return BmpFormat;
+    if (head.startsWith(PngSignature))
+        return PngFormat;
+    return {};
+}
+
+PictureError decodePicture(const QByteArray &data, Picture *out)
+{
+    const QByteArray format = sniffPictureFormat(data);
+    if (format.isEmpty())
+        return PictureError::UnknownFormat;
+    const bool headerAccepted = format == PngFormat ? isWholeDisplayPng(data) : isWholeDisplayBmp(data);
+    if (!headerAccepted)
+        return PictureError::WrongSize;
+    const QImage image = decodeAs(data, format);
+    if (image.width() != Width || image.height() != Height)
+        return PictureError::WrongSize;
+    out->image = withoutAlpha(image);
+    out->format = format;
+    return PictureError::None;
+}
+
+PictureError readPictureFile(const QString &path, Picture *out)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return PictureError::UnknownFormat;
+    if (file.size() > MaxPictureFileBytes) {
+        // Too big to be read whole; the first bytes still tell a picture from anything else.
+        return sniffPictureFormat(file.read(PngSignature.size())).isEmpty() ? PictureError::UnknownFormat
+                                                                            : PictureError::WrongSize;
+    }
+    QByteArray data;
+    if (!readWholeFile(file, &data))
+        return PictureError::UnknownFormat;
+    return decodePicture(data, out);
+}

@@ -11,7 +11,13 @@ enum class PictureError {
     WrongSize,     // not exactly 122 x 32, or the pixel data is truncated or corrupt
 };
 
+// Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room
+// for colour profiles and other metadata, and anything bigger is refused without being read.
+inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
+
 // A decoded 122 x 32 picture and the format its content was judged to be ("BMP" or "PNG").
+// The picture is opaque: any alpha is dropped and every pixel keeps the red, green and blue it
+// stored, since alpha plays no part in turning a picture into a frame.
 struct Picture {
     QImage image;
     QByteArray format;
