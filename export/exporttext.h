@@ -36,3 +36,7 @@ QString exportText(const ExportSettings &settings, const Frame &frame);
 
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
+
+// Index of the first character of text that Latin-1 cannot hold, or -1 when all of it fits.
+// The export file is Latin-1: a character beyond it must be refused, not written as another.
+qsizetype firstNonLatin1(const QString &text);
