@@ -1,4 +1,262 @@
+// The frame layout and the two conversions between a frame and a picture.
+#include "frames/frame.h"
+
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(Placeholder)
+
+using namespace FrameGeometry;
+
+namespace {
+
+// A frame whose bytes all differ from their neighbours, so that a misplaced byte or bit shows.
+Frame patternFrame()
+{
+    Frame frame;
+    for (int i = 0; i < Bytes; ++i)
+        frame.bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    return frame;
+}
+
+Frame filledFrame(std::uint8_t value)
+{
+    Frame frame;
+    frame.bytes.fill(value);
+    return frame;
+}
+
+QImage filledImage(int width, int height, QRgb colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positions_data();
+    void positions();
+    void outsideTheDisplay();
+    void threshold_data();
+    void threshold();
+    void drawnPicture_data();
+    void drawnPicture();
+    void roundTrip_data();
+    void roundTrip();
+    void alphaPlaysNoPart_data();
+    void alphaPlaysNoPart();
+    void pictureSizes_data();
+    void pictureSizes();
+    void sourceFormats_data();
+    void sourceFormats();
+};
+
+void TestFrame::positions_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("(0,0)") << 0 << 0 << 0 << 0x01;
+    QTest::newRow("(0,7)") << 0 << 7 << 0 << 0x80;
+    QTest::newRow("(0,8)") << 0 << 8 << 61 << 0x01;
+    QTest::newRow("(60,0)") << 60 << 0 << 60 << 0x01;
+    QTest::newRow("(0,31)") << 0 << 31 << 183 << 0x80;
+    QTest::newRow("(61,0)") << 61 << 0 << 244 << 0x01;
+    QTest::newRow("(121,0)") << 121 << 0 << 304 << 0x01;
+    QTest::newRow("(121,31)") << 121 << 31 << 487 << 0x80;
+}
+
+// One black pixel on white lands in exactly one bit, and draws back at the same place.
+void TestFrame::positions()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, byte);
+    QFETCH(int, mask);
+    QCOMPARE(pixelAddress(x, y), (PixelAddress{byte, static_cast<std::uint8_t>(mask)}));
+
+    QImage picture = filledImage(Width, Height, qRgb(255, 255, 255));
+    picture.setPixel(x, y, qRgb(0, 0, 0));
+    Frame expected;
+    expected.bytes[byte] = static_cast<std::uint8_t>(mask);
+    const Frame frame = imageToFrame(picture);
+    QCOMPARE(frame, expected);
+    QVERIFY(frame.isLit(x, y));
+
+    Frame set;
+    set.setLit(x, y, true);
+    QCOMPARE(set, expected);
+    set.setLit(x, y, false);
+    QCOMPARE(set, Frame{});
+
+    const QImage drawn = frameToImage(frame, Qt::white);
+    for (int py = 0; py < Height; ++py)
+        for (int px = 0; px < Width; ++px)
+            QCOMPARE(drawn.pixelIndex(px, py), (px == x && py == y) ? 0 : 1);
+}
+
+void TestFrame::outsideTheDisplay()
+{
+    Frame frame = filledFrame(0xFF);
+    for (const QPoint &p : {QPoint(-1, 0), QPoint(0, -1), QPoint(Width, 0), QPoint(0, Height)}) {
+        QVERIFY(!frame.isLit(p.x(), p.y()));
+        frame.setLit(p.x(), p.y(), false);
+    }
+    QCOMPARE(frame, filledFrame(0xFF));
+}
+
+void TestFrame::threshold_data()
+{
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("white") << qRgb(255, 255, 255) << LitThreshold << false;
+    QTest::newRow("black") << qRgb(0, 0, 0) << LitThreshold << true;
+    QTest::newRow("grey 39") << qRgb(39, 39, 39) << LitThreshold << true;
+    QTest::newRow("grey 40") << qRgb(40, 40, 40) << LitThreshold << false;
+    QTest::newRow("mid grey") << qRgb(128, 128, 128) << LitThreshold << false;
+    QTest::newRow("blue gives 39") << qRgb(0, 0, 255) << LitThreshold << true;
+    QTest::newRow("red gives 87") << qRgb(255, 0, 0) << LitThreshold << false;
+    QTest::newRow("green gives 127") << qRgb(0, 255, 0) << LitThreshold << false;
+    QTest::newRow("(0,79,0)") << qRgb(0, 79, 0) << LitThreshold << true;
+    QTest::newRow("(0,80,0)") << qRgb(0, 80, 0) << LitThreshold << false;
+    QTest::newRow("(116,0,0)") << qRgb(116, 0, 0) << LitThreshold << true;
+    QTest::newRow("(117,0,0)") << qRgb(117, 0, 0) << LitThreshold << false;
+    QTest::newRow("mid grey, threshold 129") << qRgb(128, 128, 128) << 129 << true;
+    QTest::newRow("black, threshold 0") << qRgb(0, 0, 0) << 0 << false;
+}
+
+void TestFrame::threshold()
+{
+    QFETCH(QRgb, colour);
+    QFETCH(int, threshold);
+    QFETCH(bool, lit);
+    const Frame frame = imageToFrame(filledImage(Width, Height, colour), threshold);
+    QCOMPARE(frame, filledFrame(lit ? 0xFF : 0x00));
+}
+
+void TestFrame::drawnPicture_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QRgb>("unlitColour");
+    QTest::newRow("white") << QColor(Qt::white) << qRgb(255, 255, 255);
+    QTest::newRow("transparent colour made opaque") << QColor(10, 200, 30, 0) << qRgb(10, 200, 30);
+    QTest::newRow("black") << QColor(Qt::black) << qRgb(0, 0, 0);
+}
+
+// Two colours exactly: lit pixels black whatever the background, unlit ones the opaque background.
+void TestFrame::drawnPicture()
+{
+    QFETCH(QColor, background);
+    QFETCH(QRgb, unlitColour);
+    const QImage blank = frameToImage(Frame{}, background);
+    QCOMPARE(blank.format(), QImage::Format_Indexed8);
+    QCOMPARE(blank.size(), QSize(Width, Height));
+    QCOMPARE(blank.colorTable(), (QList<QRgb>{qRgb(0, 0, 0), unlitColour}));
+    QCOMPARE(blank, filledImage(Width, Height, unlitColour).convertToFormat(QImage::Format_Indexed8));
+
+    const QImage full = frameToImage(filledFrame(0xFF), background);
+    QCOMPARE(full.convertToFormat(QImage::Format_RGB32), filledImage(Width, Height, qRgb(0, 0, 0)));
+}
+
+void TestFrame::roundTrip_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("backgroundLit");
+    QTest::newRow("white") << QColor(Qt::white) << false;
+    QTest::newRow("grey 40") << QColor(40, 40, 40) << false;
+    QTest::newRow("red") << QColor(Qt::red) << false;
+    QTest::newRow("grey 39") << QColor(39, 39, 39) << true;
+    QTest::newRow("blue") << QColor(Qt::blue) << true;
+    QTest::newRow("black") << QColor(Qt::black) << true;
+}
+
+// A drawn frame read back gives the same bytes, unless its background is itself dark enough to
+// count as lit: then every pixel is lit.
+void TestFrame::roundTrip()
+{
+    QFETCH(QColor, background);
+    QFETCH(bool, backgroundLit);
+    const Frame frame = Frame::fromBytes(patternFrame().bytes.data());
+    QCOMPARE(frame, patternFrame());
+    const Frame back = imageToFrame(frameToImage(frame, background));
+    QCOMPARE(back, backgroundLit ? filledFrame(0xFF) : frame);
+}
+
+void TestFrame::alphaPlaysNoPart_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("transparent white")
+        << filledImage(Width, Height, qRgba(255, 255, 255, 0), QImage::Format_ARGB32) << false;
+    QTest::newRow("transparent black")
+        << filledImage(Width, Height, qRgba(0, 0, 0, 0), QImage::Format_ARGB32) << true;
+    QTest::newRow("transparent white, RGBA64")
+        << filledImage(Width, Height, qRgba(255, 255, 255, 0), QImage::Format_RGBA64) << false;
+    QImage indexed(Width, Height, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(255, 255, 255, 0)});
+    indexed.fill(0);
+    QTest::newRow("indexed, transparent white entry") << indexed << false;
+}
+
+void TestFrame::alphaPlaysNoPart()
+{
+    QFETCH(QImage, picture);
+    QFETCH(bool, lit);
+    QCOMPARE(imageToFrame(picture), filledFrame(lit ? 0xFF : 0x00));
+}
+
+void TestFrame::pictureSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("placeholder 100 x 100") << QSize(100, 100);
+    QTest::newRow("wide and short") << QSize(300, 20);
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("larger both ways") << QSize(500, 400);
+    QTest::newRow("null picture") << QSize(0, 0);
+}
+
+// Only the top-left 122 x 32 area is read; pixels a smaller picture lacks are unlit.
+void TestFrame::pictureSizes()
+{
+    QFETCH(QSize, size);
+    const QImage black = size.isEmpty() ? QImage() : filledImage(size.width(), size.height(), qRgb(0, 0, 0));
+    const Frame frame = imageToFrame(black);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            QCOMPARE(frame.isLit(x, y), x < size.width() && y < size.height());
+}
+
+void TestFrame::sourceFormats_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("Indexed8") << QImage::Format_Indexed8;
+    QTest::newRow("Mono") << QImage::Format_Mono;
+    QTest::newRow("MonoLSB") << QImage::Format_MonoLSB;
+    QTest::newRow("Grayscale8") << QImage::Format_Grayscale8;
+    QTest::newRow("Grayscale16") << QImage::Format_Grayscale16;
+    QTest::newRow("RGB888") << QImage::Format_RGB888;
+    QTest::newRow("BGR888") << QImage::Format_BGR888;
+    QTest::newRow("RGB16") << QImage::Format_RGB16;
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32") << QImage::Format_ARGB32;
+    QTest::newRow("ARGB32 premultiplied, opaque") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("RGBA8888") << QImage::Format_RGBA8888;
+    QTest::newRow("RGBA64") << QImage::Format_RGBA64;
+}
+
+// The same black-and-white picture held in any format gives the same frame.
+void TestFrame::sourceFormats()
+{
+    QFETCH(QImage::Format, format);
+    const Frame frame = patternFrame();
+    const QImage picture = frameToImage(frame, Qt::white).convertToFormat(format);
+    QCOMPARE(picture.format(), format);
+    QCOMPARE(imageToFrame(picture), frame);
+}
+
+QTEST_APPLESS_MAIN(TestFrame)
 #include "tst_frame.moc"
