@@ -1,0 +1,233 @@
+#include "export/importtext.h"
+
+#include <algorithm>
+
+using namespace FrameGeometry;
+
+namespace {
+
+constexpr int MaxByteValue = 0xFF;
+constexpr int DigitsPerByte = 2;
+
+// A delimiter as the reader matches it: tabs expanded, then every blank dropped, because editors
+// and hand edits add or remove them (a trailing ", " often loses its space on the way).
+QString solidForm(const QString &typed)
+{
+    QString solid;
+    for (const QChar c : expandTabNotation(typed))
+        if (!c.isSpace())
+            solid += c;
+    return solid;
+}
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+bool isBlankWithinLine(QChar c)
+{
+    return c != QLatin1Char('\n') && c.isSpace();
+}
+
+// Walks an export text once, left to right: the banner and comments, the table start, the
+// numbers with their line starts and separators, the table end.
+class ExportTextReader {
+public:
+    ExportTextReader(const QString &text, const ExportDelimiters &delimiters)
+        : text(text), comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
+          tableEnd(solidForm(delimiters.tableEnd)), lineStart(solidForm(delimiters.lineStart)),
+          hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator))
+    {
+    }
+
+    ImportTextResult read(Frame *out)
+    {
+        skipBanner();
+        if (!tableStart.isEmpty() && !take(tableStart))
+            return stop(ImportTextError::MissingTableStart, pos);
+
+        Frame frame;
+        bool tableClosed = false;
+        for (;;) {
+            skipBlanksAndComments();
+            if (atEnd())
+                break;
+            if (take(tableEnd)) {
+                tableClosed = true;
+                break;
+            }
+            take(lineStart);
+            skipBlanks();
+            const qsizetype numberAt = pos;
+            int value = 0;
+            if (!readNumber(&value))
+                return stop(ImportTextError::UnexpectedText, numberAt);
+            if (count == Bytes)
+                return stop(ImportTextError::TooManyNumbers, numberAt);
+            if (value > MaxByteValue)
+                return stop(ImportTextError::NumberOutOfRange, numberAt);
+            frame.bytes[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(value);
+
+            // The separator may be missing where a line ends (the assembler layout drops it).
+            const bool lineEnded = skipBlanks();
+            if (take(separator) || lineEnded || atEnd() || atComment() || matches(tableEnd) ||
+                separator.isEmpty())
+                continue;
+            return stop(ImportTextError::UnexpectedText, pos);
+        }
+        if (count < Bytes)
+            return stop(ImportTextError::TooFewNumbers, pos);
+        if (!tableEnd.isEmpty() && !tableClosed)
+            return stop(ImportTextError::MissingTableEnd, pos);
+        skipBlanksAndComments();
+        if (!atEnd())
+            return stop(ImportTextError::TextAfterTableEnd, pos);
+        *out = frame;
+        return {ImportTextError::None, 0, 0, count};
+    }
+
+private:
+    bool atEnd() const { return pos == text.size(); }
+
+    // Skips blanks and line breaks; tells whether a line break was among them.
+    bool skipBlanks()
+    {
+        bool lineEnded = false;
+        while (!atEnd() && text[pos].isSpace()) {
+            lineEnded |= text[pos] == QLatin1Char('\n');
+            ++pos;
+        }
+        return lineEnded;
+    }
+
+    void skipLine()
+    {
+        while (!atEnd() && text[pos] != QLatin1Char('\n'))
+            ++pos;
+    }
+
+    // Length of the text at pos that spells a solid delimiter, blanks within one line allowed
+    // anywhere in it, letter case ignored; 0 when it does not match. An empty delimiter never
+    // matches.
+    qsizetype matchLength(const QString &solid) const
+    {
+        if (solid.isEmpty())
+            return 0;
+        qsizetype at = pos;
+        for (const QChar wanted : solid) {
+            while (at < text.size() && isBlankWithinLine(text[at]))
+                ++at;
+            if (at == text.size() || text[at].toCaseFolded() != wanted.toCaseFolded())
+                return 0;
+            ++at;
+        }
+        return at - pos;
+    }
+
+    bool matches(const QString &solid) const { return matchLength(solid) > 0; }
+
+    bool take(const QString &solid)
+    {
+        const qsizetype length = matchLength(solid);
+        pos += length;
+        return length > 0;
+    }
+
+    // A comment runs to the end of its line. Where the comment prefix also begins a delimiter of
+    // the table, the table wins.
+    bool atComment() const
+    {
+        return matches(comment) && !matches(tableEnd) && !matches(lineStart) && !matches(hexPrefix);
+    }
+
+    void skipBlanksAndComments()
+    {
+        for (;;) {
+            skipBlanks();
+            if (!atComment())
+                return;
+            skipLine();
+        }
+    }
+
+    // Before the table: blank lines, comment lines, and the banner's boxed lines, which begin
+    // with an asterisk even when the comment prefix is empty.
+    void skipBanner()
+    {
+        for (;;) {
+            skipBlanks();
+            if (atEnd() || matches(tableStart))
+                return;
+            if (!atComment() && text[pos] != QLatin1Char('*'))
+                return;
+            skipLine();
+        }
+    }
+
+    // A number: the prefix, then hexadecimal digits. Without a separator the numbers are glued
+    // together, and only the two digits the export writes per number can tell them apart.
+    bool readNumber(int *value)
+    {
+        qsizetype at = pos;
+        if (!hexPrefix.isEmpty()) {
+            const qsizetype length = matchLength(hexPrefix);
+            if (length == 0)
+                return false;
+            at += length;
+            while (at < text.size() && isBlankWithinLine(text[at]))
+                ++at;
+        }
+        qsizetype end = at;
+        while (end < text.size() && hexDigitValue(text[end]) >= 0)
+            ++end;
+        if (end == at)
+            return false;
+        if (separator.isEmpty())
+            end = std::min(end, at + DigitsPerByte);
+        // Capped just above the range, so that a long run of digits cannot overflow.
+        int number = 0;
+        for (qsizetype i = at; i < end; ++i)
+            number = std::min(number * 16 + hexDigitValue(text[i]), MaxByteValue + 1);
+        pos = end;
+        *value = number;
+        return true;
+    }
+
+    ImportTextResult stop(ImportTextError error, qsizetype where) const
+    {
+        int line = 1;
+        qsizetype lineBegin = 0;
+        for (qsizetype i = 0; i < where; ++i) {
+            if (text[i] == QLatin1Char('\n')) {
+                ++line;
+                lineBegin = i + 1;
+            }
+        }
+        return {error, line, static_cast<int>(where - lineBegin) + 1, count};
+    }
+
+    const QString &text;
+    const QString comment;
+    const QString tableStart;
+    const QString tableEnd;
+    const QString lineStart;
+    const QString hexPrefix;
+    const QString separator;
+    qsizetype pos = 0;
+    int count = 0;
+};
+
+} // namespace
+
+ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out)
+{
+    return ExportTextReader(text, delimiters).read(out);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "export/exporttext.h"
+#include "frames/frame.h"
+
+#include <QString>
+
+// Why an export text could not be read back into a frame.
+enum class ImportTextError {
+    None,
+    MissingTableStart, // the first line after the banner does not begin with the table start
+    UnexpectedText,    // neither a number, a delimiter, a blank nor a comment
+    NumberOutOfRange,  // a number above 255
+    TooManyNumbers,    // a 489th number
+    TooFewNumbers,     // the table or the text ended before 488 numbers
+    MissingTableEnd,   // 488 numbers, then the text ended without the table end
+    TextAfterTableEnd, // something other than blanks and comments after the table end
+};
+
+// Where reading stopped. Line and column count from 1, in characters (a tab is one column).
+struct ImportTextResult {
+    ImportTextError error = ImportTextError::None;
+    int line = 0;
+    int column = 0;
+    int numbers = 0; // numbers read before the error
+};
+
+// Reads the 488 numbers of an export text made with these delimiters (as typed, "$tab" notation
+// included) back into a frame. Any number of bytes per line is accepted, with or without the
+// separator at line ends; blanks around delimiters do not matter, nor does letter case; comment
+// lines and the banner are skipped. *out changes only on success.
+ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out);

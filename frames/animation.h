@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+// Why an animated GIF was refused.
+enum class AnimationError {
+    None,
+    NotGif,        // the data does not begin with a GIF signature
+    WrongSize,     // the logical screen is not 122 x 32, or a picture overflows it
+    Corrupt,       // a block runs past the end of the data, an unknown block, no trailer
+    NoPicture,     // a whole GIF without a single picture in it
+    TooManyFrames, // more pictures than the caller can take
+    Undecodable,   // the structure is sound but a picture could not be decoded
+};
+
+// True when the data begins with a GIF signature ("GIF87a" or "GIF89a").
+bool isGifData(const QByteArray &head);
+
+// Decodes every picture of a GIF animation as the viewer shows it: 122 x 32, opaque, each one
+// drawn over the ones before as the animation says. The block structure is walked first, so the
+// screen size, every picture's place and the number of pictures (at most maxFrames) are checked
+// before anything is decoded. Pixels left transparent count as white, the background they show.
+// *frames changes only on success.
+AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames);
