@@ -71,7 +71,7 @@ private:
     void warn(const QString &message);
 
     std::unique_ptr<Prompts> prompts;
-    // The last bitmap loaded, kept as decoded: a pixmap may premultiply alpha, which would
-    // darken transparent pixels before the binary save reads them. Null until a load succeeds.
+    // The last bitmap loaded, kept as decoded for the binary save: a pixmap takes the screen's
+    // format, which may premultiply alpha or cut colour depth. Null until a load succeeds.
     QImage bitmapPicture;
 };
