@@ -1,0 +1,9 @@
+// The picture reader on inputs that claim to be Windows bitmaps.
+#include "fuzz/fuzzsupport.h"
+#include "fuzz/picturefuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzPicture(data, size, QByteArrayLiteral("BM"), QByteArrayLiteral("BMP"));
+    return 0;
+}

@@ -1,0 +1,435 @@
+// Writes the seed corpus under fuzz/corpus/: small valid inputs of every kind each target reads,
+// so that the fuzzers start from deep inside the decoders rather than from their first check.
+//
+//   fuzz_makeseeds CORPUS_FOLDER
+//
+// Every picture shows the same test pattern, encoded in one of the BMP and PNG variants; each
+// one is read back through decodePicture and must give that pattern, or nothing is written.
+#include "export/exporttext.h"
+#include "frames/frame.h"
+#include "frames/picturefile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// A pattern with a border, diagonals and an irregular texture: a decoder that swaps rows,
+// halves, nibbles or colour indexes gives a different frame.
+bool patternLit(int x, int y)
+{
+    return x == 0 || y == 0 || x == Width - 1 || y == Height - 1 || x == y || x == 3 * y + 5 ||
+           (x * 7 + y * 3) % 11 == 0;
+}
+
+Frame patternFrame()
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            frame.setLit(x, y, patternLit(x, y));
+    return frame;
+}
+
+void putLe16(QByteArray &out, quint32 value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void putLe32(QByteArray &out, quint32 value)
+{
+    putLe16(out, value & 0xFFFF);
+    putLe16(out, value >> 16);
+}
+
+void putBe32(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+// ---- BMP ----
+
+enum class BmpHeader { Core = 12, Info = 40, V4 = 108, V5 = 124 };
+enum BmpCompression : quint32 { Plain = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+
+struct BmpVariant {
+    const char *name;
+    BmpHeader header;
+    int bits;
+    quint32 compression;
+    bool topDown;
+    int paletteSize;              // entries written (0 for direct colour)
+    std::array<quint32, 4> masks; // red, green, blue, alpha for bit fields
+};
+
+// Pixel value of an unlit and a lit pixel in the variant's own terms.
+quint32 bmpPixel(const BmpVariant &v, bool lit)
+{
+    if (v.bits <= 8)
+        return lit ? 1 : 0; // palette: 0 white, 1 black
+    if (v.bits == 16)
+        return lit ? 0 : (v.compression == BitFields ? (v.masks[0] | v.masks[1] | v.masks[2]) : 0x7FFF);
+    return lit ? 0xFF000000u : 0xFFFFFFFFu; // 24 and 32 bits: alpha byte ignored by 24
+}
+
+QByteArray bmpRow(const BmpVariant &v, int y)
+{
+    QByteArray row;
+    quint32 acc = 0;
+    int accBits = 0;
+    for (int x = 0; x < Width; ++x) {
+        const quint32 p = bmpPixel(v, patternLit(x, y));
+        if (v.bits < 8) {
+            acc = (acc << v.bits) | p;
+            accBits += v.bits;
+            if (accBits == 8) {
+                row.append(char(acc));
+                acc = 0;
+                accBits = 0;
+            }
+        } else {
+            for (int b = 0; b < v.bits / 8; ++b)
+                row.append(char((p >> (8 * b)) & 0xFF));
+        }
+    }
+    if (accBits > 0)
+        row.append(char(acc << (8 - accBits)));
+    while (row.size() % 4 != 0)
+        row.append('\0');
+    return row;
+}
+
+// Run-length stream: each row starts with a few pixels in literal mode, then runs of one value.
+QByteArray bmpRle(const BmpVariant &v)
+{
+    const bool four = v.bits == 4;
+    QByteArray out;
+    for (int y = Height - 1; y >= 0; --y) {
+        constexpr int Literal = 6;
+        out.append('\0').append(char(Literal));
+        QByteArray literal;
+        for (int x = 0; x < Literal; x += four ? 2 : 1) {
+            const int hi = patternLit(x, y) ? 1 : 0;
+            literal.append(char(four ? (hi << 4) | (patternLit(x + 1, y) ? 1 : 0) : hi));
+        }
+        if (literal.size() % 2 != 0)
+            literal.append('\0');
+        out.append(literal);
+        for (int x = Literal; x < Width;) {
+            const bool lit = patternLit(x, y);
+            int run = 1;
+            while (x + run < Width && run < 255 && patternLit(x + run, y) == lit)
+                ++run;
+            const int index = lit ? 1 : 0;
+            out.append(char(run)).append(char(four ? (index << 4) | index : index));
+            x += run;
+        }
+        out.append('\0').append(y == 0 ? '\1' : '\0'); // end of line, or of the picture
+    }
+    return out;
+}
+
+QByteArray encodeBmp(const BmpVariant &v)
+{
+    const bool rle = v.compression == Rle4 || v.compression == Rle8;
+    QByteArray pixels;
+    if (rle) {
+        pixels = bmpRle(v);
+    } else {
+        for (int i = 0; i < Height; ++i)
+            pixels.append(bmpRow(v, v.topDown ? i : Height - 1 - i));
+    }
+    QByteArray header;
+    const int headerSize = int(v.header);
+    if (v.header == BmpHeader::Core) {
+        putLe32(header, 12);
+        putLe16(header, Width);
+        putLe16(header, Height);
+        putLe16(header, 1);
+        putLe16(header, quint32(v.bits));
+    } else {
+        putLe32(header, quint32(headerSize));
+        putLe32(header, Width);
+        putLe32(header, quint32(v.topDown ? -Height : Height));
+        putLe16(header, 1);
+        putLe16(header, quint32(v.bits));
+        putLe32(header, v.compression);
+        putLe32(header, quint32(pixels.size()));
+        putLe32(header, 2835);
+        putLe32(header, 2835);
+        // Colours used: given only when fewer than the depth allows.
+        putLe32(header, quint32(v.bits <= 8 && v.paletteSize < (1 << v.bits) ? v.paletteSize : 0));
+        putLe32(header, 0);
+        if (v.header != BmpHeader::Info) {
+            for (quint32 mask : v.masks)
+                putLe32(header, mask);
+            putLe32(header, 0x73524742); // colour space "sRGB"
+            header.append(QByteArray(headerSize - header.size(), '\0'));
+        }
+    }
+    if (v.compression == BitFields && v.header == BmpHeader::Info) {
+        for (int i = 0; i < 3; ++i)
+            putLe32(header, v.masks[size_t(i)]);
+    }
+    for (int i = 0; i < v.paletteSize; ++i) {
+        const char level = i == 0 ? char(0xFF) : (i == 1 ? '\0' : char(0x80));
+        header.append(level).append(level).append(level);
+        if (v.header != BmpHeader::Core)
+            header.append('\0');
+    }
+    QByteArray file("BM");
+    const int offset = 14 + header.size();
+    putLe32(file, quint32(offset + pixels.size()));
+    putLe32(file, 0);
+    putLe32(file, quint32(offset));
+    return file + header + pixels;
+}
+
+// ---- PNG ----
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putChunk(QByteArray &out, const char *type, const QByteArray &data)
+{
+    putBe32(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out.append(typed);
+    putBe32(out, crc32(typed));
+}
+
+enum PngColour { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, RgbAlpha = 6 };
+
+struct PngVariant {
+    const char *name;
+    PngColour colour;
+    int depth;
+    bool interlaced;
+    bool extraChunks; // gAMA, tEXt and tRNS where the colour type allows it
+};
+
+int channels(PngColour colour)
+{
+    switch (colour) {
+    case Grey:
+    case Palette:
+        return 1;
+    case GreyAlpha:
+        return 2;
+    case Rgb:
+        return 3;
+    case RgbAlpha:
+        return 4;
+    }
+    return 1;
+}
+
+// One row of samples, filter byte first. Lit pixels are black; unlit ones white. Alpha varies,
+// and a wholly transparent pixel keeps its colour, which is what the frame is read from.
+QByteArray pngRow(const PngVariant &v, int y, int firstX, int stepX)
+{
+    QByteArray row(1, '\0');
+    const int maxSample = (1 << v.depth) - 1;
+    quint32 acc = 0;
+    int accBits = 0;
+    auto putSample = [&](quint32 sample) {
+        if (v.depth == 16) {
+            row.append(char(sample >> 8)).append(char(sample & 0xFF));
+        } else if (v.depth == 8) {
+            row.append(char(sample));
+        } else {
+            acc = (acc << v.depth) | sample;
+            accBits += v.depth;
+            if (accBits == 8) {
+                row.append(char(acc));
+                acc = 0;
+                accBits = 0;
+            }
+        }
+    };
+    for (int x = firstX; x < Width; x += stepX) {
+        const bool lit = patternLit(x, y);
+        if (v.colour == Palette) {
+            putSample(lit ? 1 : 0);
+            continue;
+        }
+        const quint32 level = lit ? 0 : quint32(maxSample);
+        for (int c = 0; c < (v.colour == Rgb || v.colour == RgbAlpha ? 3 : 1); ++c)
+            putSample(level);
+        if (v.colour == GreyAlpha || v.colour == RgbAlpha)
+            putSample(quint32((x % 3) * maxSample / 2));
+    }
+    if (accBits > 0)
+        row.append(char(acc << (8 - accBits)));
+    return row;
+}
+
+QByteArray encodePng(const PngVariant &v)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes =
+        v.interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                     : std::vector<Pass>{{0, 0, 1, 1}};
+    QByteArray raw;
+    for (const Pass &pass : passes)
+        for (int y = pass.y0; y < Height; y += pass.dy)
+            raw.append(pngRow(v, y, pass.x0, pass.dx));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    putBe32(header, Width);
+    putBe32(header, Height);
+    header.append(char(v.depth)).append(char(v.colour)).append('\0').append('\0').append(char(v.interlaced));
+    putChunk(png, "IHDR", header);
+    if (v.extraChunks) {
+        QByteArray gamma;
+        putBe32(gamma, 45455);
+        putChunk(png, "gAMA", gamma);
+        putChunk(png, "tEXt", QByteArray("Comment\0seed", 12));
+    }
+    if (v.colour == Palette) {
+        putChunk(png, "PLTE", QByteArray("\xFF\xFF\xFF\x00\x00\x00", 6));
+        if (v.extraChunks)
+            putChunk(png, "tRNS", QByteArray("\x00\x80", 2));
+    }
+    // qCompress writes a zlib stream after a 4-byte length of its own.
+    putChunk(png, "IDAT", qCompress(raw, 9).mid(4));
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// ---- other targets ----
+
+QByteArray frameBytes(const Frame &frame)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+}
+
+QByteArray exportSeed(int perLine, bool separatorAtLineEnd, ExportPreset preset, const Frame &frame)
+{
+    QByteArray seed;
+    putLe32(seed, quint32(perLine));
+    seed.append(char(separatorAtLineEnd ? 1 : 0));
+    const ExportDelimiters d = presetDelimiters(preset);
+    for (const QString *field :
+         {&d.comment, &d.tableStart, &d.tableEnd, &d.lineStart, &d.hexPrefix, &d.separator})
+        seed.append(field->toUtf8()).append('\0');
+    return seed + frameBytes(frame);
+}
+
+bool writeSeed(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    return true;
+}
+
+// A picture seed is kept only when the reader accepts it and finds the pattern in it.
+bool writePictureSeed(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    Picture picture;
+    const PictureError error = decodePicture(bytes, &picture);
+    if (error != PictureError::None || imageToFrame(picture.image) != patternFrame()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name),
+                     error != PictureError::None ? "refused by decodePicture" : "decoded to another pattern");
+        return false;
+    }
+    return writeSeed(folder, name, bytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+
+    const std::array<quint32, 4> rgb565{0xF800, 0x07E0, 0x001F, 0};
+    const std::array<quint32, 4> argb32{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    const BmpVariant bmps[] = {
+        {"1bit.bmp", BmpHeader::Info, 1, Plain, false, 2, {}},
+        {"1bit-core.bmp", BmpHeader::Core, 1, Plain, false, 2, {}},
+        {"1bit-topdown.bmp", BmpHeader::Info, 1, Plain, true, 2, {}},
+        {"4bit.bmp", BmpHeader::Info, 4, Plain, false, 16, {}},
+        {"4bit-rle.bmp", BmpHeader::Info, 4, Rle4, false, 3, {}},
+        {"8bit-2colours.bmp", BmpHeader::Info, 8, Plain, false, 2, {}},
+        {"8bit-rle.bmp", BmpHeader::Info, 8, Rle8, false, 3, {}},
+        {"16bit-555.bmp", BmpHeader::Info, 16, Plain, false, 0, {}},
+        {"16bit-565-v5.bmp", BmpHeader::V5, 16, BitFields, false, 0, rgb565},
+        {"24bit-topdown.bmp", BmpHeader::Info, 24, Plain, true, 0, {}},
+        {"32bit-bitfields.bmp",
+         BmpHeader::Info,
+         32,
+         BitFields,
+         false,
+         0,
+         {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
+        {"32bit-alpha-v4.bmp", BmpHeader::V4, 32, BitFields, false, 0, argb32},
+    };
+    for (const BmpVariant &v : bmps)
+        ok &= writePictureSeed(root + QLatin1String("/fuzz_bmp"), QLatin1String(v.name), encodeBmp(v));
+
+    const PngVariant pngs[] = {
+        {"grey1.png", Grey, 1, false, false},
+        {"grey2.png", Grey, 2, false, false},
+        {"grey4.png", Grey, 4, false, false},
+        {"grey8.png", Grey, 8, false, true},
+        {"grey16.png", Grey, 16, false, false},
+        {"rgb8.png", Rgb, 8, false, false},
+        {"rgb16.png", Rgb, 16, false, false},
+        {"palette1.png", Palette, 1, false, true},
+        {"palette2.png", Palette, 2, false, false},
+        {"palette4.png", Palette, 4, false, false},
+        {"palette8.png", Palette, 8, true, false},
+        {"greyalpha8.png", GreyAlpha, 8, false, false},
+        {"greyalpha16.png", GreyAlpha, 16, false, false},
+        {"rgba8.png", RgbAlpha, 8, true, false},
+        {"rgba16.png", RgbAlpha, 16, false, false},
+    };
+    for (const PngVariant &v : pngs)
+        ok &= writePictureSeed(root + QLatin1String("/fuzz_png"), QLatin1String(v.name), encodePng(v));
+
+    const Frame pattern = patternFrame();
+    const QString bins = root + QLatin1String("/fuzz_framefile");
+    ok &= writeSeed(bins, QStringLiteral("one-frame.bin"), frameBytes(pattern));
+    ok &= writeSeed(bins, QStringLiteral("two-frames.bin"), frameBytes(Frame{}) + frameBytes(pattern));
+    ok &= writeSeed(bins, QStringLiteral("one-byte-short.bin"), frameBytes(pattern).chopped(1));
+
+    const QString exports = root + QLatin1String("/fuzz_exporttext");
+    ok &= writeSeed(exports, QStringLiteral("c-16.txt"), exportSeed(16, true, ExportPreset::C, pattern));
+    ok &= writeSeed(exports, QStringLiteral("assembler-61.txt"),
+                    exportSeed(61, false, ExportPreset::Assembler, pattern));
+    ok &= writeSeed(exports, QStringLiteral("custom-1.txt"),
+                    exportSeed(1, true, ExportPreset::Custom, pattern));
+    ok &= writeSeed(exports, QStringLiteral("c-zero.txt"), exportSeed(0, false, ExportPreset::C, pattern));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+#include "fuzz/picturefuzz.h"
+
+#include "frames/frame.h"
+#include "frames/picturefile.h"
+#include "fuzz/fuzzsupport.h"
+
+#include <algorithm>
+
+void fuzzPicture(const std::uint8_t *data, std::size_t size, const QByteArray &magic,
+                 const QByteArray &format)
+{
+    QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    input.replace(0, std::min(magic.size(), input.size()), magic);
+
+    const QByteArray untouched = QByteArrayLiteral("left as it was");
+    Picture picture{QImage(), untouched};
+    if (decodePicture(input, &picture) != PictureError::None) {
+        fuzzCheck(picture.format == untouched && picture.image.isNull(), "a refused picture changes nothing");
+        return;
+    }
+    fuzzCheck(picture.format == format, "the format is the one the content shows");
+    fuzzCheck(picture.image.width() == FrameGeometry::Width &&
+                  picture.image.height() == FrameGeometry::Height,
+              "only 122 x 32 pictures are accepted");
+    fuzzCheck(!picture.image.hasAlphaChannel(), "the picture handed over is opaque");
+    // Reading every pixel is what makes memory the decoder never wrote show up under valgrind.
+    const Frame frame = imageToFrame(picture.image);
+    fuzzCheck(imageToFrame(frameToImage(frame, Qt::white)) == frame, "a frame survives its picture");
+}
