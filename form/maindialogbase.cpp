@@ -423,6 +423,12 @@ mainDialogBase::mainDialogBase(QWidget *parent, const char *name, bool modal, Qt
 
 mainDialogBase::~mainDialogBase() = default;
 
+void mainDialogBase::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
 // Default bodies: the converter overrides the commands it implements; the others only say
 // that they were reached.
 

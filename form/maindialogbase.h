@@ -27,6 +27,10 @@ public:
                             Qt::WindowFlags flags = {});
     ~mainDialogBase() override;
 
+    // Escape rejects a dialog window; where the form is a page of another window it must
+    // not hide itself, so rejecting does nothing there.
+    void reject() override;
+
     QTabWidget *TabBitmap;
     QWidget *tab;
     QLabel *PixmapBmp;
