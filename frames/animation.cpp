@@ -127,7 +127,8 @@ QImage overWhite(const QImage &picture)
     for (int y = 0; y < opaque.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(opaque.scanLine(y));
         for (int x = 0; x < opaque.width(); ++x)
-            line[x] = qAlpha(line[x]) == 0 ? qRgb(255, 255, 255) : qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+            line[x] = qAlpha(line[x]) == 0 ? qRgb(255, 255, 255)
+                                           : qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     opaque.reinterpretAsFormat(QImage::Format_RGB32);
     return opaque;

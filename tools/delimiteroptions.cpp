@@ -1,0 +1,74 @@
+#include "tools/delimiteroptions.h"
+
+#include "tools/ombrixconvert.h"
+
+namespace {
+
+QCommandLineOption textOption(CommandLine &commandLine, const QString &name, const QString &description)
+{
+    return commandLine.addOption({name}, description, OmbrixConvert::tr("TEXTE"));
+}
+
+} // namespace
+
+DelimiterOptions::DelimiterOptions(CommandLine &commandLine)
+    : commandLine(commandLine),
+      presetOption(commandLine.addOption(
+          {QStringLiteral("preset")},
+          OmbrixConvert::tr("Type d'export : c (par défaut), asm (assembleur pour PIC) ou basic."),
+          QStringLiteral("c|asm|basic"))),
+      commentOption(textOption(commandLine, QStringLiteral("comment"),
+                               OmbrixConvert::tr("Début des lignes de commentaire du bandeau."))),
+      tableStartOption(
+          textOption(commandLine, QStringLiteral("table-start"), OmbrixConvert::tr("Début du tableau."))),
+      tableEndOption(
+          textOption(commandLine, QStringLiteral("table-end"), OmbrixConvert::tr("Fin du tableau."))),
+      lineStartOption(textOption(commandLine, QStringLiteral("line-start"),
+                                 OmbrixConvert::tr("Début de chaque ligne de nombres."))),
+      hexPrefixOption(textOption(commandLine, QStringLiteral("hex-prefix"),
+                                 OmbrixConvert::tr("Préfixe de chaque nombre hexadécimal."))),
+      separatorOption(textOption(commandLine, QStringLiteral("separator"),
+                                 OmbrixConvert::tr("Séparateur entre les nombres. « $tab » s'écrit "
+                                                   "comme une tabulation dans tous ces textes.")))
+{
+}
+
+ExportPreset DelimiterOptions::preset() const
+{
+    if (!commandLine.isSet(presetOption))
+        return ExportPreset::C;
+    const QString name = commandLine.value(presetOption).toLower();
+    if (name == QLatin1String("c"))
+        return ExportPreset::C;
+    if (name == QLatin1String("asm"))
+        return ExportPreset::Assembler;
+    if (name == QLatin1String("basic"))
+        return ExportPreset::Custom;
+    commandLine.usageError(OmbrixConvert::tr("--preset : type « %1 » inconnu, c, asm ou basic est attendu")
+                               .arg(commandLine.value(presetOption)));
+}
+
+ExportDelimiters DelimiterOptions::delimiters() const
+{
+    ExportDelimiters delimiters = presetDelimiters(preset());
+    const std::pair<const QCommandLineOption *, QString *> fields[] = {
+        {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
+        {&tableEndOption, &delimiters.tableEnd},   {&lineStartOption, &delimiters.lineStart},
+        {&hexPrefixOption, &delimiters.hexPrefix}, {&separatorOption, &delimiters.separator},
+    };
+    for (const auto &[option, field] : fields) {
+        if (!commandLine.isSet(*option))
+            continue;
+        *field = commandLine.value(*option);
+        if (const qsizetype at = firstNonLatin1(*field); at >= 0)
+            commandLine.usageError(
+                OmbrixConvert::tr("%1 : le caractère « %2 » ne s'écrit pas en Latin-1")
+                    .arg(optionName(*option), field->mid(at, field->at(at).isHighSurrogate() ? 2 : 1)));
+    }
+    return delimiters;
+}
+
+bool DelimiterOptions::separatorAtLineEnd() const
+{
+    return preset() != ExportPreset::Assembler;
+}

@@ -1,0 +1,29 @@
+#include "export/exporttext.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/inputs.h"
+#include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
+
+int runDump(const QStringList &arguments)
+{
+    CommandLine commandLine(
+        QStringLiteral("dump"), OmbrixConvert::tr("FICHIER.bin"),
+        OmbrixConvert::tr("Écrit sur la sortie standard le vidage hexadécimal d'une image "
+                          "d'un fichier .bin, tel que l'application le montre : 31 lignes "
+                          "de 16 octets, la dernière de 8. « - » lit l'entrée standard."));
+    const QCommandLineOption frame = commandLine.addFrameOption();
+    if (!commandLine.parse(arguments))
+        return Success;
+
+    const QString input = commandLine.positionalArguments(1, 1).constFirst();
+    const int frameNumber = commandLine.frameNumber(frame);
+    const FrameFile frames = readFrameInput(input);
+    // The application's view opens its dump with a line break; a text file rather ends each of
+    // its lines with one.
+    QString dump = hexDump(frameOf(frames, frameNumber, input));
+    if (dump.startsWith(QLatin1Char('\n')))
+        dump.remove(0, 1);
+    writeOutputs({{QStringLiteral("-"), dump.toLatin1() + '\n'}});
+    return Success;
+}

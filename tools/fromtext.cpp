@@ -1,0 +1,97 @@
+#include "export/importtext.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/delimiteroptions.h"
+#include "tools/inputs.h"
+#include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
+
+using namespace FrameGeometry;
+
+namespace {
+
+// An export text takes a few kilobytes; long delimiters may make it some hundred. Anything past
+// this is no export text and is refused without being read.
+constexpr qint64 MaxTextBytes = 4 * 1024 * 1024;
+constexpr qsizetype MaxQuoted = 20;
+
+// The word of the text that begins at line and column (counted from 1), for quoting in a message.
+QString wordAt(const QString &text, int line, int column)
+{
+    qsizetype at = 0;
+    for (int l = 1; l < line; ++l)
+        at = text.indexOf(QLatin1Char('\n'), at) + 1;
+    at += column - 1;
+    qsizetype end = at;
+    while (end < text.size() && !text[end].isSpace() && end - at < MaxQuoted)
+        ++end;
+    return text.mid(at, end - at);
+}
+
+QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters)
+{
+    const QString word = wordAt(text, result.line, result.column);
+    switch (result.error) {
+    case ImportTextError::MissingTableStart:
+        return OmbrixConvert::tr("début de tableau « %1 » attendu")
+            .arg(expandTabNotation(delimiters.tableStart));
+    case ImportTextError::UnexpectedText:
+        return OmbrixConvert::tr("« %1 » inattendu : un nombre, un séparateur ou un commentaire est attendu")
+            .arg(word);
+    case ImportTextError::NumberOutOfRange:
+        return OmbrixConvert::tr("le nombre « %1 » dépasse 255").arg(word);
+    case ImportTextError::TooManyNumbers:
+        return OmbrixConvert::tr("plus de %1 nombres").arg(Bytes);
+    case ImportTextError::TooFewNumbers:
+        return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(Bytes);
+    case ImportTextError::MissingTableEnd:
+        return OmbrixConvert::tr("fin de tableau « %1 » manquante")
+            .arg(expandTabNotation(delimiters.tableEnd));
+    case ImportTextError::TextAfterTableEnd:
+        return OmbrixConvert::tr("« %1 » après la fin du tableau").arg(word);
+    case ImportTextError::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+int runFromText(const QStringList &arguments)
+{
+    CommandLine commandLine(
+        QStringLiteral("from-text"), OmbrixConvert::tr("SOURCE -o FICHIER.bin"),
+        OmbrixConvert::tr(
+            "Relit un texte exporté avec le type ou les délimiteurs donnés et en fait un fichier "
+            ".bin d'une image. Le texte doit contenir exactement 488 nombres de 0 à 255, en "
+            "nombre quelconque par ligne ; le bandeau et les commentaires sont sautés. "
+            "« - » lit l'entrée standard."));
+    const QCommandLineOption output =
+        commandLine.addOption({QStringLiteral("o"), QStringLiteral("output")},
+                              OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."),
+                              OmbrixConvert::tr("FICHIER"));
+    const DelimiterOptions delimiterOptions(commandLine);
+    if (!commandLine.parse(arguments))
+        return Success;
+
+    const QString input = commandLine.positionalArguments(1, 1).constFirst();
+    const QString outputPath = commandLine.requiredValue(output);
+    const ExportDelimiters delimiters = delimiterOptions.delimiters();
+
+    const InputBytes source = readInput(input, MaxTextBytes);
+    if (source.tooBig)
+        refuseInput(input,
+                    OmbrixConvert::tr("fichier trop volumineux pour un texte exporté (plus de %1 octets)")
+                        .arg(MaxTextBytes));
+    // Export files are written in Latin-1, where every byte is a character.
+    const QString text = QString::fromLatin1(source.data);
+    Frame frame;
+    const ImportTextResult result = importText(text, delimiters, &frame);
+    if (result.error != ImportTextError::None)
+        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
+                               .arg(result.line)
+                               .arg(result.column)
+                               .arg(importProblem(result, text, delimiters)));
+    writeOutputs({{outputPath, QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes)}});
+    return Success;
+}

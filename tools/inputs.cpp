@@ -1,0 +1,185 @@
+#include "tools/inputs.h"
+
+#include "frames/animation.h"
+#include "frames/frame.h"
+#include "frames/picturefile.h"
+#include "frames/regularfile.h"
+#include "tools/commandfailure.h"
+#include "tools/ombrixconvert.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace FrameGeometry;
+
+namespace {
+
+const QString StandardStream = QStringLiteral("-");
+
+QString frameFileSizeText(qint64 size)
+{
+    const QString rule =
+        OmbrixConvert::tr("un fichier .bin contient de 1 à %1 images de %2 octets").arg(MaxFrames).arg(Bytes);
+    if (size < 0)
+        return OmbrixConvert::tr("Mauvais Format (plus de %1 octets ; %2)").arg(StoreBytes).arg(rule);
+    return OmbrixConvert::tr("Mauvais Format (%1 octets ; %2)").arg(size).arg(rule);
+}
+
+QString pictureTooBigText()
+{
+    return OmbrixConvert::tr("fichier trop volumineux pour une image de 122 * 32 pixels (plus de %1 octets)")
+        .arg(MaxPictureFileBytes);
+}
+
+QString wrongSizeText()
+{
+    return OmbrixConvert::tr("Taille de l'image différente de 122 * 32 pixels, ou données incomplètes");
+}
+
+QByteArray readStandardInput(qint64 maxBytes, bool *tooBig)
+{
+    QFile input;
+    if (!input.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        refuseInput(StandardStream, OmbrixConvert::tr("lecture impossible (%1)").arg(input.errorString()));
+    // One byte past the limit tells a stream that is too long from one that just fits.
+    QByteArray data;
+    while (data.size() <= maxBytes) {
+        const QByteArray chunk = input.read(maxBytes + 1 - data.size());
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+    }
+    if (input.error() != QFileDevice::NoError)
+        refuseInput(StandardStream, OmbrixConvert::tr("lecture impossible (%1)").arg(input.errorString()));
+    *tooBig = data.size() > maxBytes;
+    return data;
+}
+
+QString pictureErrorText(PictureError error, const QString &accepted)
+{
+    if (error == PictureError::UnknownFormat)
+        return OmbrixConvert::tr("Format d'image inconnu (%1 uniquement)").arg(accepted);
+    return wrongSizeText();
+}
+
+QString animationErrorText(AnimationError error)
+{
+    switch (error) {
+    case AnimationError::WrongSize:
+        return OmbrixConvert::tr("Taille de l'animation différente de 122 * 32 pixels");
+    case AnimationError::Corrupt:
+        return OmbrixConvert::tr("animation GIF tronquée ou mal formée");
+    case AnimationError::NoPicture:
+        return OmbrixConvert::tr("animation GIF sans aucune image");
+    case AnimationError::TooManyFrames:
+        return OmbrixConvert::tr("trop d'images, un fichier .bin en contient %1 au plus").arg(MaxFrames);
+    case AnimationError::Undecodable:
+        return OmbrixConvert::tr("image de l'animation GIF illisible");
+    case AnimationError::NotGif:
+    case AnimationError::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString inputName(const QString &path)
+{
+    return path == StandardStream ? OmbrixConvert::tr("entrée standard") : path;
+}
+
+void refuseInput(const QString &path, const QString &what)
+{
+    throw CommandFailure{BadInput, inputName(path) + QStringLiteral(" : ") + what};
+}
+
+InputBytes readInput(const QString &path, qint64 maxBytes)
+{
+    InputBytes input;
+    if (path == StandardStream) {
+        input.data = readStandardInput(maxBytes, &input.tooBig);
+        return input;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuseInput(path, OmbrixConvert::tr("Fichier Introuvable !"));
+    if (!info.isFile())
+        refuseInput(path, OmbrixConvert::tr("n'est pas un fichier ordinaire"));
+    QFile file(path);
+    if (!openRegularFile(file))
+        refuseInput(path, OmbrixConvert::tr("lecture impossible (%1)").arg(file.errorString()));
+    input.size = file.size();
+    if (input.size > maxBytes) {
+        // Judged by its size alone: a huge file is never read into memory.
+        input.tooBig = true;
+        input.data = file.read(16);
+        return input;
+    }
+    if (!readWholeFile(file, &input.data))
+        refuseInput(path, OmbrixConvert::tr("lecture impossible (%1)").arg(file.errorString()));
+    return input;
+}
+
+FrameFile readFrameInput(const QString &path)
+{
+    const InputBytes input = readInput(path, StoreBytes);
+    FrameFile frames;
+    if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
+        refuseInput(path, frameFileSizeText(input.tooBig ? input.size : input.data.size()));
+    return frames;
+}
+
+Frame frameOf(const FrameFile &file, int number, const QString &path)
+{
+    if (number >= file.count)
+        refuseInput(path,
+                    OmbrixConvert::tr("pas d'image %1 : le fichier en contient %2, numérotées de 0 à %3")
+                        .arg(number)
+                        .arg(file.count)
+                        .arg(file.count - 1));
+    return Frame::fromBytes(file.bytes.constData() + qsizetype(number) * Bytes);
+}
+
+FrameFile readFramesOrPicture(const QString &path)
+{
+    const InputBytes input = readInput(path, MaxPictureFileBytes);
+    const bool looksLikePicture = !sniffPictureFormat(input.data).isEmpty();
+    const qint64 size = input.tooBig ? input.size : input.data.size();
+    const bool namedAsFrames = path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+    if (!looksLikePicture || (namedAsFrames && isValidFrameFileSize(size))) {
+        FrameFile frames;
+        if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
+            refuseInput(path, frameFileSizeText(size));
+        return frames;
+    }
+    if (input.tooBig)
+        refuseInput(path, pictureTooBigText());
+    Picture picture;
+    if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));
+    const Frame frame = imageToFrame(picture.image);
+    return {QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes), 1};
+}
+
+QList<QImage> readPictures(const QString &path, int maxFrames)
+{
+    const InputBytes input = readInput(path, MaxPictureFileBytes);
+    if (input.tooBig)
+        refuseInput(path, pictureTooBigText());
+    if (isGifData(input.data)) {
+        QList<QImage> pictures;
+        if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures);
+            error != AnimationError::None)
+            refuseInput(path, animationErrorText(error));
+        return pictures;
+    }
+    Picture picture;
+    if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG ou GIF")));
+    if (maxFrames < 1)
+        refuseInput(path, animationErrorText(AnimationError::TooManyFrames));
+    return {picture.image};
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "frames/framefile.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// How messages name an input: its path, or "entrée standard" for "-".
+QString inputName(const QString &path);
+
+// Ends the command with "name : what" and the bad-input status.
+[[noreturn]] void refuseInput(const QString &path, const QString &what);
+
+// The content of an input file, or of standard input for "-". Beyond maxBytes nothing more is
+// read: tooBig is set and size gives the file's size (-1 for standard input).
+struct InputBytes {
+    QByteArray data;
+    bool tooBig = false;
+    qint64 size = -1;
+};
+InputBytes readInput(const QString &path, qint64 maxBytes);
+
+// The frames of a .bin file of 1 to 67 frames.
+FrameFile readFrameInput(const QString &path);
+
+// Frame number (from 0) of a file read from path, refused when the file holds fewer.
+Frame frameOf(const FrameFile &file, int number, const QString &path);
+
+// What the export reads: the frames of a .bin file, or a BMP or PNG picture of 122 x 32 turned
+// into one frame. A file whose content is a picture is one, except a file named *.bin of a
+// valid .bin size, which is taken for the frames it would hold.
+FrameFile readFramesOrPicture(const QString &path);
+
+// The pictures of a BMP or PNG picture (one) or of an animated GIF (each of its pictures, at
+// most maxFrames of them), all 122 x 32.
+QList<QImage> readPictures(const QString &path, int maxFrames);

@@ -1,0 +1,90 @@
+#include "tools/commandfailure.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/ombrixconvert.h"
+#include "tools/parsertranslator.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *summary; // translated when shown
+    int (*run)(const QStringList &arguments);
+};
+
+const Command Commands[] = {
+    {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG ou GIF animé de 122 x 32 -> fichier .bin"),
+     runToBin},
+    {"to-image", QT_TRANSLATE_NOOP("OmbrixConvert", "image(s) d'un fichier .bin -> BMP ou PNG"), runToImage},
+    {"export", QT_TRANSLATE_NOOP("OmbrixConvert", "image -> texte source C, assembleur PIC ou BASIC"),
+     runExport},
+    {"dump", QT_TRANSLATE_NOOP("OmbrixConvert", "vidage hexadécimal d'une image d'un fichier .bin"), runDump},
+    {"from-text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte exporté -> fichier .bin d'une image"),
+     runFromText},
+};
+
+QString programHelp()
+{
+    QList<std::pair<QString, QString>> commands;
+    for (const Command &command : Commands)
+        commands.append({QString::fromLatin1(command.name), OmbrixConvert::tr(command.summary)});
+    return OmbrixConvert::tr("Utilisation : %1 COMMANDE [ARGUMENTS...]\n\n"
+                             "Convertit images et trames de l'afficheur LCD 122 x 32, sans fenêtre.\n\n"
+                             "Commandes :\n")
+               .arg(QString::fromLatin1(ProgramName)) +
+           helpTable(commands) +
+           OmbrixConvert::tr("\n%1 COMMANDE --help décrit une commande ; --version donne la version.\n")
+               .arg(QString::fromLatin1(ProgramName));
+}
+
+int report(const CommandFailure &failure)
+{
+    QTextStream(stderr) << ProgramName << " : " << failure.message << '\n';
+    return failure.status;
+}
+
+int run(const QStringList &arguments)
+{
+    if (arguments.size() < 2) {
+        QTextStream(stderr) << programHelp();
+        return UsageError;
+    }
+    const QString &first = arguments.at(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        QTextStream(stdout) << programHelp();
+        return Success;
+    }
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        QTextStream(stdout) << ProgramName << ' ' << QCoreApplication::applicationVersion() << '\n';
+        return Success;
+    }
+    const auto command = std::find_if(std::begin(Commands), std::end(Commands),
+                                      [&](const Command &c) { return first == QLatin1String(c.name); });
+    try {
+        if (command == std::end(Commands))
+            throw CommandFailure{UsageError,
+                                 OmbrixConvert::tr("commande « %1 » inconnue\nEssayez « %2 --help ».")
+                                     .arg(first, QString::fromLatin1(ProgramName))};
+        return command->run(arguments.mid(2));
+    } catch (const CommandFailure &failure) {
+        return report(failure);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A core application only: the program runs where no display is.
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
+    ParserTranslator parserTranslator;
+    QCoreApplication::installTranslator(&parserTranslator);
+    return run(QCoreApplication::arguments());
+}

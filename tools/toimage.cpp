@@ -1,0 +1,114 @@
+#include "frames/frame.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/inputs.h"
+#include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImageWriter>
+
+#include <algorithm>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// "RRGGBB", with or without a leading "#"; an invalid colour for anything else.
+QColor colourFromHex(QString text)
+{
+    if (text.startsWith(QLatin1Char('#')))
+        text.remove(0, 1);
+    const auto isHexDigit = [](QChar c) { return QStringLiteral("0123456789abcdefABCDEF").contains(c); };
+    if (text.size() != 6 || !std::all_of(text.cbegin(), text.cend(), isHexDigit))
+        return {};
+    return QColor::fromRgb(text.toUInt(nullptr, 16));
+}
+
+// The name of frame number's picture when every frame is written: the number, on two digits,
+// goes before the extension ("frames.bmp" gives "frames-00.bmp", "frames-01.bmp" and so on).
+QString numberedName(const QString &path, int number)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= nameStart)
+        dot = path.size();
+    return path.left(dot) + QStringLiteral("-%1").arg(number, 2, 10, QLatin1Char('0')) + path.mid(dot);
+}
+
+QByteArray encodePicture(const QImage &picture, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture))
+        throw CommandFailure{BadInput, OmbrixConvert::tr("image impossible à coder en %1 (%2)")
+                                           .arg(QString::fromLatin1(format), writer.errorString())};
+    return buffer.data();
+}
+
+} // namespace
+
+int runToImage(const QStringList &arguments)
+{
+    CommandLine commandLine(
+        QStringLiteral("to-image"), OmbrixConvert::tr("FICHIER.bin -o SORTIE"),
+        OmbrixConvert::tr("Dessine une image d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
+                          "autres dans la couleur de fond. « - » lit l'entrée standard."));
+    const QCommandLineOption output = commandLine.addOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        OmbrixConvert::tr("Image à écrire (« - » pour la sortie standard). Avec --all, le numéro de chaque "
+                          "image s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."),
+        OmbrixConvert::tr("FICHIER"));
+    const QCommandLineOption frame = commandLine.addFrameOption();
+    const QCommandLineOption all = commandLine.addOption(
+        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les images, une par fichier."));
+    const QCommandLineOption background =
+        commandLine.addOption({QStringLiteral("background")},
+                              OmbrixConvert::tr("Couleur des pixels éteints (FFFFFF, blanc, par défaut)."),
+                              QStringLiteral("RRGGBB"));
+    const QCommandLineOption format = commandLine.addOption(
+        {QStringLiteral("format")},
+        OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
+        QStringLiteral("bmp|png"));
+    if (!commandLine.parse(arguments))
+        return Success;
+
+    const QString input = commandLine.positionalArguments(1, 1).constFirst();
+    const QString outputPath = commandLine.requiredValue(output);
+    const int frameNumber = commandLine.frameNumber(frame);
+    const bool everyFrame = commandLine.isSet(all);
+    if (everyFrame && commandLine.isSet(frame))
+        commandLine.usageError(OmbrixConvert::tr("--frame et --all ne vont pas ensemble"));
+    if (everyFrame && isStandardOutput(outputPath))
+        commandLine.usageError(OmbrixConvert::tr("--all écrit un fichier par image : la sortie standard "
+                                                 "« - » ne convient pas"));
+    const QColor backgroundColour =
+        commandLine.isSet(background) ? colourFromHex(commandLine.value(background)) : QColor(Qt::white);
+    if (!backgroundColour.isValid())
+        commandLine.usageError(
+            OmbrixConvert::tr("--background : couleur « %1 » incorrecte, RRGGBB est attendu "
+                              "(par exemple FFFFFF)")
+                .arg(commandLine.value(background)));
+    const QByteArray formatName =
+        commandLine.isSet(format) ? commandLine.value(format).toLower().toLatin1() : QByteArrayLiteral("bmp");
+    if (formatName != "bmp" && formatName != "png")
+        commandLine.usageError(OmbrixConvert::tr("--format : format « %1 » inconnu, bmp ou png est attendu")
+                                   .arg(commandLine.value(format)));
+
+    const FrameFile frames = readFrameInput(input);
+    QList<Output> outputs;
+    if (everyFrame) {
+        for (int n = 0; n < frames.count; ++n)
+            outputs.append(
+                {numberedName(outputPath, n),
+                 encodePicture(frameToImage(frameOf(frames, n, input), backgroundColour), formatName)});
+    } else {
+        outputs.append(
+            {outputPath,
+             encodePicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour), formatName)});
+    }
+    writeOutputs(outputs);
+    return Success;
+}
