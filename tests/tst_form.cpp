@@ -318,30 +318,24 @@ void TestForm::fixedSizesWhateverTheWindowSize()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(windowSize);
-    for (int page = 0; page < form.TabBitmap->count(); ++page) {
-        form.TabBitmap->setCurrentIndex(page);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const QLabel *preview = nullptr;
+
+    const struct {
+        QWidget *page;
+        QLabel *preview;
         QSize size;
-        switch (page) {
-        case 0:
-            preview = form.PixmapBmp, size = QSize(244, 64);
-            break;
-        case 1:
-            preview = form.PixmapBin, size = QSize(244, 64);
-            break;
-        case 2:
-            preview = form.PixmapBinMini, size = QSize(122, 32);
-            break;
-        default:
-            preview = form.PixmapBinMini2, size = QSize(122, 32);
-            break;
-        }
-        QCOMPARE(preview->size(), size);
-        if (page == 2)
-            QVERIFY2(form.ListView1->width() <= 140, qPrintable(QString::number(form.ListView1->width())));
+    } previews[] = {{form.tab, form.PixmapBmp, {244, 64}},
+                    {form.tab_2, form.PixmapBin, {244, 64}},
+                    {form.tab_3, form.PixmapBinMini, {122, 32}},
+                    {form.tab_4, form.PixmapBinMini2, {122, 32}}};
+    for (const auto &shown : previews) {
+        form.TabBitmap->setCurrentWidget(shown.page); // hidden pages are laid out when shown
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.preview->size(), shown.size);
     }
+    form.TabBitmap->setCurrentWidget(form.tab_3);
+    QCoreApplication::processEvents();
+    QVERIFY2(form.ListView1->width() <= 140, qPrintable(QString::number(form.ListView1->width())));
+    QVERIFY(form.ListView1->width() > 0);
 }
 
 void TestForm::colourButtonPalette_data()
