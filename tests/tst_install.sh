@@ -57,7 +57,7 @@ done
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 if [ -f "$desktop" ]; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate refuse ombrix.desktop"
+  desktop-file-validate --no-hints "$desktop" || fail "desktop-file-validate refuse ombrix.desktop"
   [ -x "$installed/bin/$(key Exec)" ] || fail "Exec=$(key Exec) ne désigne pas un programme installé"
   [ -f "$installed/share/icons/hicolor/32x32/apps/$(key Icon).png" ] ||
     fail "Icon=$(key Icon) ne désigne pas une icône installée"
