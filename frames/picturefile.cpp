@@ -50,29 +50,15 @@ quint32 be32(const QByteArray &data, qint64 at)
     return qFromBigEndian<quint32>(bytesAt(data, at));
 }
 
-// PNG: the first chunk must be an IHDR giving 122 x 32, and the chunks must follow one another
-// whole up to the closing IEND, so that a cut file is refused before the decoder sees it.
-bool isWholeDisplayPng(const QByteArray &data)
+// PNG: the first chunk must be the IHDR header, giving 122 x 32. A file cut short anywhere after
+// it makes the decoder fail, which is checked after decoding.
+bool isDisplayPng(const QByteArray &data)
 {
-    constexpr qint64 FirstChunk = 8; // after the signature
+    constexpr qint64 HeaderChunk = 8; // right after the signature
     constexpr quint32 HeaderLength = 13;
-    if (!holds(data, FirstChunk, 8 + HeaderLength + 4) || be32(data, FirstChunk) != HeaderLength ||
-        data.mid(FirstChunk + 4, 4) != "IHDR")
-        return false;
-    if (be32(data, FirstChunk + 8) != quint32(Width) || be32(data, FirstChunk + 12) != quint32(Height))
-        return false;
-
-    constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
-    qint64 at = FirstChunk;
-    while (holds(data, at, ChunkOverhead)) {
-        const qint64 length = be32(data, at);
-        if (!holds(data, at, ChunkOverhead + length))
-            return false;
-        if (data.mid(at + 4, 4) == "IEND")
-            return true;
-        at += ChunkOverhead + length;
-    }
-    return false;
+    return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
+           data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
+           be32(data, HeaderChunk + 12) == quint32(Height);
 }
 
 // BMP compression methods that the decoder is given.
@@ -84,89 +70,78 @@ struct BmpLayout {
     qint64 height = 0; // negative for a picture stored top row first
     int bitCount = 0;
     quint32 compression = Uncompressed;
-    qint64 tablesEnd = 0; // end of the headers, colour masks and colour table
     qint64 pixelOffset = 0;
 };
 
 std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
 {
     constexpr qint64 FileHeaderSize = 14;
-    constexpr qint64 CoreHeaderSize = 12; // the oldest header: 16-bit sizes, 3-byte colours
-    constexpr qint64 InfoHeaderSize = 40; // and its longer successors, 4-byte colours
+    constexpr qint64 CoreHeaderSize = 12; // the oldest header, with 16-bit sizes
+    constexpr qint64 InfoHeaderSize = 40; // and its longer successors, with 32-bit sizes
     if (!holds(data, 0, FileHeaderSize + 4))
         return std::nullopt;
-    BmpLayout layout;
-    layout.pixelOffset = le32(data, 10);
     const qint64 headerSize = le32(data, FileHeaderSize);
     if (!holds(data, FileHeaderSize, headerSize))
         return std::nullopt;
-
-    qint64 colours = 0;
-    qint64 colourSize = 0;
-    qint64 masksSize = 0;
+    BmpLayout layout;
+    layout.pixelOffset = le32(data, 10);
     if (headerSize == CoreHeaderSize) {
         layout.width = le16(data, 18);
         layout.height = le16(data, 20);
         layout.bitCount = le16(data, 24);
-        colourSize = 3;
-        if (layout.bitCount <= 8)
-            colours = qint64(1) << layout.bitCount;
     } else if (headerSize >= InfoHeaderSize) {
         layout.width = le32Signed(data, 18);
         layout.height = le32Signed(data, 22);
         layout.bitCount = le16(data, 28);
         layout.compression = le32(data, 30);
-        const qint64 coloursUsed = le32(data, 46);
-        colourSize = 4;
-        if (layout.bitCount <= 8)
-            colours = coloursUsed != 0 ? coloursUsed : qint64(1) << layout.bitCount;
-        // The shortest header keeps its three colour masks after itself; later ones inside.
-        if (layout.compression == BitFields && headerSize == InfoHeaderSize)
-            masksSize = 12;
     } else {
         return std::nullopt;
     }
-    if (colours > 256)
-        return std::nullopt;
-    layout.tablesEnd = FileHeaderSize + headerSize + masksSize + colours * colourSize;
     return layout;
 }
 
-// Walks a run-length encoded pixel stream and answers whether it closes with its end-of-picture
-// mark inside the file. Each step moves forward, so the walk ends.
-bool rleStreamEndsInside(const QByteArray &data, qint64 at, bool fourBitPixels)
+// Walks a run-length encoded pixel stream and answers whether it sets every pixel: each of the 32
+// rows gets exactly 122 pixels, closed by an end-of-line mark (or, for the last row, by the
+// end-of-picture mark), and the end-of-picture mark lies inside the file. The format lets a stream
+// skip pixels (a move, a line or picture closed early), but the decoder leaves skipped pixels
+// unset, so such a stream is refused rather than shown with random pixels.
+bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixels)
 {
+    int x = 0;
+    int y = 0;
     while (holds(data, at, 2)) {
         const uchar count = *bytesAt(data, at);
         const uchar code = *bytesAt(data, at + 1);
         at += 2;
-        if (count != 0)
-            continue; // a run of one value
-        switch (code) {
-        case 0: // end of line
-            break;
-        case 1: // end of picture
-            return true;
-        case 2: // move: two more bytes
-            at += 2;
-            break;
-        default: { // code pixels given literally, padded to an even number of bytes
+        if (count != 0) { // a run of one value
+            x += count;
+        } else if (code == 0) { // end of line
+            if (x != Width)
+                return false;
+            x = 0;
+            ++y;
+        } else if (code == 1) { // end of picture
+            return (y == Height && x == 0) || (y == Height - 1 && x == Width);
+        } else if (code == 2) { // a move, which skips pixels
+            return false;
+        } else { // code pixels given literally, padded to an even number of bytes
             const qint64 literalBytes = fourBitPixels ? (code + 1) / 2 : code;
             at += (literalBytes + 1) / 2 * 2;
+            x += code;
         }
-        }
+        if (x > Width)
+            return false;
     }
     return false;
 }
 
-// The decoder trusts a BMP file's offsets and fills whatever the file lacks with memory it never
-// set, so the headers, tables and pixel data are checked to lie wholly inside the file.
+// The decoder trusts a BMP file's pixel offset and fills whatever the file lacks with memory it
+// never set, so the pixel data is checked to lie wholly inside the file. The headers and colour
+// table the decoder reads itself, and it fails when they are cut short.
 bool isWholeDisplayBmp(const QByteArray &data)
 {
     const std::optional<BmpLayout> layout = readBmpLayout(data);
     if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
-        return false;
-    if (!holds(data, 0, layout->tablesEnd))
         return false;
     switch (layout->compression) {
     case Uncompressed:
@@ -179,9 +154,9 @@ bool isWholeDisplayBmp(const QByteArray &data)
         return knownDepth && holds(data, layout->pixelOffset, rowBytes * Height);
     }
     case Rle8:
-        return layout->bitCount == 8 && rleStreamEndsInside(data, layout->pixelOffset, false);
+        return layout->bitCount == 8 && rleStreamSetsEveryPixel(data, layout->pixelOffset, false);
     case Rle4:
-        return layout->bitCount == 4 && rleStreamEndsInside(data, layout->pixelOffset, true);
+        return layout->bitCount == 4 && rleStreamSetsEveryPixel(data, layout->pixelOffset, true);
     default:
         return false;
     }
@@ -243,7 +218,7 @@ PictureError decodePicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    const bool headerAccepted = format == PngFormat ? isWholeDisplayPng(data) : isWholeDisplayBmp(data);
+    const bool headerAccepted = format == PngFormat ? isDisplayPng(data) : isWholeDisplayBmp(data);
     if (!headerAccepted)
         return PictureError::WrongSize;
     const QImage image = decodeAs(data, format);

@@ -1,4 +1,766 @@
+// Reading and writing .bin frame files and reading BMP and PNG pictures.
+//
+// Picture fixtures are made here: the toolkit writes the variants it can, and small helpers
+// write by hand the bytes of the variants it cannot (BMP palettes, run-length coding, bit fields,
+// top-down rows, old headers; interlaced PNG) and of the damaged files.
+#include "frames/atomicsave.h"
+#include "frames/frame.h"
+#include "frames/framefile.h"
+#include "frames/picturefile.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(Placeholder)
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace FrameGeometry;
+
+char *toString(const FrameFileError &error)
+{
+    return qstrdup(QByteArray("FrameFileError ") + QByteArray::number(int(error)));
+}
+
+char *toString(const PictureError &error)
+{
+    return qstrdup(QByteArray("PictureError ") + QByteArray::number(int(error)));
+}
+
+namespace {
+
+// The picture every accepted fixture holds: its bytes all differ from their neighbours, so a
+// flipped, shifted or misread row shows in the frame read back.
+Frame referenceFrame()
+{
+    Frame frame;
+    for (int i = 0; i < Bytes; ++i)
+        frame.bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    return frame;
+}
+
+QImage referencePicture(QImage::Format format = QImage::Format_RGB32)
+{
+    return frameToImage(referenceFrame(), Qt::white).convertToFormat(format);
+}
+
+QByteArray countingBytes(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 + 3);
+    return bytes;
+}
+
+QByteArray bytesOf(std::initializer_list<char> values)
+{
+    return QByteArray(values.begin(), qsizetype(values.size()));
+}
+
+QByteArray le16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray le32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        qFatal("cannot write a %s fixture: %s", format, qPrintable(writer.errorString()));
+    return buffer.data();
+}
+
+// --- BMP files written by hand ---
+
+enum Compression : quint32 { Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4 };
+
+// What a hand-made BMP file varies. The colour table holds palette.size() entries.
+struct BmpSpec {
+    int headerSize = 40; // 12 (oldest, 3-byte colours), 40, 108 or 124
+    int width = Width;
+    int height = Height; // negative: rows stored top first
+    int bitCount = 24;
+    quint32 compression = Uncompressed;
+    QList<QRgb> palette;
+    QList<quint32> masks; // red, green, blue and alpha masks for bit fields
+    QByteArray pixels;
+};
+
+QByteArray bmpFile(const BmpSpec &spec)
+{
+    QByteArray header;
+    QByteArray colours;
+    if (spec.headerSize == 12) {
+        header = le32(12) + le16(spec.width) + le16(spec.height) + le16(1) + le16(spec.bitCount);
+        for (QRgb c : spec.palette)
+            colours += bytesOf({char(qBlue(c)), char(qGreen(c)), char(qRed(c))});
+    } else {
+        header = le32(spec.headerSize) + le32(spec.width) + le32(spec.height) + le16(1) +
+                 le16(spec.bitCount) + le32(spec.compression) + le32(spec.pixels.size()) + le32(2835) +
+                 le32(2835) + le32(spec.palette.size()) + le32(0);
+        for (quint32 mask : spec.masks)
+            header += le32(mask);
+        if (spec.headerSize > 40)
+            header.resize(spec.headerSize, '\0');
+        for (QRgb c : spec.palette)
+            colours += bytesOf({char(qBlue(c)), char(qGreen(c)), char(qRed(c)), '\0'});
+    }
+    const quint32 pixelOffset = 14 + header.size() + colours.size();
+    return "BM" + le32(pixelOffset + spec.pixels.size()) + le32(0) + le32(pixelOffset) + header + colours +
+           spec.pixels;
+}
+
+using PixelValue = std::function<quint32(bool lit)>;
+
+// Packs the reference picture into uncompressed BMP rows of bitCount bits per pixel, bottom row
+// first unless topDown, each row padded to four bytes. Wider pixels are stored low byte first.
+QByteArray packedRows(int bitCount, const PixelValue &value, bool topDown = false)
+{
+    const Frame reference = referenceFrame();
+    QByteArray rows;
+    for (int i = 0; i < Height; ++i) {
+        const int y = topDown ? i : Height - 1 - i;
+        QByteArray row;
+        quint32 pending = 0;
+        int pendingBits = 0;
+        for (int x = 0; x < Width; ++x) {
+            const quint32 v = value(reference.isLit(x, y));
+            if (bitCount < 8) {
+                pending = (pending << bitCount) | v;
+                pendingBits += bitCount;
+                if (pendingBits == 8) {
+                    row += char(pending);
+                    pending = 0;
+                    pendingBits = 0;
+                }
+            } else {
+                for (int b = 0; b < bitCount / 8; ++b)
+                    row += char(v >> (8 * b));
+            }
+        }
+        if (pendingBits > 0)
+            row += char(pending << (8 - pendingBits));
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        rows += row;
+    }
+    return rows;
+}
+
+// Run-length codes the reference picture as palette indexes, bottom row first. Every row opens
+// with three pixels given literally (so the padded literal form is covered), then runs of one
+// value, then an end-of-line mark; an end-of-picture mark closes the stream.
+QByteArray rleRows(bool fourBit, const PixelValue &index)
+{
+    const Frame reference = referenceFrame();
+    QByteArray stream;
+    for (int y = Height - 1; y >= 0; --y) {
+        auto at = [&](int x) { return char(index(reference.isLit(x, y))); };
+        stream += bytesOf({'\0', '\3'});
+        if (fourBit)
+            stream += bytesOf({char(at(0) << 4 | at(1)), char(at(2) << 4)});
+        else
+            stream += bytesOf({at(0), at(1), at(2), '\0'});
+        for (int x = 3; x < Width;) {
+            int run = 1;
+            while (x + run < Width && at(x + run) == at(x) && run < 255)
+                ++run;
+            stream += bytesOf({char(run), fourBit ? char(at(x) << 4 | at(x)) : at(x)});
+            x += run;
+        }
+        stream += bytesOf({'\0', '\0'});
+    }
+    return stream + bytesOf({'\0', '\1'});
+}
+
+// Colour tables where the lit and unlit entries are not the first two, so the table is honoured.
+const QList<QRgb> TwoColours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+const QList<QRgb> ThreeColours{qRgb(250, 250, 250), qRgb(10, 10, 10), qRgb(90, 90, 90)};
+QList<QRgb> sixteenColours()
+{
+    QList<QRgb> table(16, qRgb(200, 60, 200));
+    table[5] = qRgb(0, 0, 0);
+    table[12] = qRgb(255, 255, 255);
+    return table;
+}
+
+const PixelValue IndexOneLit = [](bool lit) { return lit ? 1u : 0u; };
+const PixelValue IndexOneLitTwoUnlit = [](bool lit) { return lit ? 1u : 2u; };
+const PixelValue IndexFiveLitTwelveUnlit = [](bool lit) { return lit ? 5u : 12u; };
+
+BmpSpec sixteenColourRle()
+{
+    return {.bitCount = 4,
+            .compression = Rle4,
+            .palette = sixteenColours(),
+            .pixels = rleRows(true, IndexFiveLitTwelveUnlit)};
+}
+
+BmpSpec threeColourRle(const QByteArray &stream)
+{
+    return {.bitCount = 8, .compression = Rle8, .palette = ThreeColours, .pixels = stream};
+}
+
+// --- PNG files written by hand ---
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    return be32(data.size()) + type + data + be32(crc32(type + data));
+}
+
+// An 8-bit grey PNG whose header gives width x height, holding the given filtered scan lines.
+QByteArray greyPng(quint32 width, quint32 height, bool interlaced, const QByteArray &scanLines)
+{
+    const QByteArray header =
+        be32(width) + be32(height) + bytesOf({'\x08', '\0', '\0', '\0', char(interlaced)});
+    const QByteArray zlibStream = qCompress(scanLines).mid(4); // drop qCompress's own length prefix
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
+           pngChunk("IEND", {});
+}
+
+// The reference picture as grey scan lines with no filtering, in the seven passes of Adam7
+// interlacing or row by row.
+QByteArray greyScanLines(bool interlaced)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const QList<Pass> passes = interlaced
+                                   ? QList<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                   : QList<Pass>{{0, 0, 1, 1}};
+    const Frame reference = referenceFrame();
+    QByteArray lines;
+    for (const Pass &pass : passes) {
+        for (int y = pass.y0; y < Height; y += pass.dy) {
+            lines += '\0'; // filter type: none
+            for (int x = pass.x0; x < Width; x += pass.dx)
+                lines += reference.isLit(x, y) ? '\0' : '\xff';
+        }
+    }
+    return lines;
+}
+
+QByteArray withByteAt(QByteArray bytes, qsizetype at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+QByteArray withLe32At(QByteArray bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lowers the largest file size this process may write, and puts it back when done.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_IGN); // a write over the limit then fails instead of killing us
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void binSizes_data();
+    void binSizes();
+    void unusualFiles_data();
+    void unusualFiles();
+    void symlinkToRegularFile();
+    void writeThenRead();
+    void writeFailures_data();
+    void writeFailures();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+
+    void sniff_data();
+    void sniff();
+    void acceptedPictures_data();
+    void acceptedPictures();
+    void refusedPictures_data();
+    void refusedPictures();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+void TestFiles::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", path("zero-link")));
+    QVERIFY(QFile::link(path("folder"), path("folder-link")));
+    QVERIFY(writeFile(path("empty"), {}));
+    QVERIFY(writeFile(path("plain"), "not a directory"));
+    QVERIFY(writeFile(path("huge-bmp"), "BM" + QByteArray(MaxPictureFileBytes, '\0')));
+    QVERIFY(writeFile(path("huge-other"), "GIF89a" + QByteArray(MaxPictureFileBytes, '\0')));
+}
+
+// --- .bin files ---
+
+void TestFiles::binSizes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<FrameFileError>("error");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << 0 << FrameFileError::BadFormat << 0;
+    QTest::newRow("one frame") << 488 << FrameFileError::None << 1;
+    QTest::newRow("two frames") << 976 << FrameFileError::None << 2;
+    QTest::newRow("not whole frames") << 500 << FrameFileError::BadFormat << 0;
+    QTest::newRow("one byte short") << 487 << FrameFileError::BadFormat << 0;
+    QTest::newRow("67 frames") << 32696 << FrameFileError::None << 67;
+    QTest::newRow("68 frames") << 33184 << FrameFileError::BadFormat << 0;
+}
+
+// The same rules hold for bytes in memory and for a file; a refused file leaves *out alone.
+void TestFiles::binSizes()
+{
+    QFETCH(int, size);
+    QFETCH(FrameFileError, error);
+    QFETCH(int, count);
+    const QByteArray bytes = countingBytes(size);
+    QCOMPARE(isValidFrameFileSize(size), error == FrameFileError::None);
+
+    const FrameFile untouched{"earlier frames", 5};
+    FrameFile parsed = untouched;
+    QCOMPARE(parseFrameFile(bytes, &parsed), error);
+    const QString file = path(QString("frames-%1.bin").arg(size));
+    QVERIFY(writeFile(file, bytes));
+    FrameFile read = untouched;
+    QCOMPARE(readFrameFile(file, &read), error);
+
+    for (const FrameFile &result : {parsed, read}) {
+        if (error == FrameFileError::None) {
+            QCOMPARE(result.bytes, bytes);
+            QCOMPARE(result.count, count);
+        } else {
+            QCOMPARE(result.bytes, untouched.bytes);
+            QCOMPARE(result.count, untouched.count);
+        }
+    }
+}
+
+void TestFiles::unusualFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<FrameFileError>("binError");
+    QTest::addColumn<PictureError>("pictureError");
+    QTest::newRow("missing") << path("missing.bin") << FrameFileError::NotFound
+                             << PictureError::UnknownFormat;
+    // Nothing can exist under a regular file, whoever runs the test.
+    QTest::newRow("impossible path") << path("plain/x") << FrameFileError::NotFound
+                                     << PictureError::UnknownFormat;
+    QTest::newRow("directory") << path("folder") << FrameFileError::NotFound << PictureError::UnknownFormat;
+    QTest::newRow("link to a directory")
+        << path("folder-link") << FrameFileError::NotFound << PictureError::UnknownFormat;
+    QTest::newRow("FIFO, would block")
+        << path("fifo") << FrameFileError::NotFound << PictureError::UnknownFormat;
+    QTest::newRow("/dev/zero, never ends")
+        << "/dev/zero" << FrameFileError::NotFound << PictureError::UnknownFormat;
+    QTest::newRow("link to /dev/zero")
+        << path("zero-link") << FrameFileError::NotFound << PictureError::UnknownFormat;
+    QTest::newRow("empty file") << path("empty") << FrameFileError::BadFormat << PictureError::UnknownFormat;
+    QTest::newRow("oversized, starts like a BMP")
+        << path("huge-bmp") << FrameFileError::BadFormat << PictureError::WrongSize;
+    QTest::newRow("oversized, anything else")
+        << path("huge-other") << FrameFileError::BadFormat << PictureError::UnknownFormat;
+}
+
+// Files the readers refuse before reading their content, and leave *out alone for.
+void TestFiles::unusualFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(FrameFileError, binError);
+    QFETCH(PictureError, pictureError);
+    FrameFile frames{"earlier", 3};
+    QCOMPARE(readFrameFile(file, &frames), binError);
+    QCOMPARE(frames.bytes, QByteArray("earlier"));
+    QCOMPARE(frames.count, 3);
+
+    const QImage earlierImage(1, 1, QImage::Format_RGB32);
+    Picture picture{earlierImage, "earlier"};
+    QCOMPARE(readPictureFile(file, &picture), pictureError);
+    QCOMPARE(picture.image, earlierImage);
+    QCOMPARE(picture.format, QByteArray("earlier"));
+}
+
+// Links are followed to what they lead to: a link to a regular file reads like the file.
+void TestFiles::symlinkToRegularFile()
+{
+    const QByteArray frames = countingBytes(976);
+    QVERIFY(writeFile(path("real.bin"), frames));
+    QVERIFY(QFile::link(path("real.bin"), path("link.bin")));
+    FrameFile read;
+    QCOMPARE(readFrameFile(path("link.bin"), &read), FrameFileError::None);
+    QCOMPARE(read.bytes, frames);
+
+    QVERIFY(writeFile(path("real.png"), encoded(referencePicture(), "PNG")));
+    QVERIFY(QFile::link(path("real.png"), path("link.png")));
+    Picture picture;
+    QCOMPARE(readPictureFile(path("link.png"), &picture), PictureError::None);
+    QCOMPARE(imageToFrame(picture.image), referenceFrame());
+}
+
+// A written frame is exactly its 488 bytes, replaces a longer file, and reads back the same.
+void TestFiles::writeThenRead()
+{
+    const QString file = path("written.bin");
+    QVERIFY(writeFile(file, countingBytes(976)));
+    const Frame frame = referenceFrame();
+    QCOMPARE(writeFrameFile(file, frame), FrameFileError::None);
+    const QByteArray expected(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+    QCOMPARE(fileBytes(file), expected);
+
+    FrameFile read;
+    QCOMPARE(readFrameFile(file, &read), FrameFileError::None);
+    QCOMPARE(read.count, 1);
+    QCOMPARE(Frame::fromBytes(read.bytes.constData()), frame);
+}
+
+void TestFiles::writeFailures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing folder") << path("no-such-folder/frame.bin");
+    QTest::newRow("under a regular file") << path("plain/frame.bin");
+    QTest::newRow("existing directory") << path("folder");
+}
+
+void TestFiles::writeFailures()
+{
+    QFETCH(QString, file);
+    const QFileInfo before(file);
+    QCOMPARE(writeFrameFile(file, referenceFrame()), FrameFileError::WriteFailed);
+    const QFileInfo after(file);
+    QCOMPARE(after.exists(), before.exists());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(fileBytes(path("plain")), QByteArray("not a directory"));
+}
+
+void TestFiles::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("smaller than a write buffer") << 10000;
+    QTest::newRow("larger than a write buffer") << 64 * 1024;
+}
+
+// A write that fails half-way (here the file size limit stops it) reports the failure with its
+// reason and leaves the old file whole, with no stray temporary file beside it.
+void TestFiles::failedWriteKeepsOldFile()
+{
+    QFETCH(int, size);
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    const QString file = own.filePath("old.bin");
+    const QByteArray old = countingBytes(Bytes);
+    QVERIFY(writeFile(file, old));
+
+    QString error;
+    bool saved = true;
+    {
+        const FileSizeLimit limit(4096);
+        saved = saveFileAtomically(file, QByteArray(size, 'x'), &error);
+    }
+    QVERIFY(!saved);
+    QVERIFY2(!error.isEmpty() && error != "Unknown error", qPrintable(error));
+    QCOMPARE(fileBytes(file), old);
+    QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bin"});
+}
+
+// --- Pictures ---
+
+void TestFiles::sniff_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("BMP") << QByteArray("BM\x36\x30") << QByteArray("BMP");
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0") << QByteArray("PNG");
+    QTest::newRow("PNG signature cut short") << QByteArray("\x89PNG\r\n") << QByteArray();
+    QTest::newRow("lower-case bm") << QByteArray("bm") << QByteArray();
+    QTest::newRow("GIF") << QByteArray("GIF89a") << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestFiles::sniff()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, format);
+    QCOMPARE(sniffPictureFormat(head), format);
+}
+
+void TestFiles::acceptedPictures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    const QByteArray bmp("BMP");
+    const QByteArray png("PNG");
+
+    // Written by the toolkit.
+    QTest::newRow("BMP 24-bit") << "rgb.bmp" << encoded(referencePicture(), "BMP") << bmp;
+    QTest::newRow("BMP 4-bit palette")
+        << "indexed.bmp" << encoded(referencePicture(QImage::Format_Indexed8), "BMP") << bmp;
+    QTest::newRow("BMP 1-bit") << "mono.bmp" << encoded(referencePicture(QImage::Format_Mono), "BMP") << bmp;
+    QTest::newRow("PNG RGB") << "rgb.png" << encoded(referencePicture(), "PNG") << png;
+    QTest::newRow("PNG named .bmp") << "really-png.bmp" << encoded(referencePicture(), "PNG") << png;
+    QTest::newRow("PNG grey") << "grey.png" << encoded(referencePicture(QImage::Format_Grayscale8), "PNG")
+                              << png;
+    QTest::newRow("PNG grey 16-bit") << "grey16.png"
+                                     << encoded(referencePicture(QImage::Format_Grayscale16), "PNG") << png;
+    QTest::newRow("PNG palette") << "indexed.png" << encoded(referencePicture(QImage::Format_Indexed8), "PNG")
+                                 << png;
+    QTest::newRow("PNG 1-bit") << "mono.png" << encoded(referencePicture(QImage::Format_Mono), "PNG") << png;
+    QTest::newRow("PNG 16-bit RGBA") << "rgba64.png"
+                                     << encoded(referencePicture(QImage::Format_RGBA64), "PNG") << png;
+    // Unlit pixels wholly transparent but white: alpha plays no part, they stay unlit.
+    QImage transparentWhite = referencePicture(QImage::Format_ARGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (transparentWhite.pixel(x, y) == qRgb(255, 255, 255))
+                transparentWhite.setPixel(x, y, qRgba(255, 255, 255, 0));
+    QTest::newRow("PNG alpha, transparent white") << "alpha.png" << encoded(transparentWhite, "PNG") << png;
+
+    // Written by hand.
+    QTest::newRow("PNG interlaced") << "interlaced.png" << greyPng(Width, Height, true, greyScanLines(true))
+                                    << png;
+    QTest::newRow("PNG grey by hand")
+        << "plain.png" << greyPng(Width, Height, false, greyScanLines(false)) << png;
+    QTest::newRow("BMP 1-bit, white first")
+        << "1.bmp" << bmpFile({.bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)})
+        << bmp;
+    QTest::newRow("BMP 4-bit") << "4.bmp"
+                               << bmpFile({.bitCount = 4,
+                                           .palette = sixteenColours(),
+                                           .pixels = packedRows(4, IndexFiveLitTwelveUnlit)})
+                               << bmp;
+    QTest::newRow("BMP 8-bit, three colours")
+        << "8.bmp"
+        << bmpFile({.bitCount = 8, .palette = ThreeColours, .pixels = packedRows(8, IndexOneLitTwoUnlit)})
+        << bmp;
+    QTest::newRow("BMP 8-bit top-down") << "8td.bmp"
+                                        << bmpFile({.height = -Height,
+                                                    .bitCount = 8,
+                                                    .palette = ThreeColours,
+                                                    .pixels = packedRows(8, IndexOneLitTwoUnlit, true)})
+                                        << bmp;
+    const PixelValue blackOrWhite24 = [](bool lit) { return lit ? 0u : 0xFFFFFFu; };
+    QTest::newRow("BMP 24-bit top-down")
+        << "24td.bmp" << bmpFile({.height = -Height, .pixels = packedRows(24, blackOrWhite24, true)}) << bmp;
+    QTest::newRow("BMP 16-bit, 5-5-5")
+        << "16.bmp"
+        << bmpFile({.bitCount = 16, .pixels = packedRows(16, [](bool lit) { return lit ? 0u : 0x7FFFu; })})
+        << bmp;
+    QTest::newRow("BMP 16-bit bit fields, 5-6-5")
+        << "565.bmp"
+        << bmpFile({.bitCount = 16,
+                    .compression = BitFields,
+                    .masks = {0xF800, 0x07E0, 0x001F},
+                    .pixels = packedRows(16, [](bool lit) { return lit ? 0u : 0xFFFFu; })})
+        << bmp;
+    QTest::newRow("BMP 32-bit, no alpha")
+        << "32.bmp" << bmpFile({.bitCount = 32, .pixels = packedRows(32, blackOrWhite24)}) << bmp;
+    QTest::newRow("BMP 32-bit bit fields, unusual order, 108-byte header")
+        << "32bf.bmp"
+        << bmpFile({.headerSize = 108,
+                    .bitCount = 32,
+                    .compression = BitFields,
+                    .masks = {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
+                    .pixels = packedRows(32, [](bool lit) { return lit ? 0x000000FFu : 0xFFFFFFFFu; })})
+        << bmp;
+    QTest::newRow("BMP 32-bit alpha, transparent white, 124-byte header")
+        << "32v5.bmp"
+        << bmpFile({.headerSize = 124,
+                    .bitCount = 32,
+                    .compression = BitFields,
+                    .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+                    .pixels = packedRows(32, [](bool lit) { return lit ? 0xFF000000u : 0x00FFFFFFu; })})
+        << bmp;
+    QTest::newRow("BMP run-length 8-bit")
+        << "rle8.bmp" << bmpFile(threeColourRle(rleRows(false, IndexOneLitTwoUnlit))) << bmp;
+    QTest::newRow("BMP run-length 4-bit") << "rle4.bmp" << bmpFile(sixteenColourRle()) << bmp;
+    QTest::newRow("BMP oldest header, 1-bit")
+        << "core1.bmp"
+        << bmpFile(
+               {.headerSize = 12, .bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)})
+        << bmp;
+    QTest::newRow("BMP oldest header, 24-bit")
+        << "core24.bmp" << bmpFile({.headerSize = 12, .pixels = packedRows(24, blackOrWhite24)}) << bmp;
+}
+
+// Every variant decodes to the reference picture, opaque, with its format judged by content.
+void TestFiles::acceptedPictures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    Picture decoded;
+    QCOMPARE(decodePicture(bytes, &decoded), PictureError::None);
+    QCOMPARE(decoded.format, format);
+
+    const QString file = path(fileName);
+    QVERIFY(writeFile(file, bytes));
+    Picture read;
+    QCOMPARE(readPictureFile(file, &read), PictureError::None);
+    QCOMPARE(read.format, format);
+    QCOMPARE(read.image, decoded.image);
+    QCOMPARE(read.image.size(), QSize(Width, Height));
+    QVERIFY(!read.image.hasAlphaChannel());
+    QCOMPARE(imageToFrame(read.image), referenceFrame());
+}
+
+void TestFiles::refusedPictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PictureError>("error");
+    const QImage reference = referencePicture();
+    const QByteArray goodBmp = encoded(reference, "BMP");
+    const QByteArray goodPng = encoded(reference, "PNG");
+    const PictureError unknown = PictureError::UnknownFormat;
+    const PictureError wrong = PictureError::WrongSize;
+
+    QTest::newRow("empty") << QByteArray() << unknown;
+    QTest::newRow("text") << QByteArray("122 x 32, honest\n") << unknown;
+    QTest::newRow("XPM") << encoded(reference, "XPM") << unknown;
+    QTest::newRow("PPM") << encoded(reference, "PPM") << unknown;
+    QTest::newRow("GIF") << QByteArray("GIF89a\x7a\0\x20\0\0\0\0;", 14) << unknown;
+
+    for (const QSize size : {QSize(123, 32), QSize(122, 33), QSize(32, 122), QSize(121, 32)}) {
+        const QImage other = reference.copy(0, 0, size.width(), size.height());
+        const QByteArray name = QByteArray::number(size.width()) + " x " + QByteArray::number(size.height());
+        QTest::newRow("BMP " + name) << encoded(other, "BMP") << wrong;
+        QTest::newRow("PNG " + name) << encoded(other, "PNG") << wrong;
+    }
+    // Headers claiming a huge picture are refused from the header alone.
+    QTest::newRow("PNG header claiming 60000 x 60000")
+        << greyPng(60000, 60000, false, QByteArray(100, '\0')) << wrong;
+    const QByteArray hugeBmp = bmpFile({.width = 5000, .height = 5000, .pixels = QByteArray(16, '\0')});
+    QCOMPARE(hugeBmp.size(), 70);
+    QTest::newRow("BMP of 70 bytes claiming 5000 x 5000") << hugeBmp << wrong;
+
+    // Damaged BMP files.
+    QTest::newRow("BMP signature only") << QByteArray("BM") << wrong;
+    QTest::newRow("BMP pixel data one byte short") << goodBmp.chopped(1) << wrong;
+    QTest::newRow("BMP pixel offset past the end") << withLe32At(goodBmp, 10, goodBmp.size() + 10) << wrong;
+    QTest::newRow("BMP header size unknown") << withLe32At(goodBmp, 14, 20) << wrong;
+    QTest::newRow("BMP JPEG compression") << withLe32At(goodBmp, 30, Jpeg) << wrong;
+    QTest::newRow("BMP bit fields on 24 bits") << withLe32At(goodBmp, 30, BitFields) << wrong;
+    QTest::newRow("BMP 2 bits per pixel")
+        << bmpFile({.bitCount = 2, .pixels = QByteArray(32 * 32, '\0')}) << wrong;
+    QTest::newRow("BMP colour table of 1000 entries") << bmpFile({.bitCount = 8,
+                                                                  .palette = QList<QRgb>(1000, qRgb(1, 2, 3)),
+                                                                  .pixels = QByteArray(124 * 32, 1)})
+                                                      << wrong;
+    // 256 colours claimed by a 1-bit picture: the table would end past the file's end.
+    const QByteArray oneBit =
+        bmpFile({.bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)});
+    QTest::newRow("BMP colour table past the end") << withLe32At(oneBit, 46, 256) << wrong;
+
+    // Damaged or incomplete run-length streams.
+    const QByteArray rle8 = rleRows(false, IndexOneLitTwoUnlit);
+    QTest::newRow("BMP run-length without its end mark") << bmpFile(threeColourRle(rle8.chopped(2))) << wrong;
+    QTest::newRow("BMP run-length cut in a literal run") << bmpFile(threeColourRle(rle8.left(4))) << wrong;
+    QTest::newRow("BMP run-length closing after one row")
+        << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0'))) + QByteArray("\0\1", 2)))
+        << wrong;
+    QTest::newRow("BMP run-length with a move")
+        << bmpFile(threeColourRle(QByteArray("\0\2\5\5", 4) + rle8)) << wrong;
+    QTest::newRow("BMP run-length row too long")
+        << bmpFile(threeColourRle(QByteArray("\2\1", 2) + rle8)) << wrong;
+    QTest::newRow("BMP run-length 33 rows")
+        << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0')) + 2) + rle8)) << wrong;
+    QTest::newRow("BMP run-length on 24 bits") << withLe32At(goodBmp, 30, Rle8) << wrong;
+
+    // Damaged PNG files.
+    QTest::newRow("PNG signature only") << goodPng.left(8) << wrong;
+    QTest::newRow("PNG cut in its pixel data") << goodPng.left(goodPng.size() / 2) << wrong;
+    QTest::newRow("PNG without its end chunk") << goodPng.chopped(12) << wrong;
+    QTest::newRow("PNG damaged pixel data")
+        << withByteAt(goodPng, goodPng.indexOf("IDAT") + 10, 'x') << wrong;
+    QTest::newRow("PNG first chunk not the header")
+        << goodPng.left(8) + pngChunk("tEXt", "a\0b") + goodPng.mid(8) << wrong;
+    QTest::newRow("PNG pixel data for half the rows")
+        << greyPng(Width, Height, false, greyScanLines(false).left((Width + 1) * Height / 2)) << wrong;
+}
+
+// Refused pictures, in memory and as files; a refused file leaves *out alone.
+void TestFiles::refusedPictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(PictureError, error);
+    const QImage earlierImage(1, 1, QImage::Format_RGB32);
+    Picture decoded{earlierImage, "earlier"};
+    QCOMPARE(decodePicture(bytes, &decoded), error);
+    QCOMPARE(decoded.image, earlierImage);
+
+    const QString file = path("refused");
+    QVERIFY(writeFile(file, bytes));
+    Picture read{earlierImage, "earlier"};
+    QCOMPARE(readPictureFile(file, &read), error);
+    QCOMPARE(read.image, earlierImage);
+    QCOMPARE(read.format, QByteArray("earlier"));
+}
+
+QTEST_GUILESS_MAIN(TestFiles)
 #include "tst_files.moc"
