@@ -56,8 +56,10 @@ public:
 
         Frame frame;
         bool tableClosed = false;
+        qsizetype tableEndAt = 0; // where the numbers stopped: the table end, or the end of the text
         for (;;) {
             skipBlanksAndComments();
+            tableEndAt = pos;
             if (atEnd())
                 break;
             if (take(tableEnd)) {
@@ -84,9 +86,9 @@ public:
             return stop(ImportTextError::UnexpectedText, pos);
         }
         if (count < Bytes)
-            return stop(ImportTextError::TooFewNumbers, pos);
+            return stop(ImportTextError::TooFewNumbers, tableEndAt);
         if (!tableEnd.isEmpty() && !tableClosed)
-            return stop(ImportTextError::MissingTableEnd, pos);
+            return stop(ImportTextError::MissingTableEnd, tableEndAt);
         skipBlanksAndComments();
         if (!atEnd())
             return stop(ImportTextError::TextAfterTableEnd, pos);
