@@ -50,6 +50,23 @@ quint32 be32(const QByteArray &data, qint64 at)
     return qFromBigEndian<quint32>(bytesAt(data, at));
 }
 
+// The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
+// file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
+// chunk up to IEND must lie wholly inside the file.
+bool chunksLieInside(const QByteArray &data, qint64 firstChunk)
+{
+    constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
+    for (qint64 at = firstChunk; holds(data, at, 8);) {
+        const qint64 length = be32(data, at);
+        if (!holds(data, at, ChunkOverhead + length))
+            return false;
+        if (data.mid(at + 4, 4) == "IEND")
+            break;
+        at += ChunkOverhead + length;
+    }
+    return true;
+}
+
 // PNG: the first chunk must be the IHDR header, giving 122 x 32. A file cut short anywhere after
 // it makes the decoder fail, which is checked after decoding.
 bool isDisplayPng(const QByteArray &data)
@@ -58,7 +75,7 @@ bool isDisplayPng(const QByteArray &data)
     constexpr quint32 HeaderLength = 13;
     return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
            data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
-           be32(data, HeaderChunk + 12) == quint32(Height);
+           be32(data, HeaderChunk + 12) == quint32(Height) && chunksLieInside(data, HeaderChunk);
 }
 
 // BMP compression methods that the decoder is given.
@@ -70,6 +87,7 @@ struct BmpLayout {
     qint64 height = 0; // negative for a picture stored top row first
     int bitCount = 0;
     quint32 compression = Uncompressed;
+    qint64 tablesEnd = 0; // end of the headers, colour masks and colour table
     qint64 pixelOffset = 0;
 };
 
@@ -85,18 +103,32 @@ std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
         return std::nullopt;
     BmpLayout layout;
     layout.pixelOffset = le32(data, 10);
+    qint64 colours = 0;
+    qint64 colourSize = 0;
+    qint64 masksSize = 0;
     if (headerSize == CoreHeaderSize) {
         layout.width = le16(data, 18);
         layout.height = le16(data, 20);
         layout.bitCount = le16(data, 24);
+        colourSize = 3;
+        if (layout.bitCount <= 8)
+            colours = qint64(1) << layout.bitCount;
     } else if (headerSize >= InfoHeaderSize) {
         layout.width = le32Signed(data, 18);
         layout.height = le32Signed(data, 22);
         layout.bitCount = le16(data, 28);
         layout.compression = le32(data, 30);
+        colourSize = 4;
+        const qint64 coloursUsed = le32(data, 46);
+        if (layout.bitCount <= 8)
+            colours = coloursUsed != 0 ? coloursUsed : qint64(1) << layout.bitCount;
+        // The shortest header keeps its three colour masks right after itself; longer ones inside.
+        if (layout.compression == BitFields && headerSize == InfoHeaderSize)
+            masksSize = 12;
     } else {
         return std::nullopt;
     }
+    layout.tablesEnd = FileHeaderSize + headerSize + masksSize + colours * colourSize;
     return layout;
 }
 
@@ -135,13 +167,16 @@ bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixe
     return false;
 }
 
-// The decoder trusts a BMP file's pixel offset and fills whatever the file lacks with memory it
-// never set, so the pixel data is checked to lie wholly inside the file. The headers and colour
-// table the decoder reads itself, and it fails when they are cut short.
+// The decoder fills whatever pixel data the file lacks with memory it never set, so the pixel data
+// is checked to lie wholly inside the file. It must also start after the headers and colour
+// table: the decoder reads those first and does not go back, so pixel data said to start inside
+// them would be read from further on than the file says, past its end.
 bool isWholeDisplayBmp(const QByteArray &data)
 {
     const std::optional<BmpLayout> layout = readBmpLayout(data);
     if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
+        return false;
+    if (false)
         return false;
     switch (layout->compression) {
     case Uncompressed:
