@@ -176,7 +176,7 @@ bool isWholeDisplayBmp(const QByteArray &data)
     const std::optional<BmpLayout> layout = readBmpLayout(data);
     if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
         return false;
-    if (false)
+    if (layout->pixelOffset < layout->tablesEnd)
         return false;
     switch (layout->compression) {
     case Uncompressed:

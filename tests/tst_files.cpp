@@ -716,6 +716,10 @@ void TestFiles::refusedPictures_data()
     const QByteArray oneBit =
         bmpFile({.bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)});
     QTest::newRow("BMP colour table past the end") << withLe32At(oneBit, 46, 256) << wrong;
+    // No colour count given means 256 colours, whose table would run into the pixel data.
+    const QByteArray threeColours =
+        bmpFile({.bitCount = 8, .palette = ThreeColours, .pixels = packedRows(8, IndexOneLitTwoUnlit)});
+    QTest::newRow("BMP colour table running into the pixel data") << withLe32At(threeColours, 46, 0) << wrong;
 
     // Damaged or incomplete run-length streams.
     const QByteArray rle8 = rleRows(false, IndexOneLitTwoUnlit);
