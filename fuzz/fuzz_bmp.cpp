@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    fuzzPicture(data, size, QByteArrayLiteral("BM"), QByteArrayLiteral("BMP"));
+    checkPictureReader(withMagic(data, size, QByteArrayLiteral("BM")), QByteArrayLiteral("BMP"));
     return 0;
 }

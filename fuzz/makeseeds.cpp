@@ -8,6 +8,7 @@
 #include "export/exporttext.h"
 #include "frames/frame.h"
 #include "frames/picturefile.h"
+#include "fuzz/pngchunks.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -197,23 +198,12 @@ QByteArray encodeBmp(const BmpVariant &v)
 
 // ---- PNG ----
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void putChunk(QByteArray &out, const char *type, const QByteArray &data)
 {
     putBe32(out, quint32(data.size()));
     const QByteArray typed = QByteArray(type) + data;
     out.append(typed);
-    putBe32(out, crc32(typed));
+    putBe32(out, pngChunkCrc(typed));
 }
 
 enum PngColour { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, RgbAlpha = 6 };

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
-void fuzzPicture(const std::uint8_t *data, std::size_t size, const QByteArray &magic,
-                 const QByteArray &format)
+QByteArray withMagic(const std::uint8_t *data, std::size_t size, const QByteArray &magic)
 {
     QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    input.replace(0, std::min(magic.size(), input.size()), magic);
+    return input.replace(0, std::min(magic.size(), input.size()), magic);
+}
 
+void checkPictureReader(const QByteArray &input, const QByteArray &format)
+{
     const QByteArray untouched = QByteArrayLiteral("left as it was");
     Picture picture{QImage(), untouched};
     if (decodePicture(input, &picture) != PictureError::None) {

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Feeds the picture reader with input that starts with magic, so that every run reaches the
-// decoder of one format, and checks what the reader promises about the result.
-void fuzzPicture(const std::uint8_t *data, std::size_t size, const QByteArray &magic,
-                 const QByteArray &format);
+// The fuzzer's input with its first bytes overwritten by magic, so that every run reaches the
+// decoder of one format rather than the format check.
+QByteArray withMagic(const std::uint8_t *data, std::size_t size, const QByteArray &magic);
+
+// Reads input with the picture reader and checks what the reader promises about the result.
+void checkPictureReader(const QByteArray &input, const QByteArray &format);
