@@ -6,6 +6,8 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 
+#include <algorithm>
+
 using namespace FrameGeometry;
 
 namespace {
@@ -15,22 +17,24 @@ namespace {
 constexpr qint64 MaxTextBytes = 4 * 1024 * 1024;
 constexpr qsizetype MaxQuoted = 20;
 
-// The word of the text that begins at line and column (counted from 1), for quoting in a message.
-QString wordAt(const QString &text, int line, int column)
+// The piece of the text that begins at line and column (counted from 1), for quoting in a
+// message: at least one character, then letters, digits and the number prefix's characters.
+QString wordAt(const QString &text, int line, int column, const QString &hexPrefix)
 {
     qsizetype at = 0;
     for (int l = 1; l < line; ++l)
         at = text.indexOf(QLatin1Char('\n'), at) + 1;
     at += column - 1;
-    qsizetype end = at;
-    while (end < text.size() && !text[end].isSpace() && end - at < MaxQuoted)
+    qsizetype end = std::min(at + 1, text.size());
+    while (end < text.size() && end - at < MaxQuoted &&
+           (text[end].isLetterOrNumber() || hexPrefix.contains(text[end])))
         ++end;
     return text.mid(at, end - at);
 }
 
 QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters)
 {
-    const QString word = wordAt(text, result.line, result.column);
+    const QString word = wordAt(text, result.line, result.column, expandTabNotation(delimiters.hexPrefix));
     switch (result.error) {
     case ImportTextError::MissingTableStart:
         return OmbrixConvert::tr("début de tableau « %1 » attendu")

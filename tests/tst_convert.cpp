@@ -1,0 +1,765 @@
+#include "export/exporttext.h"
+#include "frames/frame.h"
+#include "gifwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ExportSettings)
+
+using namespace FrameGeometry;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program as a build script on a headless machine would: no display and no platform
+// plugin named, so it must do without either.
+Run runConvert(const QString &workDir, const QStringList &arguments, const QByteArray &input = {},
+               const QString &standardOutputFile = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workDir);
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
+    process.start(QStringLiteral(OMBRIX_CONVERT), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray bytesOf(const Frame &frame)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// Grey levels from 0 to 255 across the picture, many of them on either side of the threshold.
+QImage greyRamp()
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const int grey = (x * 7 + y * 13) % 256;
+            image.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    return image;
+}
+
+// A black and white picture that differs with seed, so that frames in the wrong order show.
+QImage blackAndWhite(int seed)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            image.setPixel(x, y,
+                           (x * y + seed * x + y) % (3 + seed) == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+// Every byte value appears, and no two neighbours are equal.
+Frame patternFrame(int offset = 0)
+{
+    Frame frame;
+    for (int i = 0; i < Bytes; ++i)
+        frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + 11 + offset) & 0xFF);
+    return frame;
+}
+
+Frame inverted(Frame frame)
+{
+    for (std::uint8_t &byte : frame.bytes)
+        byte = static_cast<std::uint8_t>(~byte);
+    return frame;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qRgb(qRed(a.pixel(x, y)), qGreen(a.pixel(x, y)), qBlue(a.pixel(x, y))) !=
+                qRgb(qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y))))
+                return false;
+    return true;
+}
+
+// A BMP header announcing 100000 x 100000 pixels of 24 bits, with no pixels after it.
+QByteArray hugeBmpHeader()
+{
+    QByteArray header(54, '\0');
+    const auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, header.data() + at); };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 100000);
+    put32(22, 100000);
+    header[26] = 1;
+    header[28] = 24;
+    return header;
+}
+
+GifWriter::Picture rowLit(int row)
+{
+    GifWriter::Picture picture = GifWriter::filledPicture(Width, Height, 1);
+    for (int x = 0; x < Width; ++x)
+        picture.indices[static_cast<std::size_t>(row * Width + x)] = 0;
+    return picture;
+}
+
+QList<GifWriter::Picture> blankPictures(int count)
+{
+    return QList<GifWriter::Picture>(count, GifWriter::filledPicture(Width, Height, 1));
+}
+
+} // namespace
+
+class TestConvert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void toBinMatchesTheApplication_data();
+    void toBinMatchesTheApplication();
+    void toBinKeepsTheOrder();
+    void toBinReadsAnAnimation();
+    void roundTripGivesTheSamePixels_data();
+    void roundTripGivesTheSamePixels();
+    void toImageDrawsWithTheBackground_data();
+    void toImageDrawsWithTheBackground();
+    void toImageWritesEveryFrame();
+    void exportMatchesTheApplication_data();
+    void exportMatchesTheApplication();
+    void exportAtStartSettings();
+    void exportOfAPicture();
+    void dumpIsTheApplicationsDump();
+    void fromTextClosesTheRoundTrip_data();
+    void fromTextClosesTheRoundTrip();
+    void badInputChangesNothing_data();
+    void badInputChangesNothing();
+    void failedWritesAreReported_data();
+    void failedWritesAreReported();
+    void fullStandardOutputIsReported();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    Run run(const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        return runConvert(dir.path(), arguments, input);
+    }
+
+    QTemporaryDir dir;
+    const QByteArray sentinel = QByteArrayLiteral("an output that must stay whole");
+};
+
+void TestConvert::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(greyRamp().save(path(QStringLiteral("ramp.png")), "PNG"));
+    QVERIFY(greyRamp().save(path(QStringLiteral("ramp.bmp")), "BMP"));
+    for (int seed = 0; seed < 3; ++seed)
+        QVERIFY(blackAndWhite(seed).save(path(QStringLiteral("bw%1.png").arg(seed)), "PNG"));
+    QVERIFY(QImage(Width + 1, Height, QImage::Format_RGB32).save(path(QStringLiteral("wide.png")), "PNG"));
+    QVERIFY(QImage(Width, Height + 1, QImage::Format_RGB32).save(path(QStringLiteral("tall.bmp")), "BMP"));
+    QVERIFY(QImage(Height, Width, QImage::Format_RGB32).save(path(QStringLiteral("turned.png")), "PNG"));
+    QVERIFY(greyRamp().save(path(QStringLiteral("ramp.ppm")), "PPM"));
+    writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("ramp.png"))).chopped(20));
+    writeAll(path(QStringLiteral("huge.bmp")), hugeBmpHeader());
+
+    writeAll(path(QStringLiteral("empty.bin")), {});
+    writeAll(path(QStringLiteral("500.bin")), QByteArray(500, '\0'));
+    writeAll(path(QStringLiteral("68frames.bin")), QByteArray(68 * Bytes, '\0'));
+    writeAll(path(QStringLiteral("67frames.bin")), QByteArray(StoreBytes, '\0'));
+    writeAll(path(QStringLiteral("two.bin")), bytesOf(patternFrame(0)) + bytesOf(patternFrame(1)));
+
+    writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
+    const QByteArray oneRow = GifWriter::gifFile(Width, Height, {rowLit(0), rowLit(1)});
+    writeAll(path(QStringLiteral("cut.gif")), oneRow.chopped(30));
+    writeAll(path(QStringLiteral("nopicture.gif")), GifWriter::gifFile(Width, Height, {}));
+    GifWriter::Picture beyond = GifWriter::filledPicture(20, 10, 0);
+    beyond.left = Width - 10;
+    writeAll(path(QStringLiteral("beyond.gif")), GifWriter::gifFile(Width, Height, {beyond}));
+    writeAll(path(QStringLiteral("68pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(68)));
+    writeAll(path(QStringLiteral("8pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(8)));
+
+    QString shortText = exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame());
+    writeAll(path(QStringLiteral("short.txt")),
+             shortText.remove(shortText.indexOf(QLatin1String(", 0x00")), 6).toLatin1());
+    writeAll(path(QStringLiteral("c.txt")),
+             exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
+}
+
+void TestConvert::init()
+{
+    writeAll(path(QStringLiteral("out.bin")), sentinel);
+}
+
+void TestConvert::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                               << QStringLiteral("ombrix-convert " OMBRIX_VERSION "\n");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
+                            << QStringLiteral("Utilisation : ombrix-convert COMMANDE");
+    for (const char *command : {"to-bin", "to-image", "export", "dump", "from-text"})
+        QTest::addRow("%s --help", command)
+            << QStringList{QString::fromLatin1(command), QStringLiteral("--help")}
+            << QStringLiteral("Utilisation : ombrix-convert %1 ").arg(command);
+}
+
+void TestConvert::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(result.out).startsWith(start), result.out.constData());
+    QVERIFY(result.err.isEmpty());
+}
+
+void TestConvert::toBinMatchesTheApplication_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("invert");
+
+    QTest::newRow("png") << QStringLiteral("ramp.png") << QStringList() << LitThreshold << false;
+    QTest::newRow("bmp") << QStringLiteral("ramp.bmp") << QStringList() << LitThreshold << false;
+    QTest::newRow("threshold 128") << QStringLiteral("ramp.png")
+                                   << QStringList{QStringLiteral("--threshold"), QStringLiteral("128")} << 128
+                                   << false;
+    QTest::newRow("threshold 0") << QStringLiteral("ramp.png")
+                                 << QStringList{QStringLiteral("--threshold"), QStringLiteral("0")} << 0
+                                 << false;
+    QTest::newRow("threshold 256") << QStringLiteral("ramp.png")
+                                   << QStringList{QStringLiteral("--threshold=256")} << 256 << false;
+    QTest::newRow("invert") << QStringLiteral("ramp.bmp") << QStringList{QStringLiteral("--invert")}
+                            << LitThreshold << true;
+    QTest::newRow("invert at 200") << QStringLiteral("ramp.png")
+                                   << QStringList{QStringLiteral("--invert"), QStringLiteral("--threshold"),
+                                                  QStringLiteral("200")}
+                                   << 200 << true;
+}
+
+void TestConvert::toBinMatchesTheApplication()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, options);
+    QFETCH(int, threshold);
+    QFETCH(bool, invert);
+
+    // Written over an existing file, which must be replaced whole.
+    const Run result =
+        run(QStringList{QStringLiteral("to-bin"), picture, QStringLiteral("-o"), QStringLiteral("out.bin")} +
+            options);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    const Frame expected = imageToFrame(greyRamp(), threshold);
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), bytesOf(invert ? inverted(expected) : expected));
+    if (threshold == 0 || threshold == 256)
+        QCOMPARE(readAll(path(QStringLiteral("out.bin"))), QByteArray(Bytes, threshold == 0 ? '\0' : '\xFF'));
+}
+
+void TestConvert::toBinKeepsTheOrder()
+{
+    const QByteArray expected = bytesOf(imageToFrame(blackAndWhite(0))) +
+                                bytesOf(imageToFrame(blackAndWhite(1))) +
+                                bytesOf(imageToFrame(blackAndWhite(2)));
+    const Run toFile = run({QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-"),
+                            QStringLiteral("bw2.png"), QStringLiteral("-o"), QStringLiteral("out.bin")},
+                           readAll(path(QStringLiteral("bw1.png"))));
+    QCOMPARE(toFile.exitCode, 0);
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
+
+    const Run toStandardOutput =
+        run({QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("bw1.png"),
+             QStringLiteral("bw2.png"), QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(toStandardOutput.exitCode, 0);
+    QCOMPARE(toStandardOutput.out, expected);
+}
+
+void TestConvert::toBinReadsAnAnimation()
+{
+    // Row 0 lit, then a block drawn over it, then a picture wholly transparent, which leaves the
+    // animation as it was. A first picture whose pixels are transparent shows the blank page.
+    GifWriter::Picture block = GifWriter::filledPicture(20, 10, 0);
+    block.left = 10;
+    block.top = 4;
+    GifWriter::Picture clear = GifWriter::filledPicture(Width, Height, 0);
+    clear.transparentIndex = 0;
+    writeAll(path(QStringLiteral("anim.gif")), GifWriter::gifFile(Width, Height, {rowLit(0), block, clear}));
+    writeAll(path(QStringLiteral("transparent.gif")), GifWriter::gifFile(Width, Height, {clear}));
+
+    Frame first;
+    for (int x = 0; x < Width; ++x)
+        first.setLit(x, 0, true);
+    Frame second = first;
+    for (int y = 4; y < 14; ++y)
+        for (int x = 10; x < 30; ++x)
+            second.setLit(x, y, true);
+
+    const Run result =
+        run({QStringLiteral("to-bin"), QStringLiteral("anim.gif"), QStringLiteral("transparent.gif"),
+             QStringLiteral("-o"), QStringLiteral("out.bin")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))),
+             bytesOf(first) + bytesOf(second) + bytesOf(second) + bytesOf(Frame()));
+}
+
+void TestConvert::roundTripGivesTheSamePixels_data()
+{
+    QTest::addColumn<QStringList>("formatOptions");
+    QTest::newRow("bmp, the default") << QStringList();
+    QTest::newRow("png") << QStringList{QStringLiteral("--format"), QStringLiteral("png")};
+}
+
+void TestConvert::roundTripGivesTheSamePixels()
+{
+    QFETCH(QStringList, formatOptions);
+
+    QCOMPARE(run({QStringLiteral("to-bin"), QStringLiteral("bw1.png"), QStringLiteral("-o"),
+                  QStringLiteral("out.bin")})
+                 .exitCode,
+             0);
+    // The name's extension does not choose the format: the option does.
+    const Run result = run(QStringList{QStringLiteral("to-image"), QStringLiteral("out.bin"),
+                                       QStringLiteral("-o"), QStringLiteral("back.img")} +
+                           formatOptions);
+    QCOMPARE(result.exitCode, 0);
+    QImage back;
+    QVERIFY(back.load(path(QStringLiteral("back.img")), formatOptions.isEmpty() ? "BMP" : "PNG"));
+    QVERIFY(samePixels(back, blackAndWhite(1)));
+}
+
+void TestConvert::toImageDrawsWithTheBackground_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("white by default") << QStringList() << QColor(Qt::white);
+    QTest::newRow("RRGGBB") << QStringList{QStringLiteral("--background"), QStringLiteral("0000ff")}
+                            << QColor(0, 0, 255);
+    QTest::newRow("#RRGGBB") << QStringList{QStringLiteral("--background"), QStringLiteral("#336699")}
+                             << QColor(0x33, 0x66, 0x99);
+}
+
+void TestConvert::toImageDrawsWithTheBackground()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QColor, background);
+
+    const Run result =
+        run(QStringList{QStringLiteral("to-image"), QStringLiteral("-"), QStringLiteral("--frame"),
+                        QStringLiteral("1"), QStringLiteral("-o"), QStringLiteral("-")} +
+                options,
+            readAll(path(QStringLiteral("two.bin"))));
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(samePixels(QImage::fromData(result.out, "BMP"), frameToImage(patternFrame(1), background)));
+}
+
+void TestConvert::toImageWritesEveryFrame()
+{
+    const Run result = run({QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                            QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-o"),
+                            QStringLiteral("frames.png")});
+    QCOMPARE(result.exitCode, 0);
+    for (int n = 0; n < 2; ++n) {
+        QImage picture;
+        QVERIFY(picture.load(path(QStringLiteral("frames-%1.png").arg(n, 2, 10, QLatin1Char('0'))), "PNG"));
+        QVERIFY(samePixels(picture, frameToImage(patternFrame(n), Qt::white)));
+    }
+    QVERIFY(!QFile::exists(path(QStringLiteral("frames-02.png"))));
+}
+
+void TestConvert::exportMatchesTheApplication_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<ExportSettings>("settings");
+    QTest::addColumn<int>("frame");
+
+    const ExportDelimiters c = presetDelimiters(ExportPreset::C);
+    const ExportDelimiters assembler = presetDelimiters(ExportPreset::Assembler);
+    const ExportDelimiters basic = presetDelimiters(ExportPreset::Custom);
+    QTest::newRow("start settings") << QStringList() << ExportSettings{c, 16, true} << 0;
+    QTest::newRow("c, one a line") << QStringList{QStringLiteral("--preset"), QStringLiteral("c"),
+                                                  QStringLiteral("--per-line"), QStringLiteral("1")}
+                                   << ExportSettings{c, 1, true} << 0;
+    QTest::newRow("asm drops line-end separators")
+        << QStringList{QStringLiteral("--preset"), QStringLiteral("asm")}
+        << ExportSettings{assembler, 16, false} << 0;
+    QTest::newRow("asm, 61 a line") << QStringList{QStringLiteral("--preset"), QStringLiteral("asm"),
+                                                   QStringLiteral("--per-line"), QStringLiteral("61")}
+                                    << ExportSettings{assembler, 61, false} << 0;
+    QTest::newRow("basic, 96 a line, frame 1")
+        << QStringList{QStringLiteral("--preset"), QStringLiteral("basic"),   QStringLiteral("--per-line"),
+                       QStringLiteral("96"),       QStringLiteral("--frame"), QStringLiteral("1")}
+        << ExportSettings{basic, 96, true} << 1;
+
+    ExportDelimiters edited = assembler;
+    edited.comment = QStringLiteral("$tab");
+    edited.tableStart = QStringLiteral("données:");
+    edited.tableEnd = QStringLiteral("END");
+    edited.lineStart = QString();
+    edited.hexPrefix = QStringLiteral("$");
+    edited.separator = QStringLiteral(",$tab");
+    QTest::newRow("every delimiter edited over asm")
+        << QStringList{QStringLiteral("--preset"),      QStringLiteral("asm"),
+                       QStringLiteral("--comment"),     QStringLiteral("$tab"),
+                       QStringLiteral("--table-start"), QStringLiteral("données:"),
+                       QStringLiteral("--table-end"),   QStringLiteral("END"),
+                       QStringLiteral("--line-start"),  QString(),
+                       QStringLiteral("--hex-prefix"),  QStringLiteral("$"),
+                       QStringLiteral("--separator"),   QStringLiteral(",$tab")}
+        << ExportSettings{edited, 16, false} << 0;
+}
+
+void TestConvert::exportMatchesTheApplication()
+{
+    QFETCH(QStringList, options);
+    QFETCH(ExportSettings, settings);
+    QFETCH(int, frame);
+
+    const QByteArray expected = exportText(settings, patternFrame(frame)).toLatin1();
+    const Run toStandardOutput =
+        run(QStringList{QStringLiteral("export"), QStringLiteral("two.bin")} + options);
+    QCOMPARE(toStandardOutput.exitCode, 0);
+    QCOMPARE(toStandardOutput.out, expected);
+
+    const Run toFile = run(QStringList{QStringLiteral("export"), QStringLiteral("two.bin"),
+                                       QStringLiteral("-o"), QStringLiteral("out.bin")} +
+                           options);
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
+}
+
+void TestConvert::exportAtStartSettings()
+{
+    writeAll(path(QStringLiteral("blank.bin")), QByteArray(Bytes, '\0'));
+    const Run result = run({QStringLiteral("export"), QStringLiteral("blank.bin")});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 40); // 39 lines, each ended by a line feed
+    QCOMPARE(lines.at(5), QByteArray("const unsigned char image[488] = {"));
+    QVERIFY(lines.at(35).endsWith("0x00, "));
+    QCOMPARE(lines.at(36), QByteArray("\t") + QByteArray("0x00, ").repeated(7) + "0x00");
+    QCOMPARE(lines.at(37), QByteArray("};"));
+    QVERIFY(lines.at(38).isEmpty());
+}
+
+void TestConvert::exportOfAPicture()
+{
+    const QByteArray expected =
+        exportText({presetDelimiters(ExportPreset::C), 16, true}, imageToFrame(greyRamp())).toLatin1();
+    const Run fromFile = run({QStringLiteral("export"), QStringLiteral("ramp.bmp")});
+    QCOMPARE(fromFile.exitCode, 0);
+    QCOMPARE(fromFile.out, expected);
+    const Run fromStandardInput =
+        run({QStringLiteral("export"), QStringLiteral("-")}, readAll(path(QStringLiteral("ramp.png"))));
+    QCOMPARE(fromStandardInput.exitCode, 0);
+    QCOMPARE(fromStandardInput.out, expected);
+}
+
+void TestConvert::dumpIsTheApplicationsDump()
+{
+    const Run result = run(
+        {QStringLiteral("dump"), QStringLiteral("two.bin"), QStringLiteral("--frame"), QStringLiteral("1")});
+    QCOMPARE(result.exitCode, 0);
+    // The same 31 lines as the application's view, each ended by a line feed.
+    QCOMPARE(QString::fromLatin1(result.out), hexDump(patternFrame(1)).mid(1) + QLatin1Char('\n'));
+    QCOMPARE(result.out.count('\n'), 31);
+}
+
+void TestConvert::fromTextClosesTheRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("delimiterOptions");
+    QTest::addColumn<int>("perLine");
+
+    for (const char *preset : {"c", "asm", "basic"})
+        for (const int perLine : {16, 5})
+            QTest::addRow("%s, %d a line", preset, perLine)
+                << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset)} << perLine;
+    QTest::newRow("own delimiters") << QStringList{QStringLiteral("--comment"),     QStringLiteral("# "),
+                                                   QStringLiteral("--table-start"), QStringLiteral("T="),
+                                                   QStringLiteral("--table-end"),   QStringLiteral(";"),
+                                                   QStringLiteral("--hex-prefix"),  QString(),
+                                                   QStringLiteral("--separator"),   QStringLiteral(" ")}
+                                    << 16;
+}
+
+void TestConvert::fromTextClosesTheRoundTrip()
+{
+    QFETCH(QStringList, delimiterOptions);
+    QFETCH(int, perLine);
+
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--frame"),
+                        QStringLiteral("1"), QStringLiteral("--per-line"), QString::number(perLine)} +
+            delimiterOptions);
+    QCOMPARE(exported.exitCode, 0);
+    const Run read = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"),
+                                     QStringLiteral("-")} +
+                             delimiterOptions,
+                         exported.out);
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, bytesOf(patternFrame(1)));
+}
+
+void TestConvert::badInputChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    const auto toBin = [](const QString &picture) {
+        return QStringList{QStringLiteral("to-bin"), picture, QStringLiteral("-o"),
+                           QStringLiteral("out.bin")};
+    };
+    const auto dump = [](const QString &file) { return QStringList{QStringLiteral("dump"), file}; };
+    const QString sizeMessage = QStringLiteral("Taille de l'image différente de 122 * 32 pixels");
+
+    // Refused input: status 1, a message naming the file.
+    QTest::newRow("no such picture") << toBin(QStringLiteral("missing.png")) << QByteArray() << 1
+                                     << QStringLiteral("missing.png : Fichier Introuvable !");
+    QTest::newRow("123 x 32") << toBin(QStringLiteral("wide.png")) << QByteArray() << 1
+                              << QStringLiteral("wide.png : ") + sizeMessage;
+    QTest::newRow("122 x 33") << toBin(QStringLiteral("tall.bmp")) << QByteArray() << 1
+                              << QStringLiteral("tall.bmp : ") + sizeMessage;
+    QTest::newRow("32 x 122") << toBin(QStringLiteral("turned.png")) << QByteArray() << 1
+                              << QStringLiteral("turned.png : ") + sizeMessage;
+    QTest::newRow("PPM picture") << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
+                                 << QStringLiteral(
+                                        "ramp.ppm : Format d'image inconnu (Bitmap, PNG ou GIF uniquement)");
+    QTest::newRow("cut PNG") << toBin(QStringLiteral("cut.png")) << QByteArray() << 1
+                             << QStringLiteral("cut.png : ") + sizeMessage;
+    QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
+                                     << QStringLiteral("huge.bmp : ") + sizeMessage;
+    QTest::newRow("a folder") << toBin(QStringLiteral(".")) << QByteArray() << 1
+                              << QStringLiteral(". : n'est pas un fichier ordinaire");
+    QTest::newRow("empty standard input") << toBin(QStringLiteral("-")) << QByteArray() << 1
+                                          << QStringLiteral("entrée standard : Format d'image inconnu");
+    QStringList tooMany(68, QStringLiteral("bw0.png"));
+    QTest::newRow("68 pictures") << QStringList{QStringLiteral("to-bin")} + tooMany +
+                                        QStringList{QStringLiteral("-o"), QStringLiteral("out.bin")}
+                                 << QByteArray() << 1
+                                 << QStringLiteral("68 images : un fichier .bin en contient 67 au plus");
+    QTest::newRow("GIF screen of 200 x 100")
+        << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
+        << QStringLiteral("screen200.gif : Taille de l'animation différente");
+    QTest::newRow("cut GIF") << toBin(QStringLiteral("cut.gif")) << QByteArray() << 1
+                             << QStringLiteral("cut.gif : animation GIF tronquée");
+    QTest::newRow("GIF without a picture")
+        << toBin(QStringLiteral("nopicture.gif")) << QByteArray() << 1
+        << QStringLiteral("nopicture.gif : animation GIF sans aucune image");
+    QTest::newRow("GIF picture beyond the screen")
+        << toBin(QStringLiteral("beyond.gif")) << QByteArray() << 1
+        << QStringLiteral("beyond.gif : Taille de l'animation différente");
+    QTest::newRow("GIF of 68 pictures") << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
+                                        << QStringLiteral("68pictures.gif : trop d'images");
+    QStringList sixty(60, QStringLiteral("bw0.png"));
+    QTest::newRow("60 pictures and a GIF of 8")
+        << QStringList{QStringLiteral("to-bin")} + sixty +
+               QStringList{QStringLiteral("8pictures.gif"), QStringLiteral("-o"), QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("8pictures.gif : trop d'images, un fichier .bin en contient 67 au plus");
+    QTest::newRow("0-byte .bin") << dump(QStringLiteral("empty.bin")) << QByteArray() << 1
+                                 << QStringLiteral("empty.bin : Mauvais Format (0 octets");
+    QTest::newRow("500-byte .bin") << dump(QStringLiteral("500.bin")) << QByteArray() << 1
+                                   << QStringLiteral("500.bin : Mauvais Format (500 octets");
+    QTest::newRow("68 frames") << dump(QStringLiteral("68frames.bin")) << QByteArray() << 1
+                               << QStringLiteral("68frames.bin : Mauvais Format (33184 octets");
+    QTest::newRow("68 frames on standard input")
+        << dump(QStringLiteral("-")) << QByteArray(68 * Bytes, '\0') << 1
+        << QStringLiteral("entrée standard : Mauvais Format (plus de 32696 octets");
+    QTest::newRow("frame 2 of 2")
+        << dump(QStringLiteral("two.bin")) + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
+        << QByteArray() << 1
+        << QStringLiteral("two.bin : pas d'image 2 : le fichier en contient 2, numérotées de 0 à 1");
+    QTest::newRow("frame 67 of 67") << QStringList{QStringLiteral("to-image"), QStringLiteral("67frames.bin"),
+                                                   QStringLiteral("--frame"),  QStringLiteral("67"),
+                                                   QStringLiteral("-o"),       QStringLiteral("out.bin")}
+                                    << QByteArray() << 1 << QStringLiteral("67frames.bin : pas d'image 67");
+    QTest::newRow("export of a wrong-sized picture")
+        << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1 << QStringLiteral("wide.png : ") + sizeMessage;
+    QTest::newRow("frame 1 of a picture") << QStringList{QStringLiteral("export"), QStringLiteral("bw0.png"),
+                                                         QStringLiteral("--frame"), QStringLiteral("1")}
+                                          << QByteArray() << 1 << QStringLiteral("bw0.png : pas d'image 1");
+    QTest::newRow("text of 487 numbers")
+        << QStringList{QStringLiteral("from-text"), QStringLiteral("short.txt"), QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("short.txt : ligne 38, colonne 1 : 487 nombres seulement, il en faut 488");
+    QTest::newRow("text of another preset")
+        << QStringList{QStringLiteral("from-text"), QStringLiteral("c.txt"), QStringLiteral("--preset"),
+                       QStringLiteral("asm"),       QStringLiteral("-o"),    QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("c.txt : ligne 1, colonne 1 : début de tableau « image: » attendu");
+    QTest::newRow("number above 255 on standard input")
+        << QStringList{QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << readAll(path(QStringLiteral("c.txt"))).replace("{\n\t0x00", "{\n\t0x1FF") << 1
+        << QStringLiteral("entrée standard : ligne 7, colonne 2 : le nombre « 0x1FF » dépasse 255");
+
+    // Usage errors: status 2.
+    QTest::newRow("no command") << QStringList() << QByteArray() << 2 << QStringLiteral("Utilisation");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("convert")} << QByteArray() << 2
+                                     << QStringLiteral("commande « convert » inconnue");
+    QTest::newRow("unknown option") << dump(QStringLiteral("two.bin")) +
+                                           QStringList{QStringLiteral("--bogus")}
+                                    << QByteArray() << 2 << QStringLiteral("option inconnue : « bogus »");
+    QTest::newRow("no -o") << QStringList{QStringLiteral("to-bin"), QStringLiteral("bw0.png")} << QByteArray()
+                           << 2 << QStringLiteral("l'option --output est obligatoire");
+    QTest::newRow("-o without a value")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o")}
+        << QByteArray() << 2 << QStringLiteral("valeur manquante après « -o »");
+    QTest::newRow("no input") << QStringList{QStringLiteral("dump")} << QByteArray() << 2
+                              << QStringLiteral("argument manquant");
+    QTest::newRow("two inputs") << dump(QStringLiteral("two.bin")) + QStringList{QStringLiteral("two.bin")}
+                                << QByteArray() << 2 << QStringLiteral("argument en trop");
+    QTest::newRow("negative frame") << dump(QStringLiteral("two.bin")) +
+                                           QStringList{QStringLiteral("--frame"), QStringLiteral("-1")}
+                                    << QByteArray() << 2
+                                    << QStringLiteral("--frame : valeur « -1 » incorrecte");
+    QTest::newRow("threshold 257") << toBin(QStringLiteral("bw0.png")) +
+                                          QStringList{QStringLiteral("--threshold"), QStringLiteral("257")}
+                                   << QByteArray() << 2
+                                   << QStringLiteral("--threshold : valeur « 257 » incorrecte");
+    QTest::newRow("0 a line") << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"),
+                                             QStringLiteral("--per-line"), QStringLiteral("0")}
+                              << QByteArray() << 2 << QStringLiteral("--per-line : valeur « 0 » incorrecte");
+    QTest::newRow("97 a line") << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"),
+                                              QStringLiteral("--per-line"), QStringLiteral("97")}
+                               << QByteArray() << 2
+                               << QStringLiteral("--per-line : valeur « 97 » incorrecte");
+    QTest::newRow("unknown preset") << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"),
+                                                   QStringLiteral("--preset"), QStringLiteral("pascal")}
+                                    << QByteArray() << 2
+                                    << QStringLiteral("--preset : type « pascal » inconnu");
+    QTest::newRow("delimiter beyond Latin-1")
+        << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--comment"),
+                       QStringLiteral("€ ")}
+        << QByteArray() << 2 << QStringLiteral("--comment : le caractère « € » ne s'écrit pas en Latin-1");
+    const QStringList toImage{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("-o"),
+                              QStringLiteral("out.bin")};
+    QTest::newRow("bad background") << toImage + QStringList{QStringLiteral("--background"),
+                                                             QStringLiteral("0x1234")}
+                                    << QByteArray() << 2
+                                    << QStringLiteral("--background : couleur « 0x1234 » incorrecte");
+    QTest::newRow("unknown format") << toImage +
+                                           QStringList{QStringLiteral("--format"), QStringLiteral("gif")}
+                                    << QByteArray() << 2
+                                    << QStringLiteral("--format : format « gif » inconnu");
+    QTest::newRow("--frame with --all")
+        << toImage + QStringList{QStringLiteral("--all"), QStringLiteral("--frame"), QStringLiteral("1")}
+        << QByteArray() << 2 << QStringLiteral("--frame et --all ne vont pas ensemble");
+    QTest::newRow("--all to standard output")
+        << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                       QStringLiteral("-o"), QStringLiteral("-")}
+        << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par image");
+    QTest::newRow("standard input twice")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("-"), QStringLiteral("-"),
+                       QStringLiteral("-o"), QStringLiteral("out.bin")}
+        << QByteArray() << 2 << QStringLiteral("l'entrée standard « - » ne se lit qu'une fois");
+}
+
+void TestConvert::badInputChangesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    const Run result = run(arguments, input);
+    QCOMPARE(result.exitCode, status);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+void TestConvert::failedWritesAreReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("into a missing folder")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o"),
+                       QStringLiteral("no/such/out.bin")}
+        << QStringLiteral("no/such/out.bin : Erreur fichier !");
+    QTest::newRow("onto a folder") << QStringList{QStringLiteral("from-text"), QStringLiteral("c.txt"),
+                                                  QStringLiteral("-o"), QStringLiteral(".")}
+                                   << QStringLiteral(". : Erreur fichier !");
+    QTest::newRow("every frame into a missing folder")
+        << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                       QStringLiteral("-o"), QStringLiteral("no/such/frame.bmp")}
+        << QStringLiteral("no/such/frame-00.bmp : Erreur fichier !");
+}
+
+void TestConvert::failedWritesAreReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(result.err).contains(message), result.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+void TestConvert::fullStandardOutputIsReported()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    const Run result = runConvert(dir.path(), {QStringLiteral("export"), QStringLiteral("two.bin")}, {},
+                                  QStringLiteral("/dev/full"));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("sortie standard : Erreur fichier !")),
+             result.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestConvert)
+#include "tst_convert.moc"
