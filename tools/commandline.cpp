@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// "-o" for a one-letter name, "--frame" for a longer one.
+QString spelled(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+} // namespace
+
 CommandLine::CommandLine(const QString &command, const QString &synopsis, const QString &description)
     : command(command), synopsis(synopsis), description(description),
       helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, tr("Affiche cette aide."))
@@ -89,10 +99,10 @@ QString CommandLine::helpText() const
 {
     QList<std::pair<QString, QString>> entries;
     for (const QCommandLineOption &option : options + QList<QCommandLineOption>{helpOption}) {
-        QStringList spelled;
+        QStringList names;
         for (const QString &name : option.names())
-            spelled.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
-        QString entry = spelled.join(QStringLiteral(", "));
+            names.append(spelled(name));
+        QString entry = names.join(QStringLiteral(", "));
         if (!option.valueName().isEmpty())
             entry += QStringLiteral(" <%1>").arg(option.valueName());
         entries.append({entry, option.description()});
@@ -105,9 +115,7 @@ QString CommandLine::helpText() const
 QString optionName(const QCommandLineOption &option)
 {
     // The long name when there is one: it is the one the help and the manual page spell.
-    const QStringList names = option.names();
-    const QString name = names.constLast();
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    return spelled(option.names().constLast());
 }
 
 QString wrapped(const QString &text, qsizetype indent)
