@@ -21,6 +21,9 @@ public:
                           Qt::WindowFlags flags = Qt::Window);
     ~OmbrixWindow() override;
 
+    // Who made the program, for the caption, the status bar and the About boxes.
+    static QString attribution();
+
     maindialogImpl *converter;
     QTabWidget *tabs;
     QMenu *fileMenu;

@@ -2,6 +2,11 @@
 set(OMBRIX_GUI_SOURCES
   app/prompts.h              app/prompts.cpp
   app/ombrixwindow.h         app/ombrixwindow.cpp
+  app/themes.h               app/themes.cpp
+  app/platinumstyle.h        app/platinumstyle.cpp
+  app/motifstyle.h           app/motifstyle.cpp
+  app/motifplusstyle.h       app/motifplusstyle.cpp
+  app/cdestyle.h             app/cdestyle.cpp
   form/framelistview.h       form/framelistview.cpp
   form/maindialogbase.h      form/maindialogbase.cpp
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
