@@ -100,6 +100,9 @@ int MotifStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
     case PM_DefaultFrameWidth:
     case PM_MenuPanelWidth:
         return bevelWidth();
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        return 15; // a diamond needs more room than a circle to look as large
     case PM_SliderLength:
         return 30;
     case PM_ButtonShiftHorizontal:
