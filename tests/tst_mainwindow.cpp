@@ -130,6 +130,7 @@ private slots:
 
     void clipboardPages_data();
     void clipboardPages();
+    void largePictureKeepsWindowSize();
     void converterCopiesReachPages_data();
     void converterCopiesReachPages();
 
@@ -455,6 +456,17 @@ void TestMainWindow::clipboardPages()
     const QImage expected = image.isNull() ? red : image;
     QCOMPARE(shown.size(), expected.size());
     QCOMPARE(shown.pixelColor(0, 0), expected.pixelColor(0, 0));
+}
+
+void TestMainWindow::largePictureKeepsWindowSize()
+{
+    const QSize before = window->size();
+    putOnClipboard(QVariant(), filled({3000, 2000}, Qt::green));
+    window->tabs->setCurrentIndex(1);
+    settle();
+
+    QCOMPARE(window->clipboardPicture->pixmap().size(), QSize(3000, 2000));
+    QCOMPARE(window->size(), before);
 }
 
 void TestMainWindow::converterCopiesReachPages_data()
