@@ -61,8 +61,8 @@ peak() { # peak resident memory in KiB of one run of the command
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-read -r start one_ours one_theirs < <(median "$work/one.json" | tr '\n' ' ')
-read -r all_ours all_theirs < <(median "$work/all.json" | tr '\n' ' ')
+read -r start one_ours one_theirs <<<"$(median "$work/one.json" | tr '\n' ' ')"
+read -r all_ours all_theirs <<<"$(median "$work/all.json" | tr '\n' ' ')"
 # shellcheck disable=SC2086 # the picture list is meant to split into words
 awk -v start="$start" -v o1="$one_ours" -v t1="$one_theirs" -v o67="$all_ours" -v t67="$all_theirs" \
   -v m_start="$(peak "$tool" --version)" \
