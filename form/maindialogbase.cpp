@@ -101,6 +101,8 @@ QLabel *pathLabel(QWidget *parent, const char *name, const QString &text, const 
     widget->setToolTip(tip);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     widget->setWordWrap(true);
+    // A file name is shown as typed: a name such as "<b>x</b>.bin" must not turn into markup.
+    widget->setTextFormat(Qt::PlainText);
     return widget;
 }
 

@@ -228,6 +228,8 @@ void TestForm::initialState()
     QCOMPARE(form.Slider1->orientation(), Qt::Horizontal);
     QCOMPARE(form.TxtBmp->text(), QStringLiteral("TxtBmp"));
     QCOMPARE(form.TxtBin->text(), QStringLiteral("TxtBin"));
+    QCOMPARE(form.TxtBmp->textFormat(), Qt::PlainText);
+    QCOMPARE(form.TxtBin->textFormat(), Qt::PlainText);
     QCOMPARE(form.ListView1->topLevelItemCount(), 0);
     QVERIFY(!form.ListView1->rootIsDecorated());
     QVERIFY(!form.ListView1->isSortingEnabled());
