@@ -122,6 +122,9 @@ QLCDNumber *counter(QWidget *parent, const char *name)
     auto *widget = named<QLCDNumber>(name, parent);
     widget->setDigitCount(2);
     widget->setSegmentStyle(QLCDNumber::Filled);
+    // Qt 6's size hint leaves two digits about 15 pixels high beside the buttons, too thin to
+    // read; this keeps them legible in every theme.
+    widget->setMinimumSize(48, 32);
     return widget;
 }
 
