@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <random>
@@ -33,19 +35,17 @@ QImage noisyPicture(QImage::Format format)
     return format == QImage::Format_Indexed8 ? indexed : indexed.convertToFormat(format);
 }
 
-void BM_imageToFrame(benchmark::State &state)
+void BM_imageToFrame(benchmark::State &state, QImage::Format format)
 {
-    const QImage picture = noisyPicture(static_cast<QImage::Format>(state.range(0)));
+    const QImage picture = noisyPicture(format);
     for (auto _ : state)
         benchmark::DoNotOptimize(imageToFrame(picture));
 }
-BENCHMARK(BM_imageToFrame)
-    ->ArgName("format")
-    ->Arg(QImage::Format_RGB32)
-    ->Arg(QImage::Format_ARGB32)
-    ->Arg(QImage::Format_Indexed8)
-    ->Arg(QImage::Format_Mono)
-    ->Arg(QImage::Format_RGB888);
+BENCHMARK_CAPTURE(BM_imageToFrame, rgb32, QImage::Format_RGB32);
+BENCHMARK_CAPTURE(BM_imageToFrame, argb32, QImage::Format_ARGB32);
+BENCHMARK_CAPTURE(BM_imageToFrame, indexed8, QImage::Format_Indexed8);
+BENCHMARK_CAPTURE(BM_imageToFrame, mono, QImage::Format_Mono);
+BENCHMARK_CAPTURE(BM_imageToFrame, rgb888, QImage::Format_RGB888);
 
 void BM_frameToImage(benchmark::State &state)
 {
@@ -57,21 +57,46 @@ void BM_frameToImage(benchmark::State &state)
 BENCHMARK(BM_frameToImage);
 
 // The whole store: 67 frames, the largest file the reader accepts.
-void BM_parseFrameFile(benchmark::State &state)
+QByteArray fullStore()
 {
     QByteArray data;
     for (int i = 0; i < FrameGeometry::MaxFrames; ++i) {
         const Frame frame = noisyFrame(static_cast<std::uint32_t>(100 + i));
         data.append(reinterpret_cast<const char *>(frame.bytes.data()), FrameGeometry::Bytes);
     }
+    return data;
+}
+
+// Checking bytes already in memory; the frames are shared with the buffer, not copied.
+void BM_parseFrameFile(benchmark::State &state)
+{
+    const QByteArray data = fullStore();
     for (auto _ : state) {
         FrameFile file;
         benchmark::DoNotOptimize(parseFrameFile(data, &file));
         benchmark::DoNotOptimize(file);
     }
-    state.SetBytesProcessed(state.iterations() * data.size());
 }
 BENCHMARK(BM_parseFrameFile);
+
+// The whole load of a 67-frame file as the converter does it: open, check, read, parse.
+void BM_readFrameFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fullStore()) != FrameGeometry::StoreBytes) {
+        state.SkipWithError("cannot write the test file");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        FrameFile loaded;
+        benchmark::DoNotOptimize(readFrameFile(path, &loaded));
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_readFrameFile);
 
 void BM_exportText(benchmark::State &state)
 {
