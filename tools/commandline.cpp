@@ -76,6 +76,11 @@ QCommandLineOption CommandLine::addFrameOption()
                      QStringLiteral("N"));
 }
 
+QCommandLineOption CommandLine::addOutputOption(const QString &description)
+{
+    return addOption({QStringLiteral("o"), QStringLiteral("output")}, description, tr("FICHIER"));
+}
+
 int CommandLine::frameNumber(const QCommandLineOption &frameOption) const
 {
     return intValue(frameOption, 0, std::numeric_limits<int>::max(), 0);

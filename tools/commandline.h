@@ -36,6 +36,8 @@ public:
 
     // --frame N: the number, from 0, of the frame of a .bin file that the command reads.
     QCommandLineOption addFrameOption();
+    // -o / --output FICHIER, described for this command.
+    QCommandLineOption addOutputOption(const QString &description);
     // Its value, 0 when absent. Any number is taken here; the file decides whether it has it.
     int frameNumber(const QCommandLineOption &frameOption) const;
 

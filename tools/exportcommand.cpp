@@ -14,10 +14,8 @@ int runExport(const QStringList &arguments)
                           "un tableau C, une table pour l'assembleur PIC ou une disposition en BASIC. "
                           "L'entrée est un fichier .bin ou une image BMP ou PNG de 122 x 32 pixels ; "
                           "« - » lit l'entrée standard."));
-    const QCommandLineOption output =
-        commandLine.addOption({QStringLiteral("o"), QStringLiteral("output")},
-                              OmbrixConvert::tr("Fichier texte à écrire (la sortie standard par défaut)."),
-                              OmbrixConvert::tr("FICHIER"));
+    const QCommandLineOption output = commandLine.addOutputOption(
+        OmbrixConvert::tr("Fichier texte à écrire (la sortie standard par défaut)."));
     const QCommandLineOption frame = commandLine.addFrameOption();
     const QCommandLineOption perLine = commandLine.addOption(
         {QStringLiteral("per-line")},

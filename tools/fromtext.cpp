@@ -70,10 +70,8 @@ int runFromText(const QStringList &arguments)
             ".bin d'une image. Le texte doit contenir exactement 488 nombres de 0 à 255, en "
             "nombre quelconque par ligne ; le bandeau et les commentaires sont sautés. "
             "« - » lit l'entrée standard."));
-    const QCommandLineOption output =
-        commandLine.addOption({QStringLiteral("o"), QStringLiteral("output")},
-                              OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."),
-                              OmbrixConvert::tr("FICHIER"));
+    const QCommandLineOption output = commandLine.addOutputOption(
+        OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const DelimiterOptions delimiterOptions(commandLine);
     if (!commandLine.parse(arguments))
         return Success;

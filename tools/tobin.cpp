@@ -27,10 +27,8 @@ int runToBin(const QStringList &arguments)
         OmbrixConvert::tr("Convertit de 1 à 67 images de 122 x 32 pixels en un fichier .bin, une trame par "
                           "image, dans l'ordre. Une image est un BMP ou un PNG, jugé par son contenu, ou "
                           "un GIF animé dont chaque image devient une trame. « - » lit l'entrée standard."));
-    const QCommandLineOption output =
-        commandLine.addOption({QStringLiteral("o"), QStringLiteral("output")},
-                              OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."),
-                              OmbrixConvert::tr("FICHIER"));
+    const QCommandLineOption output = commandLine.addOutputOption(
+        OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const QCommandLineOption threshold = commandLine.addOption(
         {QStringLiteral("threshold")},
         OmbrixConvert::tr("Un pixel dont le niveau de gris est inférieur à N est allumé (0 à 256, %1 par "

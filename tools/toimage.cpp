@@ -56,11 +56,9 @@ int runToImage(const QStringList &arguments)
         QStringLiteral("to-image"), OmbrixConvert::tr("FICHIER.bin -o SORTIE"),
         OmbrixConvert::tr("Dessine une image d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
                           "autres dans la couleur de fond. « - » lit l'entrée standard."));
-    const QCommandLineOption output = commandLine.addOption(
-        {QStringLiteral("o"), QStringLiteral("output")},
+    const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Image à écrire (« - » pour la sortie standard). Avec --all, le numéro de chaque "
-                          "image s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."),
-        OmbrixConvert::tr("FICHIER"));
+                          "image s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."));
     const QCommandLineOption frame = commandLine.addFrameOption();
     const QCommandLineOption all = commandLine.addOption(
         {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les images, une par fichier."));
