@@ -1,6 +1,7 @@
 // The frame layout and the two conversions between a frame and a picture.
 #include "frames/frame.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace FrameGeometry;
@@ -30,6 +31,59 @@ QImage filledImage(int width, int height, QRgb colour, QImage::Format format = Q
     return image;
 }
 
+// Colours whose grey levels crowd around each threshold tried below, and some anywhere, so that
+// the weighted sums just under and just over every limit are met.
+QRgb colourNearThresholds(QRandomGenerator &random)
+{
+    if (random.bounded(4) == 0)
+        return qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+    static const int levels[] = {1, 40, 128, 255};
+    const int level = levels[random.bounded(4)];
+    auto near = [&] { return std::clamp(level + random.bounded(-3, 4), 0, 255); };
+    return qRgb(near(), near(), near());
+}
+
+// A picture of the given format with every byte of its scan lines drawn at random, padding included.
+QImage randomPicture(QImage::Format format, QSize size, QRandomGenerator &random)
+{
+    QImage picture(size, format);
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar *line = picture.scanLine(y);
+        for (qsizetype i = 0; i < picture.bytesPerLine(); ++i)
+            line[i] = static_cast<uchar>(random.bounded(256));
+    }
+    return picture;
+}
+
+QImage randomColours(QImage::Format format, QSize size, QRandomGenerator &random)
+{
+    QImage picture(size, format);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, colourNearThresholds(random) | (random.bounded(256u) << 24));
+    return picture;
+}
+
+QImage withColourTable(QImage picture, int colours, QRandomGenerator &random)
+{
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table.append(colourNearThresholds(random) | (random.bounded(256u) << 24));
+    picture.setColorTable(table);
+    return picture;
+}
+
+// The frame the toolkit's own conversion to 32-bit colours gives, pixel by pixel.
+Frame frameOfConvertedColours(const QImage &picture, int threshold)
+{
+    const QImage colours = picture.convertToFormat(QImage::Format_ARGB32);
+    Frame frame;
+    for (int y = 0; y < std::min(colours.height(), Height); ++y)
+        for (int x = 0; x < std::min(colours.width(), Width); ++x)
+            frame.setLit(x, y, qGray(colours.pixel(x, y)) < threshold);
+    return frame;
+}
+
 } // namespace
 
 class TestFrame : public QObject {
@@ -51,6 +105,8 @@ private slots:
     void pictureSizes();
     void sourceFormats_data();
     void sourceFormats();
+    void readsColoursAsConverted_data();
+    void readsColoursAsConverted();
 };
 
 void TestFrame::positions_data()
@@ -256,6 +312,51 @@ void TestFrame::sourceFormats()
     const QImage picture = frameToImage(frame, Qt::white).convertToFormat(format);
     QCOMPARE(picture.format(), format);
     QCOMPARE(imageToFrame(picture), frame);
+}
+
+void TestFrame::readsColoursAsConverted_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QRandomGenerator random(488);
+    const QSize display(Width, Height);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        const QByteArray name = format == QImage::Format_RGB32 ? "RGB32" : "ARGB32";
+        QTest::newRow(name + ", 122 x 32") << randomColours(format, display, random);
+        QTest::newRow(name + ", 13 x 5") << randomColours(format, QSize(13, 5), random);
+        QTest::newRow(name + ", 130 x 41") << randomColours(format, QSize(130, 41), random);
+    }
+    const QImage indexed = randomPicture(QImage::Format_Indexed8, display, random);
+    QTest::newRow("Indexed8, 256 colours") << withColourTable(indexed, 256, random);
+    QTest::newRow("Indexed8, 3 colours, indexes past the table") << withColourTable(indexed, 3, random);
+    QTest::newRow("Indexed8, no colour table") << withColourTable(indexed, 0, random);
+    QTest::newRow("Indexed8, 17 x 9")
+        << withColourTable(randomPicture(QImage::Format_Indexed8, QSize(17, 9), random), 256, random);
+    QTest::newRow("Grayscale8") << randomPicture(QImage::Format_Grayscale8, display, random);
+    for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+        const QByteArray name = format == QImage::Format_Mono ? "Mono" : "MonoLSB";
+        const QImage mono = randomPicture(format, display, random);
+        for (const int colours : {2, 1, 0})
+            QTest::newRow(name + ", " + QByteArray::number(colours) + " colours")
+                << withColourTable(mono, colours, random);
+        QTest::newRow(name + ", black and white") << mono;
+        QTest::newRow(name + ", 13 x 5, padding bits set")
+            << withColourTable(randomPicture(format, QSize(13, 5), random), 2, random);
+        QTest::newRow(name + ", 125 x 33") << randomPicture(format, QSize(125, 33), random);
+    }
+}
+
+// Each pixel format the conversion reads in place gives, at every threshold, the frame that the
+// toolkit's own conversion of the picture to 32-bit colours gives: same weights, same colour
+// table rules (black past its end, grey levels when there is none), same bit order, and nothing
+// lit past the picture's width or height.
+void TestFrame::readsColoursAsConverted()
+{
+    QFETCH(QImage, picture);
+    for (const int threshold : {-1, 0, 1, 2, 40, 41, 128, 255, 256, 257}) {
+        const Frame expected = frameOfConvertedColours(picture, threshold);
+        if (imageToFrame(picture, threshold) != expected)
+            QFAIL(qPrintable(QStringLiteral("threshold %1").arg(threshold)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFrame)
