@@ -13,12 +13,49 @@ constexpr std::string_view BannerAttribution = "*  Afficheur graphique 122 x 32 
 static_assert(BannerRule.size() == 34 && BannerTitle.size() == 34 && BannerAttribution.size() == 34);
 static_assert(BannerAttribution.front() == '*' && BannerAttribution.back() == '*');
 
-void appendHexByte(QString &text, std::uint8_t value)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    text += QLatin1Char(digits[value >> 4]);
-    text += QLatin1Char(digits[value & 0x0F]);
-}
+// Writes a text piece by piece into a string sized once for the longest it can be, sparing the
+// size checks and growth of appending each piece; finished() cuts it to what was written.
+class TextWriter {
+public:
+    explicit TextWriter(qsizetype longest) : written(longest, Qt::Uninitialized), next(written.data()) {}
+
+    void add(QChar c)
+    {
+        Q_ASSERT(room() >= 1);
+        *next++ = c;
+    }
+    // A plain loop: the pieces are a few characters long, too short for a call to a copying
+    // routine to pay.
+    void add(const QString &piece)
+    {
+        Q_ASSERT(room() >= piece.size());
+        for (const QChar c : piece)
+            *next++ = c;
+    }
+    void add(std::string_view latin1)
+    {
+        Q_ASSERT(room() >= qsizetype(latin1.size()));
+        next = std::transform(latin1.cbegin(), latin1.cend(), next, [](char c) { return QLatin1Char(c); });
+    }
+    void addHexByte(std::uint8_t value)
+    {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        add(QLatin1Char(digits[value >> 4]));
+        add(QLatin1Char(digits[value & 0x0F]));
+    }
+
+    QString finished()
+    {
+        written.truncate(next - written.constData());
+        return std::move(written);
+    }
+
+private:
+    qsizetype room() const { return written.constData() + written.size() - next; }
+
+    QString written;
+    QChar *next;
+};
 
 } // namespace
 
@@ -57,48 +94,56 @@ QString exportText(const ExportSettings &settings, const Frame &frame)
     // The form never offers a count below 1; should one arrive, one number per line is the
     // nearest sound layout and avoids a division by zero.
     const int perLine = std::max(settings.bytesPerLine, 1);
+    const std::string_view banner[] = {BannerRule, BannerTitle, BannerAttribution, BannerRule};
 
-    QString text;
-    text.reserve(4 * (comment.size() + 36) + tableStart.size() + tableEnd.size() + 4 +
-                 FrameGeometry::Bytes * (hexPrefix.size() + 2 + separator.size()) +
-                 (FrameGeometry::Bytes / perLine + 1) * (lineStart.size() + 1));
+    // The longest the text can be: every number followed by a separator.
+    const qsizetype numberLines = (FrameGeometry::Bytes - 1) / perLine + 1; // no overflow for any count
+    const auto bannerWidth = qsizetype(BannerRule.size());
+    TextWriter text(qsizetype(std::size(banner)) * (comment.size() + bannerWidth + 1) + 1 +
+                    tableStart.size() + numberLines * (1 + lineStart.size()) +
+                    FrameGeometry::Bytes * (hexPrefix.size() + 2 + separator.size()) + 1 + tableEnd.size() +
+                    2);
 
-    for (const std::string_view line : {BannerRule, BannerTitle, BannerAttribution, BannerRule})
-        text += comment + QLatin1String(line.data(), static_cast<qsizetype>(line.size())) + QLatin1Char('\n');
-    text += QLatin1Char('\n');
-    text += tableStart;
+    for (const std::string_view line : banner) {
+        text.add(comment);
+        text.add(line);
+        text.add(QLatin1Char('\n'));
+    }
+    text.add(QLatin1Char('\n'));
+    text.add(tableStart);
 
-    const int last = FrameGeometry::Bytes - 1;
-    for (int i = 0; i <= last; ++i) {
-        if (i % perLine == 0) {
-            text += QLatin1Char('\n');
-            text += lineStart;
+    for (int start = 0; start < FrameGeometry::Bytes; start += perLine) {
+        const int end = start + std::min(perLine, FrameGeometry::Bytes - start);
+        text.add(QLatin1Char('\n'));
+        text.add(lineStart);
+        for (int i = start; i < end; ++i) {
+            text.add(hexPrefix);
+            text.addHexByte(frame.bytes[static_cast<std::size_t>(i)]);
+            const bool endsLine = i == end - 1;
+            if (i != FrameGeometry::Bytes - 1 && (settings.separatorAtLineEnd || !endsLine))
+                text.add(separator);
         }
-        text += hexPrefix;
-        appendHexByte(text, frame.bytes[static_cast<std::size_t>(i)]);
-        const bool endsLine = (i + 1) % perLine == 0;
-        if (i != last && (settings.separatorAtLineEnd || !endsLine))
-            text += separator;
     }
 
-    text += QLatin1Char('\n');
-    text += tableEnd;
-    text += QLatin1String("\n\n");
-    return text;
+    text.add(QLatin1Char('\n'));
+    text.add(tableEnd);
+    text.add(std::string_view("\n\n"));
+    return text.finished();
 }
 
 QString hexDump(const Frame &frame)
 {
     constexpr int PerLine = 16;
-    QString text;
-    text.reserve(FrameGeometry::Bytes * 3 + FrameGeometry::Bytes / PerLine + 1);
-    for (int k = 0; k < FrameGeometry::Bytes; ++k) {
-        if (k % PerLine == 0)
-            text += QLatin1Char('\n');
-        appendHexByte(text, frame.bytes[static_cast<std::size_t>(k)]);
-        text += QLatin1Char(',');
+    constexpr int Lines = (FrameGeometry::Bytes - 1) / PerLine + 1;
+    TextWriter text(FrameGeometry::Bytes * 3 + Lines);
+    for (int start = 0; start < FrameGeometry::Bytes; start += PerLine) {
+        text.add(QLatin1Char('\n'));
+        for (int k = start; k < std::min(start + PerLine, FrameGeometry::Bytes); ++k) {
+            text.addHexByte(frame.bytes[static_cast<std::size_t>(k)]);
+            text.add(QLatin1Char(','));
+        }
     }
-    return text;
+    return text.finished();
 }
 
 qsizetype firstNonLatin1(const QString &text)
