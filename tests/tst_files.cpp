@@ -297,6 +297,14 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The most memory this process has held at once so far.
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 // Lowers the largest file size this process may write, and puts it back when done.
 class FileSizeLimit {
 public:
@@ -746,6 +754,13 @@ void TestFiles::refusedPictures_data()
         << goodPng.left(8) + pngChunk("tEXt", "a\0b") + goodPng.mid(8) << wrong;
     QTest::newRow("PNG pixel data for half the rows")
         << greyPng(Width, Height, false, greyScanLines(false).left((Width + 1) * Height / 2)) << wrong;
+    // A few hundred bytes whose text chunk claims 1.1 GB: the decoder would reserve the claimed
+    // size before finding the file too short.
+    const qsizetype headerEnd = 8 + 12 + 13; // signature, then the IHDR chunk
+    QTest::newRow("PNG text chunk claiming 1.1 GB")
+        << goodPng.left(headerEnd) + be32(0x42000000) + QByteArray("tEXtComment\0seed", 16) +
+               goodPng.mid(headerEnd)
+        << wrong;
 }
 
 // Refused pictures, in memory and as files; a refused file leaves *out alone.
@@ -753,6 +768,7 @@ void TestFiles::refusedPictures()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(PictureError, error);
+    const long peakBefore = peakMemoryKiB();
     const QImage earlierImage(1, 1, QImage::Format_RGB32);
     Picture decoded{earlierImage, "earlier"};
     QCOMPARE(decodePicture(bytes, &decoded), error);
@@ -764,6 +780,9 @@ void TestFiles::refusedPictures()
     QCOMPARE(readPictureFile(file, &read), error);
     QCOMPARE(read.image, earlierImage);
     QCOMPARE(read.format, QByteArray("earlier"));
+    // Refusing costs next to no memory: a decoder given what a damaged header or chunk claims
+    // would raise the peak by hundreds of megabytes.
+    QVERIFY2(peakMemoryKiB() - peakBefore < 64 * 1024, "refusing the picture raised the peak memory use");
 }
 
 QTEST_GUILESS_MAIN(TestFiles)
