@@ -265,13 +265,14 @@ QImage frameToImage(const Frame &frame, const QColor &background)
     image.setColorTable({qRgb(0, 0, 0), background.rgb()});
     for (int y = 0; y < Height; ++y) {
         uchar *line = image.scanLine(y);
-        // Row y is one bit of each byte of its page, in both halves of the frame.
+        // Row y is one bit of each byte of its page, in both halves of the frame. Testing it with a
+        // mask, not a shift, lets the compiler handle 16 pixels at a time.
         const std::uint8_t *left = frame.bytes.data() + HalfWidth * (y / PageRows);
         const std::uint8_t *right = left + HalfBytes;
-        const int shift = y % PageRows;
+        const auto bit = static_cast<std::uint8_t>(1u << (y % PageRows));
         for (int x = 0; x < HalfWidth; ++x) {
-            line[x] = (left[x] >> shift) & 1 ? LitIndex : UnlitIndex;
-            line[HalfWidth + x] = (right[x] >> shift) & 1 ? LitIndex : UnlitIndex;
+            line[x] = (left[x] & bit) ? LitIndex : UnlitIndex;
+            line[HalfWidth + x] = (right[x] & bit) ? LitIndex : UnlitIndex;
         }
     }
     return image;
