@@ -23,11 +23,6 @@ constexpr int RedWeight = 11;
 constexpr int GreenWeight = 16;
 constexpr int BlueWeight = 5;
 
-int weightedSum(int red, int green, int blue)
-{
-    return RedWeight * red + GreenWeight * green + BlueWeight * blue;
-}
-
 // The weighted sum a lit pixel stays below. Grey levels run from 0 to 255: no threshold below 0
 // lights anything and none above 256 lights more, so clamping changes no result and keeps the
 // product in range.
@@ -38,7 +33,7 @@ int litLimit(int threshold)
 
 bool isLitColour(QRgb colour, int limit)
 {
-    return weightedSum(qRed(colour), qGreen(colour), qBlue(colour)) < limit;
+    return RedWeight * qRed(colour) + GreenWeight * qGreen(colour) + BlueWeight * qBlue(colour) < limit;
 }
 
 // The frame is built one page (8 rows) at a time: byte x holds column x of the whole width, bit k
