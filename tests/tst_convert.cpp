@@ -1,6 +1,7 @@
 #include "export/exporttext.h"
 #include "frames/frame.h"
 #include "gifwriter.h"
+#include "patternframe.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,15 +83,6 @@ QImage blackAndWhite(int seed)
             image.setPixel(x, y,
                            (x * y + seed * x + y) % (3 + seed) == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return image;
-}
-
-// Every byte value appears, and no two neighbours are equal.
-Frame patternFrame(int offset = 0)
-{
-    Frame frame;
-    for (int i = 0; i < Bytes; ++i)
-        frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + 11 + offset) & 0xFF);
-    return frame;
 }
 
 Frame inverted(Frame frame)

@@ -1,4 +1,5 @@
 #include "export/exporttext.h"
+#include "patternframe.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,13 +32,10 @@ QStringList linesOf(const QString &text)
     return lines;
 }
 
-// A frame whose bytes all differ from their neighbours and cover every value, with the three
-// leading bytes of the documented example.
-Frame patternFrame()
+// The pattern frame with the three leading bytes of the documented example.
+Frame exampleFrame()
 {
-    Frame frame;
-    for (int i = 0; i < FrameGeometry::Bytes; ++i)
-        frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + 11) & 0xFF);
+    Frame frame = patternFrame();
     frame.bytes[0] = 15;
     frame.bytes[1] = 160;
     frame.bytes[2] = 255;
@@ -232,7 +230,7 @@ void tst_ExportText::numbersFollowFrameBytes()
     QFETCH(ExportPreset, preset);
     QFETCH(int, bytesPerLine);
 
-    const Frame frame = patternFrame();
+    const Frame frame = exampleFrame();
     const ExportSettings settings = settingsFor(preset, bytesPerLine);
     const QString text = exportText(settings, frame);
     const QString prefix = settings.delimiters.hexPrefix;
@@ -398,7 +396,7 @@ void tst_ExportText::cPresetCompiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeFile(dir.filePath("image.c"),
-              exportText(settingsFor(ExportPreset::C, bytesPerLine), patternFrame()).toLatin1());
+              exportText(settingsFor(ExportPreset::C, bytesPerLine), exampleFrame()).toLatin1());
     writeFile(dir.filePath("main.c"), "#include \"image.c\"\n"
                                       "_Static_assert(sizeof image == 488, \"one frame\");\n");
     QByteArray output;
@@ -428,7 +426,7 @@ void tst_ExportText::assemblerPresetAssembles()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Frame frame = patternFrame();
+    const Frame frame = exampleFrame();
     writeFile(dir.filePath("image.inc"),
               exportText(settingsFor(ExportPreset::Assembler, bytesPerLine), frame).toLatin1());
     writeFile(dir.filePath("main.asm"), "\tprocessor 16f84a\n\torg 0\n#include \"image.inc\"\n\tend\n");

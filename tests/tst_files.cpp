@@ -7,6 +7,7 @@
 #include "frames/frame.h"
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
+#include "patternframe.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -33,19 +34,10 @@ char *toString(const PictureError &error)
 
 namespace {
 
-// The picture every accepted fixture holds: its bytes all differ from their neighbours, so a
-// flipped, shifted or misread row shows in the frame read back.
-Frame referenceFrame()
-{
-    Frame frame;
-    for (int i = 0; i < Bytes; ++i)
-        frame.bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    return frame;
-}
 
 QImage referencePicture(QImage::Format format = QImage::Format_RGB32)
 {
-    return frameToImage(referenceFrame(), Qt::white).convertToFormat(format);
+    return frameToImage(patternFrame(), Qt::white).convertToFormat(format);
 }
 
 QByteArray countingBytes(qint64 size)
@@ -138,7 +130,7 @@ using PixelValue = std::function<quint32(bool lit)>;
 // first unless topDown, each row padded to four bytes. Wider pixels are stored low byte first.
 QByteArray packedRows(int bitCount, const PixelValue &value, bool topDown = false)
 {
-    const Frame reference = referenceFrame();
+    const Frame reference = patternFrame();
     QByteArray rows;
     for (int i = 0; i < Height; ++i) {
         const int y = topDown ? i : Height - 1 - i;
@@ -173,7 +165,7 @@ QByteArray packedRows(int bitCount, const PixelValue &value, bool topDown = fals
 // value, then an end-of-line mark; an end-of-picture mark closes the stream.
 QByteArray rleRows(bool fourBit, const PixelValue &index)
 {
-    const Frame reference = referenceFrame();
+    const Frame reference = patternFrame();
     QByteArray stream;
     for (int y = Height - 1; y >= 0; --y) {
         auto at = [&](int x) { return char(index(reference.isLit(x, y))); };
@@ -261,7 +253,7 @@ QByteArray greyScanLines(bool interlaced)
                                    ? QList<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
                                    : QList<Pass>{{0, 0, 1, 1}};
-    const Frame reference = referenceFrame();
+    const Frame reference = patternFrame();
     QByteArray lines;
     for (const Pass &pass : passes) {
         for (int y = pass.y0; y < Height; y += pass.dy) {
@@ -469,7 +461,7 @@ void TestFiles::symlinkToRegularFile()
     QVERIFY(QFile::link(path("real.png"), path("link.png")));
     Picture picture;
     QCOMPARE(readPictureFile(path("link.png"), &picture), PictureError::None);
-    QCOMPARE(imageToFrame(picture.image), referenceFrame());
+    QCOMPARE(imageToFrame(picture.image), patternFrame());
 }
 
 // A written frame is exactly its 488 bytes, replaces a longer file, and reads back the same.
@@ -477,7 +469,7 @@ void TestFiles::writeThenRead()
 {
     const QString file = path("written.bin");
     QVERIFY(writeFile(file, countingBytes(976)));
-    const Frame frame = referenceFrame();
+    const Frame frame = patternFrame();
     QCOMPARE(writeFrameFile(file, frame), FrameFileError::None);
     const QByteArray expected(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
     QCOMPARE(fileBytes(file), expected);
@@ -500,7 +492,7 @@ void TestFiles::writeFailures()
 {
     QFETCH(QString, file);
     const QFileInfo before(file);
-    QCOMPARE(writeFrameFile(file, referenceFrame()), FrameFileError::WriteFailed);
+    QCOMPARE(writeFrameFile(file, patternFrame()), FrameFileError::WriteFailed);
     const QFileInfo after(file);
     QCOMPARE(after.exists(), before.exists());
     QCOMPARE(after.isDir(), before.isDir());
@@ -675,7 +667,7 @@ void TestFiles::acceptedPictures()
     QCOMPARE(read.image, decoded.image);
     QCOMPARE(read.image.size(), QSize(Width, Height));
     QVERIFY(!read.image.hasAlphaChannel());
-    QCOMPARE(imageToFrame(read.image), referenceFrame());
+    QCOMPARE(imageToFrame(read.image), patternFrame());
 }
 
 void TestFiles::refusedPictures_data()

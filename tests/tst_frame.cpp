@@ -1,5 +1,6 @@
 // The frame layout and the two conversions between a frame and a picture.
 #include "frames/frame.h"
+#include "patternframe.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -7,15 +8,6 @@
 using namespace FrameGeometry;
 
 namespace {
-
-// A frame whose bytes all differ from their neighbours, so that a misplaced byte or bit shows.
-Frame patternFrame()
-{
-    Frame frame;
-    for (int i = 0; i < Bytes; ++i)
-        frame.bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    return frame;
-}
 
 Frame filledFrame(std::uint8_t value)
 {

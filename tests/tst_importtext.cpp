@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/importtext.h"
+#include "patternframe.h"
 
 #include <QtTest>
 
@@ -15,15 +16,6 @@ char *toString(const ImportTextError &error)
 }
 
 namespace {
-
-// Every byte value appears, and no two neighbours are equal, so a shifted or dropped number shows.
-Frame patternFrame()
-{
-    Frame frame;
-    for (int i = 0; i < FrameGeometry::Bytes; ++i)
-        frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + 11) & 0xFF);
-    return frame;
-}
 
 QString exportOf(const Frame &frame, const ExportDelimiters &delimiters, int perLine = 16,
                  bool separatorAtLineEnd = true)
