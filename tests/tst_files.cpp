@@ -34,7 +34,8 @@ char *toString(const PictureError &error)
 
 namespace {
 
-
+// The picture every accepted fixture holds, so a flipped, shifted or misread row shows in the
+// frame read back.
 QImage referencePicture(QImage::Format format = QImage::Format_RGB32)
 {
     return frameToImage(patternFrame(), Qt::white).convertToFormat(format);
