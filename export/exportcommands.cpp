@@ -6,6 +6,7 @@
 #include "export/exporttext.h"
 #include "frames/atomicsave.h"
 
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QImage>
 #include <QLCDNumber>
@@ -28,17 +29,9 @@ void copyPicture(QClipboard *clipboard, const QImage &picture)
     clipboard->setMimeData(data);
 }
 
-// The character at index, whole even when it takes two UTF-16 units.
-QString characterAt(const QString &text, qsizetype index)
-{
-    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size();
-    return text.mid(index, pair ? 2 : 1);
-}
-
 // Names the first character of the export text that the Latin-1 file cannot hold.
-QString notLatin1Message(const QString &text, qsizetype index)
+QString notLatin1Message(const QString &character)
 {
-    const QString character = characterAt(text, index);
     const QString codePoint =
         QStringLiteral("%1").arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
     return maindialogImpl::tr("Le caractère « %1 » (U+%2) ne peut pas être écrit en Latin-1.\n"
@@ -62,13 +55,11 @@ void maindialogImpl::exportChanged(int id)
 
 void maindialogImpl::buildExportText(QString &text)
 {
-    ExportSettings settings;
+    // The checked type decides whether lines end with a separator, not what the fields hold.
+    ExportSettings settings = presetSettings(static_cast<ExportPreset>(ButtonGroup1Ids->checkedId()));
     settings.delimiters = {LineComment->text(),    LineDebutTab->text(),  LineFinTab->text(),
                            LineDebutLigne->text(), LineDebutHexa->text(), LineSeparateur->text()};
     settings.bytesPerLine = LCDNumber3->intValue();
-    // The assembler refuses a separator after the last number of a line; the button's state
-    // decides, not what the fields hold.
-    settings.separatorAtLineEnd = !BtnPICasm->isChecked();
     text += exportText(settings, storedFrame(0));
 }
 
@@ -76,13 +67,12 @@ bool maindialogImpl::exportToFile(const QString &fileName)
 {
     QString text;
     buildExportText(text);
-    // Latin-1 would silently turn such a character into '?': refuse instead.
-    const qsizetype notLatin1 = firstNonLatin1(text);
-    if (notLatin1 >= 0) {
-        warn(notLatin1Message(text, notLatin1));
+    const Latin1Text latin1 = encodeLatin1(text);
+    if (!latin1.refused.isEmpty()) {
+        warn(notLatin1Message(latin1.refused));
         return false;
     }
-    if (!saveFileAtomically(fileName, text.toLatin1())) {
+    if (!saveFileAtomically(fileName, latin1.bytes)) {
         warn(tr("Erreur fichier !"));
         return false;
     }

@@ -76,6 +76,14 @@ ExportDelimiters presetDelimiters(ExportPreset preset)
     return {};
 }
 
+ExportSettings presetSettings(ExportPreset preset)
+{
+    ExportSettings settings;
+    settings.delimiters = presetDelimiters(preset);
+    settings.separatorAtLineEnd = preset != ExportPreset::Assembler;
+    return settings;
+}
+
 QString expandTabNotation(const QString &text)
 {
     QString expanded = text;
@@ -146,8 +154,12 @@ QString hexDump(const Frame &frame)
     return text.finished();
 }
 
-qsizetype firstNonLatin1(const QString &text)
+Latin1Text encodeLatin1(const QString &text)
 {
     const auto found = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
-    return found == text.cend() ? -1 : found - text.cbegin();
+    if (found == text.cend())
+        return {text.toLatin1(), {}};
+    const qsizetype at = found - text.cbegin();
+    const bool pair = found->isHighSurrogate() && at + 1 < text.size();
+    return {{}, text.mid(at, pair ? 2 : 1)};
 }

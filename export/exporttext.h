@@ -2,6 +2,7 @@
 
 #include "frames/frame.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The six delimiter texts of an export, as typed (the "$tab" notation not yet expanded).
@@ -28,6 +29,10 @@ struct ExportSettings {
     bool separatorAtLineEnd = true;     // false for the assembler, which refuses a trailing ", "
 };
 
+// The settings of an export type: its delimiters, 16 numbers a line, and a separator after the
+// last number of each line except for the assembler, which refuses one there.
+ExportSettings presetSettings(ExportPreset preset);
+
 // Replaces every literal, case-sensitive "$tab" by a tab character, left to right.
 QString expandTabNotation(const QString &text);
 
@@ -37,6 +42,12 @@ QString exportText(const ExportSettings &settings, const Frame &frame);
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
 
-// Index of the first character of text that Latin-1 cannot hold, or -1 when all of it fits.
-// The export file is Latin-1: a character beyond it must be refused, not written as another.
-qsizetype firstNonLatin1(const QString &text);
+// A text encoded in Latin-1, the character set of export files, or the character that stopped it.
+struct Latin1Text {
+    QByteArray bytes; // the text, one byte a character; empty when a character was refused
+    QString refused;  // the first character beyond Latin-1, whole even when it takes two UTF-16
+                      // units; empty when every character fits
+};
+
+// Encodes text in Latin-1. A character beyond it is refused rather than written as another ('?').
+Latin1Text encodeLatin1(const QString &text);

@@ -233,6 +233,11 @@ Frame Frame::fromBytes(const std::uint8_t *data)
     return frame;
 }
 
+QByteArray Frame::toByteArray() const
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), Bytes);
+}
+
 bool Frame::isLit(int x, int y) const
 {
     if (!isOnDisplay(x, y))

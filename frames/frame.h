@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 
@@ -43,6 +44,8 @@ struct Frame {
     // Copies 488 bytes starting at data.
     static Frame fromBytes(const std::uint8_t *data);
     static Frame fromBytes(const char *data) { return fromBytes(reinterpret_cast<const std::uint8_t *>(data)); }
+    // The 488 bytes, as a .bin file holds them.
+    QByteArray toByteArray() const;
 
     bool isLit(int x, int y) const;
     void setLit(int x, int y, bool lit);

@@ -7,6 +7,12 @@
 
 using namespace FrameGeometry;
 
+Frame frameAt(QByteArrayView frames, int n)
+{
+    Q_ASSERT(n >= 0 && qsizetype(n + 1) * Bytes <= frames.size());
+    return Frame::fromBytes(frames.data() + qsizetype(n) * Bytes);
+}
+
 bool isValidFrameFileSize(qint64 size)
 {
     // An empty file holds no frame at all, so it is refused like any other malformed size.
@@ -38,6 +44,5 @@ FrameFileError readFrameFile(const QString &path, FrameFile *out)
 
 FrameFileError writeFrameFile(const QString &path, const Frame &frame)
 {
-    const QByteArray data(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
-    return saveFileAtomically(path, data) ? FrameFileError::None : FrameFileError::WriteFailed;
+    return saveFileAtomically(path, frame.toByteArray()) ? FrameFileError::None : FrameFileError::WriteFailed;
 }

@@ -3,6 +3,7 @@
 #include "frames/frame.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Why a .bin file could not be read or written.
@@ -19,6 +20,10 @@ struct FrameFile {
     QByteArray bytes;
     int count = 0;
 };
+
+// Frame n (from 0) of frames stored back to back, as a .bin file and the converter's frame store
+// hold them; frames must be long enough to hold it.
+Frame frameAt(QByteArrayView frames, int n);
 
 // True when a file of this many bytes holds 1 to 67 whole frames.
 bool isValidFrameFileSize(qint64 size);

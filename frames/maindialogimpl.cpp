@@ -4,11 +4,11 @@
 #include "export/exporttext.h"
 #include "form/framelistview.h"
 #include "frames/atomicsave.h"
+#include "frames/encodepicture.h"
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QLCDNumber>
 #include <QLabel>
@@ -45,16 +45,6 @@ QString loadPictureMessage(PictureError error)
     if (error == PictureError::WrongSize)
         return maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels");
     return maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
-}
-
-// The picture encoded as a Windows bitmap, or an empty array when it cannot be encoded.
-QByteArray encodeBitmap(const QImage &picture)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP"))
-        return {};
-    return encoded;
 }
 } // namespace
 
@@ -98,8 +88,7 @@ void maindialogImpl::warn(const QString &message)
 
 Frame maindialogImpl::storedFrame(int n) const
 {
-    Q_ASSERT(n >= 0 && n < FrameGeometry::MaxFrames);
-    return Frame::fromBytes(frameData.data() + n * FrameGeometry::Bytes);
+    return frameAt(QByteArrayView(frameData.data(), frameData.size()), n);
 }
 
 void maindialogImpl::showFrame(int n)
@@ -273,7 +262,7 @@ void maindialogImpl::saveBmpClick()
 bool maindialogImpl::saveBmp(const QString &fileName)
 {
     // Always a Windows bitmap, whatever the name's extension.
-    const QByteArray encoded = encodeBitmap(PixmapBin->pixmap().toImage());
+    const QByteArray encoded = encodePicture(PixmapBin->pixmap().toImage(), "BMP");
     if (encoded.isEmpty() || !saveFileAtomically(fileName, encoded)) {
         warn(tr("Erreur fichier !"));
         return false;

@@ -15,10 +15,8 @@ namespace {
 
 ExportSettings settingsFor(ExportPreset preset, int bytesPerLine = 16)
 {
-    ExportSettings settings;
-    settings.delimiters = presetDelimiters(preset);
+    ExportSettings settings = presetSettings(preset);
     settings.bytesPerLine = bytesPerLine;
-    settings.separatorAtLineEnd = preset != ExportPreset::Assembler;
     return settings;
 }
 
@@ -109,8 +107,8 @@ private slots:
     void bytesPerLineBelowOneIsOnePerLine();
     void hexDumpOfBlankFrame();
     void hexDumpDigits();
-    void firstNonLatin1_data();
-    void firstNonLatin1();
+    void latin1_data();
+    void latin1();
     void cPresetCompiles_data();
     void cPresetCompiles();
     void assemblerPresetAssembles_data();
@@ -357,23 +355,31 @@ void tst_ExportText::hexDumpDigits()
     QVERIFY(lines[30].endsWith(QLatin1String("00,FF,")));
 }
 
-void tst_ExportText::firstNonLatin1_data()
+void tst_ExportText::latin1_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<qsizetype>("index");
-    QTest::newRow("empty") << "" << qsizetype(-1);
-    QTest::newRow("ascii with tab") << "a\tb" << qsizetype(-1);
-    QTest::newRow("accents of Latin-1") << QStringLiteral("é ÿ") << qsizetype(-1);
-    QTest::newRow("first beyond Latin-1") << QStringLiteral("ab\u0100") << qsizetype(2);
-    QTest::newRow("euro sign") << QStringLiteral("€") << qsizetype(0);
-    QTest::newRow("outside the basic plane") << QStringLiteral("x😀") << qsizetype(1);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("empty") << "" << QByteArray() << QString();
+    QTest::newRow("ascii with tab") << "a\tb" << QByteArray("a\tb") << QString();
+    QTest::newRow("accents of Latin-1") << QStringLiteral("é ÿ") << QByteArray("\xe9 \xff") << QString();
+    QTest::newRow("first beyond Latin-1")
+        << QStringLiteral("ab\u0100\u0101") << QByteArray() << QStringLiteral("\u0100");
+    QTest::newRow("euro sign first") << QStringLiteral("€ a") << QByteArray() << QStringLiteral("€");
+    QTest::newRow("outside the basic plane") << QStringLiteral("x😀€") << QByteArray() << QStringLiteral("😀");
+    QTest::newRow("lone high surrogate at the end")
+        << QString(u'x') + QChar(0xD83D) << QByteArray() << QString(QChar(0xD83D));
 }
 
-void tst_ExportText::firstNonLatin1()
+// Latin-1 text is one byte a character; anything else names the first character it cannot hold.
+void tst_ExportText::latin1()
 {
     QFETCH(QString, text);
-    QFETCH(qsizetype, index);
-    QCOMPARE(::firstNonLatin1(text), index);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refused);
+    const Latin1Text latin1 = encodeLatin1(text);
+    QCOMPARE(latin1.bytes, bytes);
+    QCOMPARE(latin1.refused, refused);
 }
 
 void tst_ExportText::cPresetCompiles_data()

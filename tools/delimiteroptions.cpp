@@ -60,15 +60,16 @@ ExportDelimiters DelimiterOptions::delimiters() const
         if (!commandLine.isSet(*option))
             continue;
         *field = commandLine.value(*option);
-        if (const qsizetype at = firstNonLatin1(*field); at >= 0)
-            commandLine.usageError(
-                OmbrixConvert::tr("%1 : le caractère « %2 » ne s'écrit pas en Latin-1")
-                    .arg(optionName(*option), field->mid(at, field->at(at).isHighSurrogate() ? 2 : 1)));
+        if (const QString refused = encodeLatin1(*field).refused; !refused.isEmpty())
+            commandLine.usageError(OmbrixConvert::tr("%1 : le caractère « %2 » ne s'écrit pas en Latin-1")
+                                       .arg(optionName(*option), refused));
     }
     return delimiters;
 }
 
-bool DelimiterOptions::separatorAtLineEnd() const
+ExportSettings DelimiterOptions::settings() const
 {
-    return preset() != ExportPreset::Assembler;
+    ExportSettings settings = presetSettings(preset());
+    settings.delimiters = delimiters();
+    return settings;
 }

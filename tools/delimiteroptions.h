@@ -13,9 +13,8 @@ public:
     // the character set of export files.
     ExportDelimiters delimiters() const;
 
-    // The assembler preset drops the separator at line ends, as the application does while its
-    // assembler type is checked.
-    bool separatorAtLineEnd() const;
+    // After parsing: the preset's settings with these delimiters.
+    ExportSettings settings() const;
 
 private:
     ExportPreset preset() const;

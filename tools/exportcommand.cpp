@@ -25,9 +25,7 @@ int runExport(const QStringList &arguments)
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
-    ExportSettings settings;
-    settings.delimiters = delimiterOptions.delimiters();
-    settings.separatorAtLineEnd = delimiterOptions.separatorAtLineEnd();
+    ExportSettings settings = delimiterOptions.settings();
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const QString outputPath = commandLine.isSet(output) ? commandLine.value(output) : QStringLiteral("-");

@@ -94,6 +94,6 @@ int runFromText(const QStringList &arguments)
                                .arg(result.line)
                                .arg(result.column)
                                .arg(importProblem(result, text, delimiters)));
-    writeOutputs({{outputPath, QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes)}});
+    writeOutputs({{outputPath, frame.toByteArray()}});
     return Success;
 }

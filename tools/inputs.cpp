@@ -140,7 +140,7 @@ Frame frameOf(const FrameFile &file, int number, const QString &path)
                         .arg(number)
                         .arg(file.count)
                         .arg(file.count - 1));
-    return Frame::fromBytes(file.bytes.constData() + qsizetype(number) * Bytes);
+    return frameAt(file.bytes, number);
 }
 
 FrameFile readFramesOrPicture(const QString &path)
@@ -160,8 +160,7 @@ FrameFile readFramesOrPicture(const QString &path)
     Picture picture;
     if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));
-    const Frame frame = imageToFrame(picture.image);
-    return {QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes), 1};
+    return {imageToFrame(picture.image).toByteArray(), 1};
 }
 
 QList<QImage> readPictures(const QString &path, int maxFrames)

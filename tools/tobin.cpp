@@ -58,7 +58,7 @@ int runToBin(const QStringList &arguments)
             Frame frame = imageToFrame(picture, thresholdValue);
             if (commandLine.isSet(inverted))
                 invert(frame);
-            frames.append(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+            frames.append(frame.toByteArray());
             ++frameCount;
         }
     }

@@ -1,3 +1,4 @@
+#include "frames/encodepicture.h"
 #include "frames/frame.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -5,9 +6,7 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 
-#include <QBuffer>
 #include <QColor>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -37,15 +36,15 @@ QString numberedName(const QString &path, int number)
     return path.left(dot) + QStringLiteral("-%1").arg(number, 2, 10, QLatin1Char('0')) + path.mid(dot);
 }
 
-QByteArray encodePicture(const QImage &picture, const QByteArray &format)
+// The picture encoded as format; a picture the writer refuses ends the command.
+QByteArray encodedPicture(const QImage &picture, const QByteArray &format)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(picture))
+    QString reason;
+    const QByteArray bytes = encodePicture(picture, format, &reason);
+    if (bytes.isEmpty())
         throw CommandFailure{BadInput, OmbrixConvert::tr("image impossible à coder en %1 (%2)")
-                                           .arg(QString::fromLatin1(format), writer.errorString())};
-    return buffer.data();
+                                           .arg(QString::fromLatin1(format), reason)};
+    return bytes;
 }
 
 } // namespace
@@ -101,11 +100,11 @@ int runToImage(const QStringList &arguments)
         for (int n = 0; n < frames.count; ++n)
             outputs.append(
                 {numberedName(outputPath, n),
-                 encodePicture(frameToImage(frameOf(frames, n, input), backgroundColour), formatName)});
+                 encodedPicture(frameToImage(frameOf(frames, n, input), backgroundColour), formatName)});
     } else {
         outputs.append(
-            {outputPath,
-             encodePicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour), formatName)});
+            {outputPath, encodedPicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour),
+                                        formatName)});
     }
     writeOutputs(outputs);
     return Success;
