@@ -3,6 +3,7 @@
 
 #include "app/prompts.h"
 #include "export/exporttext.h"
+#include "fifowatchdog.h"
 #include "form/framelistview.h"
 #include "frames/frame.h"
 #include "frames/maindialogimpl.h"
@@ -321,7 +322,7 @@ void TestConverter::loadBinRefused()
     const QString dump = c.dialog.TextView1->toPlainText();
 
     c.script->openNames << target;
-    c.dialog.loadBinClick();
+    QVERIFY2(!opensFifo(target, [&] { c.dialog.loadBinClick(); }), "the load opened a FIFO");
 
     checkOneWarning(c, warning);
     QCOMPARE(c.dialog.frameCount, 2);

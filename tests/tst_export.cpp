@@ -227,24 +227,35 @@ void tst_Export::fileIsLatin1WithoutCarriageReturns()
 
 void tst_Export::characterBeyondLatin1IsRefused_data()
 {
-    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("offending");
     QTest::addColumn<bool>("fileExists");
-    QTest::newRow("euro sign, new file") << QStringLiteral(",€ ") << QStringLiteral("€") << false;
-    QTest::newRow("euro sign, existing file") << QStringLiteral(",€ ") << QStringLiteral("€") << true;
-    QTest::newRow("outside the basic plane") << QStringLiteral(", 😀") << QStringLiteral("😀") << false;
+    const QString separator = QStringLiteral("LineSeparateur");
+    QTest::newRow("euro sign, new file")
+        << separator << QStringLiteral(",€ ") << QStringLiteral("€") << false;
+    QTest::newRow("euro sign, existing file")
+        << separator << QStringLiteral(",€ ") << QStringLiteral("€") << true;
+    QTest::newRow("outside the basic plane")
+        << separator << QStringLiteral(", 😀") << QStringLiteral("😀") << false;
+    // The comment opens the banner: its first character is the text's first.
+    QTest::newRow("first character of the text")
+        << QStringLiteral("LineComment") << QStringLiteral("€ ") << QStringLiteral("€") << false;
 }
 
 void tst_Export::characterBeyondLatin1IsRefused()
 {
-    QFETCH(QString, separator);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
     QFETCH(QString, offending);
     QFETCH(bool, fileExists);
 
     const QString name = path(QStringLiteral("refused.c"));
     if (fileExists)
         writeFile(name, "old content");
-    converter->LineSeparateur->setText(separator);
+    auto *edit = converter->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setText(typed);
     script->saveNames << name;
     script->replaceAnswers << true;
     converter->exportClick();
@@ -261,7 +272,7 @@ void tst_Export::characterBeyondLatin1IsRefused()
 
     // The clipboard holds text of any alphabet: it gets the character as typed.
     converter->exportCopieClick();
-    QVERIFY(clipboardText().contains(separator));
+    QVERIFY(clipboardText().contains(typed));
 }
 
 void tst_Export::unwritableFileIsReported()

@@ -3,6 +3,7 @@
 // Picture fixtures are made here: the toolkit writes the variants it can, and small helpers
 // write by hand the bytes of the variants it cannot (BMP palettes, run-length coding, bit fields,
 // top-down rows, old headers; interlaced PNG) and of the damaged files.
+#include "fifowatchdog.h"
 #include "frames/atomicsave.h"
 #include "frames/frame.h"
 #include "frames/framefile.h"
@@ -371,6 +372,7 @@ void TestFiles::binSizes_data()
     QTest::newRow("one frame") << 488 << FrameFileError::None << 1;
     QTest::newRow("two frames") << 976 << FrameFileError::None << 2;
     QTest::newRow("not whole frames") << 500 << FrameFileError::BadFormat << 0;
+    QTest::newRow("one and a half frames") << 732 << FrameFileError::BadFormat << 0;
     QTest::newRow("one byte short") << 487 << FrameFileError::BadFormat << 0;
     QTest::newRow("67 frames") << 32696 << FrameFileError::None << 67;
     QTest::newRow("68 frames") << 33184 << FrameFileError::BadFormat << 0;
@@ -437,13 +439,19 @@ void TestFiles::unusualFiles()
     QFETCH(FrameFileError, binError);
     QFETCH(PictureError, pictureError);
     FrameFile frames{"earlier", 3};
-    QCOMPARE(readFrameFile(file, &frames), binError);
+    FrameFileError readBinError{};
+    QVERIFY2(!opensFifo(file, [&] { readBinError = readFrameFile(file, &frames); }),
+             "the .bin reader opened a FIFO");
+    QCOMPARE(readBinError, binError);
     QCOMPARE(frames.bytes, QByteArray("earlier"));
     QCOMPARE(frames.count, 3);
 
     const QImage earlierImage(1, 1, QImage::Format_RGB32);
     Picture picture{earlierImage, "earlier"};
-    QCOMPARE(readPictureFile(file, &picture), pictureError);
+    PictureError readPictureError{};
+    QVERIFY2(!opensFifo(file, [&] { readPictureError = readPictureFile(file, &picture); }),
+             "the picture reader opened a FIFO");
+    QCOMPARE(readPictureError, pictureError);
     QCOMPARE(picture.image, earlierImage);
     QCOMPARE(picture.format, QByteArray("earlier"));
 }
@@ -729,6 +737,10 @@ void TestFiles::refusedPictures_data()
     QTest::newRow("BMP run-length closing after one row")
         << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0'))) + QByteArray("\0\1", 2)))
         << wrong;
+    // The first row ends after its three literal pixels; the 31 others and the end mark are whole.
+    const qsizetype firstRowEnd = rle8.indexOf(QByteArray(2, '\0')) + 2;
+    QTest::newRow("BMP run-length row closed early, then 31 whole rows")
+        << bmpFile(threeColourRle(rle8.left(6) + QByteArray(2, '\0') + rle8.mid(firstRowEnd))) << wrong;
     QTest::newRow("BMP run-length with a move")
         << bmpFile(threeColourRle(QByteArray("\0\2\5\5", 4) + rle8)) << wrong;
     QTest::newRow("BMP run-length row too long")
