@@ -3,10 +3,10 @@
 
 #include "app/prompts.h"
 #include "export/exporttext.h"
-#include "fifowatchdog.h"
 #include "form/framelistview.h"
 #include "frames/frame.h"
 #include "frames/maindialogimpl.h"
+#include "opensfifo.h"
 #include "scriptedprompts.h"
 
 #include <QApplication>

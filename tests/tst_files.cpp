@@ -3,11 +3,11 @@
 // Picture fixtures are made here: the toolkit writes the variants it can, and small helpers
 // write by hand the bytes of the variants it cannot (BMP palettes, run-length coding, bit fields,
 // top-down rows, old headers; interlaced PNG) and of the damaged files.
-#include "fifowatchdog.h"
 #include "frames/atomicsave.h"
 #include "frames/frame.h"
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
+#include "opensfifo.h"
 #include "patternframe.h"
 
 #include <QBuffer>
