@@ -1,11 +1,13 @@
 #include "app/ombrixwindow.h"
 #include "app/platinumstyle.h"
+#include "app/qttranslation.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtFrenchTranslation(app);
     // Installed before any window exists, so that every widget is born in the Platinum look.
     QApplication::setStyle(new PlatinumStyle);
 

@@ -145,6 +145,16 @@ QString OmbrixWindow::attribution()
     return QStringLiteral("Ombrix 122x32 - version " OMBRIX_VERSION);
 }
 
+bool OmbrixWindow::event(QEvent *event)
+{
+    // Menus send an empty status tip whenever the pointer crosses them, and QMainWindow would
+    // show it, wiping the attribution text or a converter message for good. No action or widget
+    // of the program has a status tip, so the bar keeps only what the program puts there.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void OmbrixWindow::newDocument()
 {
     auto *page = new maindialogImpl(tabs);

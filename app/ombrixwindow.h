@@ -48,6 +48,9 @@ public slots:
     void menuAboutQt();
     void clipboardChanged();
 
+protected:
+    bool event(QEvent *event) override;
+
 private slots:
     void stylePlatinum();
     void styleWindows();

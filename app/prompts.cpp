@@ -18,7 +18,10 @@ QString QtPrompts::openFileName(QWidget *parent, const QString &filter)
 
 QString QtPrompts::saveFileName(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), startDirectory, filter);
+    // The converter asks its own overwrite question once the name is chosen; the dialog's own
+    // question would ask the same thing a second time.
+    return QFileDialog::getSaveFileName(parent, QString(), startDirectory, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 bool QtPrompts::replaceExisting(const QString &fileName)

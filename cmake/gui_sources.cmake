@@ -1,6 +1,7 @@
 # Sources of the widget layer (ombrix_gui), one line per file pair.
 set(OMBRIX_GUI_SOURCES
   app/prompts.h              app/prompts.cpp
+  app/qttranslation.h        app/qttranslation.cpp
   app/ombrixwindow.h         app/ombrixwindow.cpp
   app/themes.h               app/themes.cpp
   app/platinumstyle.h        app/platinumstyle.cpp

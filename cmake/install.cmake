@@ -72,9 +72,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link; what it cannot see is
-# added by hand: Qt's platform plugins, without which no window opens, and the icon theme
-# the icons go into.
+# added by hand: Qt's platform plugins, without which no window opens, the icon theme the
+# icons go into, and Qt's French catalogue, which puts Qt's own dialogs in French.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme, qt6-translations-l10n")
 
 include(CPack)

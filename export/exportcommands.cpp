@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPixmap>
 #include <QRadioButton>
 
 namespace {
@@ -99,13 +100,14 @@ void maindialogImpl::exportCopieClick()
 
 void maindialogImpl::menuCopyBin()
 {
-    copyPicture(clipboard, PixmapBin->pixmap().toImage());
+    copyPicture(clipboard, shownFramePicture());
     showStatus(tr("Image binaire copiée dans le presse papier"));
 }
 
 void maindialogImpl::menuCopyBmp()
 {
-    const QImage picture = PixmapBmp->pixmap().toImage();
+    // Through a pixmap, as shown: the message gives the depth the screen gives the picture.
+    const QImage picture = QPixmap::fromImage(shownBitmap()).toImage();
     copyPicture(clipboard, picture);
     showStatus(tr("%1 Image bitmap copiée dans le presse papier").arg(picture.depth()));
 }

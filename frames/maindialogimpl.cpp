@@ -46,6 +46,20 @@ QString loadPictureMessage(PictureError error)
         return maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels");
     return maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
 }
+
+// Shows the picture scaled to the preview's fixed size, each pixel a sharp block: the label's own
+// scaling interpolates, which smears a one-pixel line of the display into grey.
+void showPreview(QLabel *preview, const QImage &picture)
+{
+    preview->setPixmap(QPixmap::fromImage(
+        picture.scaled(preview->maximumSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+// What a preview was given, at its own size; the form's placeholder while nothing was shown.
+QImage previewSource(const QLabel *preview, const QImage &shown)
+{
+    return shown.isNull() ? preview->pixmap().toImage() : shown;
+}
 } // namespace
 
 maindialogImpl::maindialogImpl(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
@@ -91,12 +105,21 @@ Frame maindialogImpl::storedFrame(int n) const
     return frameAt(QByteArrayView(frameData.data(), frameData.size()), n);
 }
 
+QImage maindialogImpl::shownBitmap() const
+{
+    return previewSource(PixmapBmp, bitmapPicture);
+}
+
+QImage maindialogImpl::shownFramePicture() const
+{
+    return previewSource(PixmapBin, framePicture);
+}
+
 void maindialogImpl::showFrame(int n)
 {
-    const QPixmap picture = QPixmap::fromImage(frameToImage(storedFrame(n), backgroundColor));
-    PixmapBin->setPixmap(picture);
-    PixmapBinMini->setPixmap(picture);
-    PixmapBinMini2->setPixmap(picture);
+    framePicture = frameToImage(storedFrame(n), backgroundColor);
+    for (QLabel *preview : {PixmapBin, PixmapBinMini, PixmapBinMini2})
+        showPreview(preview, framePicture);
     LCDindex->display(n);
 }
 
@@ -218,8 +241,7 @@ void maindialogImpl::saveBinClick()
 bool maindialogImpl::saveBin(const QString &fileName)
 {
     // Before any bitmap was loaded, the placeholder shown on the page is what gets converted.
-    const QImage picture = bitmapPicture.isNull() ? PixmapBmp->pixmap().toImage() : bitmapPicture;
-    if (writeFrameFile(fileName, imageToFrame(picture)) != FrameFileError::None) {
+    if (writeFrameFile(fileName, imageToFrame(shownBitmap())) != FrameFileError::None) {
         warn(tr("Erreur fichier !"));
         return false;
     }
@@ -244,7 +266,7 @@ bool maindialogImpl::loadBmp(const QString &fileName)
         return false;
     }
     bitmapPicture = picture.image;
-    PixmapBmp->setPixmap(QPixmap::fromImage(bitmapPicture));
+    showPreview(PixmapBmp, bitmapPicture);
     TxtBmp->setText(fileName);
     TabBitmap->setCurrentIndex(BitmapPage);
     showStatus(tr("Bitmap : %1 chargé").arg(fileName));
@@ -262,7 +284,7 @@ void maindialogImpl::saveBmpClick()
 bool maindialogImpl::saveBmp(const QString &fileName)
 {
     // Always a Windows bitmap, whatever the name's extension.
-    const QByteArray encoded = encodePicture(PixmapBin->pixmap().toImage(), "BMP");
+    const QByteArray encoded = encodePicture(shownFramePicture(), "BMP");
     if (encoded.isEmpty() || !saveFileAtomically(fileName, encoded)) {
         warn(tr("Erreur fichier !"));
         return false;

@@ -67,6 +67,10 @@ public slots:
 
 private:
     Frame storedFrame(int n) const;
+    // The pictures of the pages "Bitmap" and "Binaire" at their own size, as saved and copied:
+    // the last one shown, or the form's placeholder before any.
+    QImage shownBitmap() const;
+    QImage shownFramePicture() const;
     void showStatus(const QString &message);
     void warn(const QString &message);
 
@@ -74,4 +78,7 @@ private:
     // The last bitmap loaded, kept as decoded for the binary save: a pixmap takes the screen's
     // format, which may premultiply alpha or cut colour depth. Null until a load succeeds.
     QImage bitmapPicture;
+    // The frame last shown, drawn in the background colour, for the same reason: on a 16-bit
+    // screen the preview's pixmap holds the background colour rounded. Null until then.
+    QImage framePicture;
 };

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 using namespace FrameGeometry;
@@ -132,52 +133,101 @@ std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
     return layout;
 }
 
-// Walks a run-length encoded pixel stream and answers whether it sets every pixel: each of the 32
-// rows gets exactly 122 pixels, closed by an end-of-line mark (or, for the last row, by the
-// end-of-picture mark), and the end-of-picture mark lies inside the file. The format lets a stream
-// skip pixels (a move, a line or picture closed early), but the decoder leaves skipped pixels
-// unset, so such a stream is refused rather than shown with random pixels.
-bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixels)
+// Appends pixels given literally to a run-length stream: as a literal run padded to an even
+// number of bytes, or as runs of one pixel where the count would read as an escape code.
+void appendLiteral(QByteArray &stream, const QByteArray &packed, int pixels, bool fourBitPixels)
 {
-    int x = 0;
+    if (pixels >= 3) {
+        stream += char(0);
+        stream += char(pixels);
+        const qint64 bytes = fourBitPixels ? (pixels + 1) / 2 : pixels;
+        stream += packed.left(bytes);
+        if (bytes % 2 != 0)
+            stream += char(0);
+    } else if (fourBitPixels) { // a run of 4-bit pixels alternates the two halves of its byte
+        stream += char(pixels);
+        stream += packed.at(0);
+    } else {
+        for (int i = 0; i < pixels; ++i) {
+            stream += char(1);
+            stream += packed.at(i);
+        }
+    }
+}
+
+// Walks a run-length encoded pixel stream and returns it with every row cut to the picture's
+// width, or nothing when it does not set every pixel of the picture. Some converters round each
+// row up (122 pixels written as 124); the pixels past the width lie outside the picture and are
+// dropped here, so that the decoder never meets them. Each of the 32 rows must reach the width
+// before its end-of-line mark (or, for the last row, the end-of-picture mark), and the
+// end-of-picture mark must lie inside the file. The format lets a stream skip pixels (a move, a
+// line or picture closed early), but the decoder leaves skipped pixels unset, so such a stream
+// is refused rather than shown with random pixels.
+std::optional<QByteArray> rleRowsCutToWidth(const QByteArray &data, qint64 at, bool fourBitPixels)
+{
+    QByteArray cut;
+    qint64 x = 0; // a stream may run a row on for as long as it likes
     int y = 0;
     while (holds(data, at, 2)) {
         const uchar count = *bytesAt(data, at);
         const uchar code = *bytesAt(data, at + 1);
         at += 2;
+        const int inside = int(std::clamp<qint64>(Width - x, 0, count != 0 ? count : code));
         if (count != 0) { // a run of one value
+            if (inside > 0) {
+                cut += char(inside);
+                cut += char(code);
+            }
             x += count;
         } else if (code == 0) { // end of line
-            if (x != Width)
-                return false;
+            if (x < Width)
+                return std::nullopt;
+            cut += QByteArray(2, '\0');
             x = 0;
             ++y;
         } else if (code == 1) { // end of picture
-            return (y == Height && x == 0) || (y == Height - 1 && x == Width);
+            if ((y == Height && x == 0) || (y == Height - 1 && x >= Width))
+                return cut + QByteArray("\0\1", 2);
+            return std::nullopt;
         } else if (code == 2) { // a move, which skips pixels
-            return false;
+            return std::nullopt;
         } else { // code pixels given literally, padded to an even number of bytes
             const qint64 literalBytes = fourBitPixels ? (code + 1) / 2 : code;
-            at += (literalBytes + 1) / 2 * 2;
+            const qint64 paddedBytes = (literalBytes + 1) / 2 * 2;
+            if (!holds(data, at, paddedBytes))
+                return std::nullopt;
+            if (inside > 0)
+                appendLiteral(cut, data.mid(at, literalBytes), inside, fourBitPixels);
+            at += paddedBytes;
             x += code;
         }
-        if (x > Width)
-            return false;
     }
-    return false;
+    return std::nullopt;
 }
 
-// The decoder fills whatever pixel data the file lacks with memory it never set, so the pixel data
-// is checked to lie wholly inside the file. It must also start after the headers and colour
-// table: the decoder reads those first and does not go back, so pixel data said to start inside
-// them would be read from further on than the file says, past its end.
-bool isWholeDisplayBmp(const QByteArray &data)
+// The BMP file with its run-length stream replaced: the headers keep their sizes consistent.
+QByteArray withPixelStream(const QByteArray &data, qint64 pixelOffset, const QByteArray &stream)
+{
+    constexpr qint64 FileSizeField = 2;
+    constexpr qint64 ImageSizeField = 34; // in every header that allows run-length coding
+    QByteArray file = data.left(pixelOffset) + stream;
+    qToLittleEndian<quint32>(quint32(file.size()), file.data() + FileSizeField);
+    qToLittleEndian<quint32>(quint32(stream.size()), file.data() + ImageSizeField);
+    return file;
+}
+
+// The BMP file as the decoder is to read it, or nothing when it is refused. The decoder fills
+// whatever pixel data the file lacks with memory it never set, so the pixel data is checked to
+// lie wholly inside the file. It must also start after the headers and colour table: the decoder
+// reads those first and does not go back, so pixel data said to start inside them would be read
+// from further on than the file says, past its end.
+std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
 {
     const std::optional<BmpLayout> layout = readBmpLayout(data);
     if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
-        return false;
+        return std::nullopt;
     if (layout->pixelOffset < layout->tablesEnd)
-        return false;
+        return std::nullopt;
     switch (layout->compression) {
     case Uncompressed:
     case BitFields: {
@@ -186,14 +236,22 @@ bool isWholeDisplayBmp(const QByteArray &data)
                                                                        bits == 16 || bits == 24 || bits == 32)
                                                                     : (bits == 16 || bits == 32);
         const qint64 rowBytes = (qint64(Width) * bits + 31) / 32 * 4;
-        return knownDepth && holds(data, layout->pixelOffset, rowBytes * Height);
+        if (!knownDepth || !holds(data, layout->pixelOffset, rowBytes * Height))
+            return std::nullopt;
+        return data;
     }
     case Rle8:
-        return layout->bitCount == 8 && rleStreamSetsEveryPixel(data, layout->pixelOffset, false);
-    case Rle4:
-        return layout->bitCount == 4 && rleStreamSetsEveryPixel(data, layout->pixelOffset, true);
+    case Rle4: {
+        const bool fourBitPixels = layout->compression == Rle4;
+        if (layout->bitCount != (fourBitPixels ? 4 : 8))
+            return std::nullopt;
+        const std::optional<QByteArray> stream = rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels);
+        if (!stream)
+            return std::nullopt;
+        return withPixelStream(data, layout->pixelOffset, *stream);
+    }
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -253,10 +311,11 @@ PictureError decodePicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    const bool headerAccepted = format == PngFormat ? isDisplayPng(data) : isWholeDisplayBmp(data);
+    const std::optional<QByteArray> bmp = format == BmpFormat ? wholeDisplayBmp(data) : std::nullopt;
+    const bool headerAccepted = format == PngFormat ? isDisplayPng(data) : bmp.has_value();
     if (!headerAccepted)
         return PictureError::WrongSize;
-    const QImage image = decodeAs(data, format);
+    const QImage image = decodeAs(bmp.value_or(data), format);
     if (image.width() != Width || image.height() != Height)
         return PictureError::WrongSize;
     out->image = withoutAlpha(image);

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLCDNumber>
@@ -108,7 +109,14 @@ struct Converter {
 
     Converter() : script(installScriptedPrompts(dialog)) { dialog.setStatusBar(&bar); }
 
-    QImage shownFrame() const { return rgb(dialog.PixmapBin->pixmap().toImage()); }
+    QImage shownFrame() const { return displayPixels(dialog.PixmapBin); }
+    QImage shownBitmap() const { return displayPixels(dialog.PixmapBmp); }
+    // What a preview shows, one pixel per pixel of the display (the previews show 2 x 2 blocks).
+    static QImage displayPixels(const QLabel *preview)
+    {
+        return rgb(preview->pixmap().toImage().scaled(FrameGeometry::Width, FrameGeometry::Height,
+                                                      Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
     QByteArray store(int frames) const
     {
         return QByteArray(reinterpret_cast<const char *>(dialog.frameData.data()), frames * FrameBytes);
@@ -172,6 +180,8 @@ private slots:
     void placeholderColumnsBeyondItsEdgeAreUnlit();
     void frameRoundTripThroughBitmap_data();
     void frameRoundTripThroughBitmap();
+    void previewsShowSharpBlocks_data();
+    void previewsShowSharpBlocks();
 
     void overwriteQuestion_data();
     void overwriteQuestion();
@@ -180,6 +190,7 @@ private slots:
 
     void replaceExistingBox_data();
     void replaceExistingBox();
+    void saveDialogAsksNoQuestionOfItsOwn();
 
 private:
     QTemporaryDir dir;
@@ -264,8 +275,8 @@ void TestConverter::loadBinAccepted()
 
     QCOMPARE(c.dialog.LCDindex->intValue(), 0);
     QCOMPARE(c.shownFrame(), rgb(frameToImage(patternFrame(0), Qt::white)));
-    QCOMPARE(c.dialog.PixmapBinMini->pixmap().toImage(), c.dialog.PixmapBin->pixmap().toImage());
-    QCOMPARE(c.dialog.PixmapBinMini2->pixmap().toImage(), c.dialog.PixmapBin->pixmap().toImage());
+    QCOMPARE(rgb(c.dialog.PixmapBinMini->pixmap().toImage()), c.shownFrame());
+    QCOMPARE(rgb(c.dialog.PixmapBinMini2->pixmap().toImage()), c.shownFrame());
     QCOMPARE(c.dialog.TextView1->toPlainText(), hexDump(patternFrame(0)));
     QCOMPARE(c.dialog.TxtBin->text(), file);
 
@@ -534,8 +545,8 @@ void TestConverter::colorClick()
                      before.color(group, QPalette::ColorRole(role)));
     const Frame shownFrame = loaded ? patternFrame(1) : Frame{};
     QCOMPARE(c.shownFrame(), rgb(frameToImage(shownFrame, chosen)));
-    QCOMPARE(c.dialog.PixmapBinMini->pixmap().toImage(), c.dialog.PixmapBin->pixmap().toImage());
-    QCOMPARE(c.dialog.PixmapBinMini2->pixmap().toImage(), c.dialog.PixmapBin->pixmap().toImage());
+    QCOMPARE(rgb(c.dialog.PixmapBinMini->pixmap().toImage()), c.shownFrame());
+    QCOMPARE(rgb(c.dialog.PixmapBinMini2->pixmap().toImage()), c.shownFrame());
     checkStatus(c.bar, status);
 
     // The next dialog starts on the colour chosen this time.
@@ -565,7 +576,7 @@ void TestConverter::loadBmpAccepted()
     c.dialog.loadBmpClick();
 
     QVERIFY(c.script->warnings.isEmpty());
-    QCOMPARE(rgb(c.dialog.PixmapBmp->pixmap().toImage()), picture);
+    QCOMPARE(c.shownBitmap(), picture);
     QCOMPARE(c.dialog.TxtBmp->text(), file);
     QCOMPARE(c.dialog.TabBitmap->currentIndex(), 0);
     QCOMPARE(c.dialog.frameCount, 0);
@@ -624,7 +635,7 @@ void TestConverter::loadBmpRefused()
     c.dialog.loadBmpClick();
 
     checkOneWarning(c, warning);
-    QCOMPARE(rgb(c.dialog.PixmapBmp->pixmap().toImage()), good);
+    QCOMPARE(c.shownBitmap(), good);
     QCOMPARE(c.dialog.TxtBmp->text(), goodFile);
     QCOMPARE(c.dialog.TabBitmap->currentIndex(), 2);
     QVERIFY(c.bar.currentMessage().isEmpty());
@@ -695,12 +706,14 @@ void TestConverter::frameRoundTripThroughBitmap_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QString>("bmpName");
     QTest::addColumn<bool>("allLit");
-    QTest::newRow("white") << QColor(255, 255, 255) << "white.bmp" << false;
-    QTest::newRow("grey 40, the darkest unlit") << QColor(40, 40, 40) << "grey40.bmp" << false;
-    QTest::newRow("red, saved under .png") << QColor(255, 0, 0) << "red.png" << false;
-    QTest::newRow("grey 39") << QColor(39, 39, 39) << "grey39.bmp" << true;
-    QTest::newRow("blue") << QColor(0, 0, 255) << "blue.bmp" << true;
-    QTest::newRow("black") << QColor(0, 0, 0) << "black.bmp" << true;
+    QTest::addColumn<bool>("sixteenBitScreen");
+    QTest::newRow("white") << QColor(255, 255, 255) << "white.bmp" << false << false;
+    QTest::newRow("grey 40, the darkest unlit") << QColor(40, 40, 40) << "grey40.bmp" << false << false;
+    QTest::newRow("red, saved under .png") << QColor(255, 0, 0) << "red.png" << false << false;
+    QTest::newRow("grey 39") << QColor(39, 39, 39) << "grey39.bmp" << true << false;
+    QTest::newRow("blue") << QColor(0, 0, 255) << "blue.bmp" << true << false;
+    QTest::newRow("black") << QColor(0, 0, 0) << "black.bmp" << true << false;
+    QTest::newRow("dark red on a 16-bit screen") << QColor(117, 0, 0) << "red117.bmp" << false << true;
 }
 
 void TestConverter::frameRoundTripThroughBitmap()
@@ -708,11 +721,17 @@ void TestConverter::frameRoundTripThroughBitmap()
     QFETCH(QColor, background);
     QFETCH(QString, bmpName);
     QFETCH(bool, allLit);
+    QFETCH(bool, sixteenBitScreen);
     Converter c;
     const QByteArray original = frameFileBytes(1);
     QVERIFY(c.dialog.loadBin(writeFile(path(bmpName + QStringLiteral(".in.bin")), original)));
     c.script->colors << background;
     c.dialog.colorClick();
+    if (sixteenBitScreen) {
+        // What a 16-bit screen keeps of the preview: red 117 becomes 115.
+        const QImage shown = c.dialog.PixmapBin->pixmap().toImage();
+        c.dialog.PixmapBin->setPixmap(QPixmap::fromImage(shown.convertToFormat(QImage::Format_RGB16)));
+    }
 
     const QString bmp = path(bmpName);
     c.script->saveNames << bmp;
@@ -728,6 +747,38 @@ void TestConverter::frameRoundTripThroughBitmap()
     const QString bin = path(bmpName + QStringLiteral(".out.bin"));
     QVERIFY(c.dialog.saveBin(bin));
     QCOMPARE(readFile(bin), allLit ? QByteArray(FrameBytes, '\xFF') : original);
+}
+
+void TestConverter::previewsShowSharpBlocks_data()
+{
+    QTest::addColumn<bool>("frame"); // the page "Binaire" after a .bin load, else "Bitmap"
+    QTest::newRow("Binaire") << true;
+    QTest::newRow("Bitmap") << false;
+}
+
+void TestConverter::previewsShowSharpBlocks()
+{
+    QFETCH(bool, frame);
+    Converter c;
+    QImage source;
+    QLabel *preview = nullptr;
+    if (frame) {
+        QVERIFY(c.dialog.loadBin(writeFile(path(QStringLiteral("one.bin")), frameFileBytes(1))));
+        source = rgb(frameToImage(patternFrame(0), Qt::white));
+        preview = c.dialog.PixmapBin;
+    } else {
+        source = testPicture();
+        QVERIFY(c.dialog.loadBmp(savePicture(path(QStringLiteral("sharp.bmp")), source, "BMP")));
+        preview = c.dialog.PixmapBmp;
+    }
+
+    // Every pixel of the display is a 2 x 2 block of its own colour, never a blend of neighbours.
+    const QImage shown = rgb(preview->pixmap().toImage());
+    QCOMPARE(shown.size(), preview->maximumSize());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(QColor(shown.pixel(x, y)), QColor(source.pixel(x / 2, y / 2)));
+    QVERIFY(preview->hasScaledContents());
 }
 
 void TestConverter::overwriteQuestion_data()
@@ -889,6 +940,41 @@ void TestConverter::replaceExistingBox()
     QCOMPARE(seen.buttonsLeftToRight, (QStringList{"Oui", "Non", "Annuler"}));
     QCOMPARE(seen.defaultButton, QStringLiteral("Oui"));
     QCOMPARE(seen.escapeButton, QStringLiteral("Annuler"));
+}
+
+void TestConverter::saveDialogAsksNoQuestionOfItsOwn()
+{
+    // The real save dialog given the name of a file that exists: the converter asks whether to
+    // replace it once the dialog has closed, so no box may appear over the dialog.
+    const QString existing = writeFile(path(QStringLiteral("existing.bin")), "old");
+    QStringList otherBoxes;
+    bool accepted = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *fileDialog = qobject_cast<QFileDialog *>(modal);
+        if (!fileDialog) {
+            otherBoxes << modal->windowTitle();
+            qobject_cast<QDialog *>(modal)->reject();
+        } else if (accepted) { // back in the dialog after a stray box
+            fileDialog->reject();
+        } else {
+            accepted = true;
+            fileDialog->selectFile(existing);
+            // Accepted from the event loop, so that a box it opens meets this poll again.
+            QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    poll.start();
+
+    QtPrompts prompts;
+    const QString chosen = prompts.saveFileName(nullptr, QStringLiteral("Binaire (*.bin)"));
+
+    QVERIFY2(otherBoxes.isEmpty(), qPrintable(otherBoxes.join(u',')));
+    QCOMPARE(QFileInfo(chosen), QFileInfo(existing));
 }
 
 QTEST_MAIN(TestConverter)

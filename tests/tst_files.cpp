@@ -162,27 +162,49 @@ QByteArray packedRows(int bitCount, const PixelValue &value, bool topDown = fals
     return rows;
 }
 
+// Pixels given literally in a run-length stream: 4-bit pixels two to a byte, padded to an even
+// number of bytes.
+QByteArray rleLiteral(bool fourBit, const QByteArray &pixels)
+{
+    QByteArray literal = bytesOf({'\0', char(pixels.size())});
+    QByteArray packed;
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        if (!fourBit)
+            packed += pixels.at(i);
+        else if (i % 2 == 0)
+            packed += char(pixels.at(i) << 4);
+        else
+            packed.back() = char(packed.back() | pixels.at(i));
+    }
+    literal += packed;
+    if (packed.size() % 2 != 0)
+        literal += '\0';
+    return literal;
+}
+
 // Run-length codes the reference picture as palette indexes, bottom row first. Every row opens
 // with three pixels given literally (so the padded literal form is covered), then runs of one
-// value, then an end-of-line mark; an end-of-picture mark closes the stream.
-QByteArray rleRows(bool fourBit, const PixelValue &index)
+// value, then an end-of-line mark; an end-of-picture mark closes the stream. With pastWidth, each
+// row runs on for that many lit pixels past the picture's width, as some converters write rows
+// rounded up: a literal gives the row's last two pixels and those beyond.
+QByteArray rleRows(bool fourBit, const PixelValue &index, int pastWidth = 0)
 {
     const Frame reference = patternFrame();
     QByteArray stream;
     for (int y = Height - 1; y >= 0; --y) {
         auto at = [&](int x) { return char(index(reference.isLit(x, y))); };
-        stream += bytesOf({'\0', '\3'});
-        if (fourBit)
-            stream += bytesOf({char(at(0) << 4 | at(1)), char(at(2) << 4)});
-        else
-            stream += bytesOf({at(0), at(1), at(2), '\0'});
-        for (int x = 3; x < Width;) {
+        stream += rleLiteral(fourBit, bytesOf({at(0), at(1), at(2)}));
+        const int runsEnd = pastWidth > 0 ? Width - 2 : Width;
+        for (int x = 3; x < runsEnd;) {
             int run = 1;
-            while (x + run < Width && at(x + run) == at(x) && run < 255)
+            while (x + run < runsEnd && at(x + run) == at(x) && run < 255)
                 ++run;
             stream += bytesOf({char(run), fourBit ? char(at(x) << 4 | at(x)) : at(x)});
             x += run;
         }
+        if (pastWidth > 0)
+            stream += rleLiteral(fourBit, bytesOf({at(Width - 2), at(Width - 1)}) +
+                                              QByteArray(pastWidth, char(index(true))));
         stream += bytesOf({'\0', '\0'});
     }
     return stream + bytesOf({'\0', '\1'});
@@ -203,12 +225,12 @@ const PixelValue IndexOneLit = [](bool lit) { return lit ? 1u : 0u; };
 const PixelValue IndexOneLitTwoUnlit = [](bool lit) { return lit ? 1u : 2u; };
 const PixelValue IndexFiveLitTwelveUnlit = [](bool lit) { return lit ? 5u : 12u; };
 
-BmpSpec sixteenColourRle()
+BmpSpec sixteenColourRle(int pastWidth = 0)
 {
     return {.bitCount = 4,
             .compression = Rle4,
             .palette = sixteenColours(),
-            .pixels = rleRows(true, IndexFiveLitTwelveUnlit)};
+            .pixels = rleRows(true, IndexFiveLitTwelveUnlit, pastWidth)};
 }
 
 BmpSpec threeColourRle(const QByteArray &stream)
@@ -649,6 +671,10 @@ void TestFiles::acceptedPictures_data()
     QTest::newRow("BMP run-length 8-bit")
         << "rle8.bmp" << bmpFile(threeColourRle(rleRows(false, IndexOneLitTwoUnlit))) << bmp;
     QTest::newRow("BMP run-length 4-bit") << "rle4.bmp" << bmpFile(sixteenColourRle()) << bmp;
+    QTest::newRow("BMP run-length 8-bit, rows rounded up to 124 pixels")
+        << "rle8-124.bmp" << bmpFile(threeColourRle(rleRows(false, IndexOneLitTwoUnlit, 2))) << bmp;
+    QTest::newRow("BMP run-length 4-bit, rows of 130 pixels")
+        << "rle4-130.bmp" << bmpFile(sixteenColourRle(8)) << bmp;
     QTest::newRow("BMP oldest header, 1-bit")
         << "core1.bmp"
         << bmpFile(
@@ -743,8 +769,7 @@ void TestFiles::refusedPictures_data()
         << bmpFile(threeColourRle(rle8.left(6) + QByteArray(2, '\0') + rle8.mid(firstRowEnd))) << wrong;
     QTest::newRow("BMP run-length with a move")
         << bmpFile(threeColourRle(QByteArray("\0\2\5\5", 4) + rle8)) << wrong;
-    QTest::newRow("BMP run-length row too long")
-        << bmpFile(threeColourRle(QByteArray("\2\1", 2) + rle8)) << wrong;
+    QTest::newRow("BMP run-length empty row") << bmpFile(threeColourRle(QByteArray(2, '\0') + rle8)) << wrong;
     QTest::newRow("BMP run-length 33 rows")
         << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0')) + 2) + rle8)) << wrong;
     QTest::newRow("BMP run-length on 24 bits") << withLe32At(goodBmp, 30, Rle8) << wrong;

@@ -17,7 +17,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps; do
+# CPack's Debian generator runs `file` on every installed program.
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || { echo "$tool manque : lancez scripts/setup" >&2; exit 1; }
 done
 
@@ -85,7 +86,7 @@ if [ ! -f "$deb" ]; then
 else
   [ "$(dpkg-deb -f "$deb" Package)" = ombrix ] || fail "nom du paquet : $(dpkg-deb -f "$deb" Package)"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins hicolor-icon-theme; do
+  for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins hicolor-icon-theme qt6-translations-l10n; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
       fail "Depends ne cite pas $needed : $depends"
   done

@@ -5,6 +5,7 @@
 #include "app/motifstyle.h"
 #include "app/ombrixwindow.h"
 #include "app/platinumstyle.h"
+#include "app/qttranslation.h"
 #include "app/themes.h"
 #include "form/maindialogbase.h"
 #include "frames/maindialogimpl.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -127,6 +130,8 @@ private slots:
     void aboutBoxes_data();
     void aboutBoxes();
     void newDocumentReportsOnSameStatusBar();
+    void statusTipsLeaveStatusBar_data();
+    void statusTipsLeaveStatusBar();
 
     void clipboardPages_data();
     void clipboardPages();
@@ -148,6 +153,7 @@ private slots:
     void fiveStylesDifferInOnePalette();
 
     void quitShortcutEndsEventLoop();
+    void qtOwnTextsInFrench();
 };
 
 QAction *TestMainWindow::entry(const QString &text) const
@@ -386,6 +392,28 @@ void TestMainWindow::aboutBoxes()
     QVERIFY(lines.at(3).startsWith(QString(9, u' ')) && !lines.at(3).at(9).isSpace());
     // Shown as rich text, the box would fold the blanks that align the lines.
     QVERIFY(!Qt::mightBeRichText(box.text));
+}
+
+void TestMainWindow::statusTipsLeaveStatusBar_data()
+{
+    QTest::addColumn<bool>("converterMessage");
+    QTest::newRow("attribution") << false;
+    QTest::newRow("converter message") << true;
+}
+
+void TestMainWindow::statusTipsLeaveStatusBar()
+{
+    QFETCH(bool, converterMessage);
+    if (converterMessage)
+        window->converter->BtnExportCopie->click();
+    const QString shown = window->statusBar()->currentMessage();
+    QVERIFY(!shown.isEmpty());
+
+    // What a menu sends as the pointer crosses it; the event climbs from the menu bar.
+    QStatusTipEvent crossing{QString()};
+    QApplication::sendEvent(window->mainMenu, &crossing);
+
+    QCOMPARE(window->statusBar()->currentMessage(), shown);
 }
 
 void TestMainWindow::newDocumentReportsOnSameStatusBar()
@@ -699,6 +727,15 @@ void TestMainWindow::quitShortcutEndsEventLoop()
 
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(aboutToQuit.count(), 1);
+}
+
+void TestMainWindow::qtOwnTextsInFrench()
+{
+    // Deleting the translator takes it off the application again, for the tests that follow.
+    const std::unique_ptr<QTranslator> translator(installQtFrenchTranslation(*qApp));
+    QVERIFY2(translator, "qtbase_fr.qm is missing: scripts/setup installs it");
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
 }
 
 QTEST_MAIN(TestMainWindow)
