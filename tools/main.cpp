@@ -2,9 +2,11 @@
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
 #include "tools/parsertranslator.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -55,17 +57,19 @@ int run(const QStringList &arguments)
         return UsageError;
     }
     const QString &first = arguments.at(1);
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        QTextStream(stdout) << programHelp();
-        return Success;
-    }
-    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        QTextStream(stdout) << ProgramName << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return Success;
-    }
     const auto command = std::find_if(std::begin(Commands), std::end(Commands),
                                       [&](const Command &c) { return first == QLatin1String(c.name); });
     try {
+        if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+            writeStandardOutput(programHelp().toUtf8());
+            return Success;
+        }
+        if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+            writeStandardOutput(QStringLiteral("%1 %2\n")
+                                    .arg(QString::fromLatin1(ProgramName), QCoreApplication::applicationVersion())
+                                    .toUtf8());
+            return Success;
+        }
         if (command == std::end(Commands))
             throw CommandFailure{UsageError,
                                  OmbrixConvert::tr("commande « %1 » inconnue\nEssayez « %2 --help ».")
@@ -74,6 +78,14 @@ int run(const QStringList &arguments)
     } catch (const CommandFailure &failure) {
         return report(failure);
     }
+}
+
+// Qt spells every file name in UTF-8: a name in another encoding would reach another file, or
+// none. Such a name is refused before anything is read or written.
+bool spelledInUtf8(const char *argument)
+{
+    const QByteArray bytes(argument);
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
 } // namespace
@@ -86,5 +98,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
     ParserTranslator parserTranslator;
     QCoreApplication::installTranslator(&parserTranslator);
+    for (int i = 1; i < argc; ++i)
+        if (!spelledInUtf8(argv[i]))
+            return report({UsageError, OmbrixConvert::tr("argument « %1 » : ce n'est pas de l'UTF-8, seul "
+                                                         "codage des noms de fichier que lit %2")
+                                           .arg(QFile::decodeName(argv[i]), QString::fromLatin1(ProgramName))});
     return run(QCoreApplication::arguments());
 }
