@@ -50,18 +50,53 @@ quint32 be32(const QByteArray &data, qint64 at)
     return qFromBigEndian<quint32>(bytesAt(data, at));
 }
 
+// The rows of a 122 x 32 PNG, and the bytes they take at most: four 16-bit samples a pixel and
+// a filter byte a row, counted over the seven passes of an interlaced picture, which hold a few
+// more rows than a plain one.
+struct PngRows {
+    qint64 count = 0;
+    qint64 bytes = 0;
+};
+
+constexpr PngRows largestPngRows()
+{
+    constexpr int BytesPerPixel = 8;
+    constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // first x, y; steps
+    PngRows rows;
+    for (const auto &[x0, y0, dx, dy] : Passes) {
+        const qint64 passWidth = (Width - x0 + dx - 1) / dx;
+        const qint64 passRows = (Height - y0 + dy - 1) / dy;
+        rows.count += passRows;
+        rows.bytes += passRows * (1 + passWidth * BytesPerPixel);
+    }
+    return rows;
+}
+
+// The most compressed image data an encoder writes for a 122 x 32 picture: its largest rows in
+// deflate's fixed codes, which spend at most 9 bits on a byte (stored blocks spend less), a block
+// header and a flush mark (10 bytes) after every row, and the stream's header and checksum. An
+// image stream that goes on past this is a decompression bomb: the decoder would inflate all of
+// it, seconds of work for a picture of a few kilobytes.
+constexpr qint64 MaxPngImageData = largestPngRows().bytes * 9 / 8 + largestPngRows().count * 10 + 6;
+
 // The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
 // file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
-// chunk up to IEND must lie wholly inside the file.
+// chunk up to IEND must lie wholly inside the file. The image data chunks together must also
+// stay within what an encoder writes for the picture.
 bool chunksLieInside(const QByteArray &data, qint64 firstChunk)
 {
     constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
+    qint64 imageData = 0;
     for (qint64 at = firstChunk; holds(data, at, 8);) {
         const qint64 length = be32(data, at);
         if (!holds(data, at, ChunkOverhead + length))
             return false;
-        if (data.mid(at + 4, 4) == "IEND")
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IEND")
             break;
+        if (type == "IDAT" && (imageData += length) > MaxPngImageData)
+            return false;
         at += ChunkOverhead + length;
     }
     return true;
