@@ -73,8 +73,18 @@ bool resolveSaveTarget(const QString &path, SaveTarget *target, QString *reason)
             *reason = systemReason(length < 0 ? errno : ENAMETOOLONG);
             return false;
         }
-        const QByteArray next(linked, length);
-        name = next.startsWith('/') ? next : parentFolder(name) + '/' + next;
+        QByteArray next(linked, length);
+        if (!next.startsWith('/'))
+            next = parentFolder(name) + '/' + next;
+        // The links of /proc/self/fd (those of /dev/stdout) lead to open files whatever their text
+        // says, "pipe:[1234]" for a pipe: what such a link leads to is written through the link.
+        struct stat linkedStatus {};
+        if (lstat(next.constData(), &linkedStatus) != 0 && stat(name.constData(), &linkedStatus) == 0) {
+            target->path = QFile::decodeName(name);
+            target->inPlace = true;
+            return true;
+        }
+        name = next;
         // The name goes on to Qt as text: one it would spell differently is refused.
         if (QFile::encodeName(QFile::decodeName(name)) != name) {
             *reason = QCoreApplication::translate("SaveTarget", "lien vers un nom qui n'est pas en UTF-8");
