@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <optional>
+#include <zlib.h>
 
 using namespace FrameGeometry;
 
@@ -82,12 +83,11 @@ constexpr qint64 MaxPngImageData = largestPngRows().bytes * 9 / 8 + largestPngRo
 
 // The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
 // file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
-// chunk up to IEND must lie wholly inside the file. The image data chunks together must also
-// stay within what an encoder writes for the picture.
-bool chunksLieInside(const QByteArray &data, qint64 firstChunk)
+// chunk up to IEND must lie wholly inside the file. The image data chunks, joined in
+// *imageData, must also stay within what an encoder writes for the picture.
+bool chunksLieInside(const QByteArray &data, qint64 firstChunk, QByteArray *imageData)
 {
     constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
-    qint64 imageData = 0;
     for (qint64 at = firstChunk; holds(data, at, 8);) {
         const qint64 length = be32(data, at);
         if (!holds(data, at, ChunkOverhead + length))
@@ -95,11 +95,37 @@ bool chunksLieInside(const QByteArray &data, qint64 firstChunk)
         const QByteArray type = data.mid(at + 4, 4);
         if (type == "IEND")
             break;
-        if (type == "IDAT" && (imageData += length) > MaxPngImageData)
-            return false;
+        if (type == "IDAT") {
+            if (imageData->size() + length > MaxPngImageData)
+                return false;
+            imageData->append(data.constData() + at + 8, length);
+        }
         at += ChunkOverhead + length;
     }
     return true;
+}
+
+// Within the bound above, a stream of deflate's longest matches still inflates to a thousand
+// times its size, a third of a second of work: the image data is inflated here, no further than
+// the largest rows, and refused when it would go on. A damaged stream is left to the decoder,
+// which refuses it.
+bool inflatesWithinLargestRows(const QByteArray &imageData)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(imageData.constData()));
+    stream.avail_in = uInt(imageData.size());
+    // One byte more than the largest rows tells a stream that goes on from one that just fits.
+    QByteArray rows(largestPngRows().bytes + 1, Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef *>(rows.data());
+    stream.avail_out = uInt(rows.size());
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0)
+        status = inflate(&stream, Z_NO_FLUSH);
+    const bool fits = stream.avail_out > 0;
+    inflateEnd(&stream);
+    return fits;
 }
 
 // PNG: the first chunk must be the IHDR header, giving 122 x 32. A file cut short anywhere after
@@ -108,9 +134,11 @@ bool isDisplayPng(const QByteArray &data)
 {
     constexpr qint64 HeaderChunk = 8; // right after the signature
     constexpr quint32 HeaderLength = 13;
+    QByteArray imageData;
     return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
            data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
-           be32(data, HeaderChunk + 12) == quint32(Height) && chunksLieInside(data, HeaderChunk);
+           be32(data, HeaderChunk + 12) == quint32(Height) && chunksLieInside(data, HeaderChunk, &imageData) &&
+           inflatesWithinLargestRows(imageData);
 }
 
 // BMP compression methods that the decoder is given.

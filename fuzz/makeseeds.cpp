@@ -432,11 +432,15 @@ int main(int argc, char **argv)
     };
     for (const PngVariant &v : pngs)
         ok &= writePictureSeed(root + QLatin1String("/fuzz_png"), QLatin1String(v.name), encodePng(v));
-    // The shape of a decompression bomb: a whole picture whose image data goes on past what any
-    // encoder writes for 122 x 32, which must be refused before the decoder inflates it all.
+    // Decompression bombs: whole pictures whose image data goes on, past what any encoder writes
+    // for 122 x 32 or, in a few kilobytes, with megabytes of zeros. Both must be refused before
+    // the decoder inflates it all.
     ok &= writeRefusedPictureSeed(root + QLatin1String("/fuzz_png"),
                                   QStringLiteral("bomb-image-data-past-any-encoder.png"),
                                   encodePng(pngs[3], noise(36 * 1024)));
+    ok &= writeRefusedPictureSeed(root + QLatin1String("/fuzz_png"),
+                                  QStringLiteral("bomb-image-data-inflating-to-4mb.png"),
+                                  encodePng(pngs[3], QByteArray(4 * 1024 * 1024, '\0')));
 
     const Frame pattern = patternFrame();
     const QString bins = root + QLatin1String("/fuzz_framefile");

@@ -833,6 +833,9 @@ void TestFiles::refusedPictures_data()
     }
     QTest::newRow("PNG image data past what an encoder writes")
         << greyPng(Width, Height, false, greyScanLines(false) + noise) << wrong;
+    // Within that bound, megabytes of zeros that inflate past the rows.
+    QTest::newRow("PNG image data inflating past the rows")
+        << greyPng(Width, Height, false, greyScanLines(false) + QByteArray(4 * 1024 * 1024, '\0')) << wrong;
     QTest::newRow("PNG text chunk claiming 1.1 GB")
         << goodPng.left(headerEnd) + be32(0x42000000) + QByteArray("tEXtComment\0seed", 16) +
                goodPng.mid(headerEnd)
