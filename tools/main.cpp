@@ -10,6 +10,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,10 +91,25 @@ bool spelledInUtf8(const char *argument)
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
+// A standard stream the caller closed gets its number back from /dev/null, opened the wrong way
+// round so that using the stream fails with a reason: else the next file opened would take the
+// number, and what was meant for the stream would go into that file.
+void guardClosedStandardStreams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != stream)
+            close(opened);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    guardClosedStandardStreams();
     // A core application only: the program runs where no display is.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
