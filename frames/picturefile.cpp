@@ -137,8 +137,8 @@ bool isDisplayPng(const QByteArray &data)
     QByteArray imageData;
     return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
            data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
-           be32(data, HeaderChunk + 12) == quint32(Height) && chunksLieInside(data, HeaderChunk, &imageData) &&
-           inflatesWithinLargestRows(imageData);
+           be32(data, HeaderChunk + 12) == quint32(Height) &&
+           chunksLieInside(data, HeaderChunk, &imageData) && inflatesWithinLargestRows(imageData);
 }
 
 // BMP compression methods that the decoder is given.

@@ -6,8 +6,8 @@
 
 // Where a save to a given name really writes, and how.
 struct SaveTarget {
-    QString path;         // the name with its symbolic links followed
-    bool inPlace = false; // an existing device, FIFO or socket: written into, never replaced
+    QString path;          // the name with its symbolic links followed
+    bool inPlace = false;  // an existing device, FIFO or socket: written into, never replaced
     bool replaces = false; // an existing regular file, replaced whole
     uid_t owner = 0;       // the replaced file's owner and group, kept by its replacement
     gid_t group = 0;

@@ -855,9 +855,8 @@ void TestConvert::helpIntoAFailedOutput()
     QFETCH(bool, closed);
     if (!closed && !QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full here");
-    const Run result =
-        closed ? runConvert(dir.path(), arguments, {}, {}, [] { close(STDOUT_FILENO); })
-               : runConvert(dir.path(), arguments, {}, QStringLiteral("/dev/full"));
+    const Run result = closed ? runConvert(dir.path(), arguments, {}, {}, [] { close(STDOUT_FILENO); })
+                              : runConvert(dir.path(), arguments, {}, QStringLiteral("/dev/full"));
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains("sortie standard : Erreur fichier !"), result.err.constData());
 }
@@ -972,7 +971,8 @@ void TestConvert::plantedLinkIsNotFollowed()
 
     const Run result = run({QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o"), link});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("lien symbolique")), result.err.constData());
+    QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("lien symbolique")),
+             result.err.constData());
     QCOMPARE(readAll(target), sentinel);
     QVERIFY(QFileInfo(link).isSymLink());
 }

@@ -248,8 +248,8 @@ constexpr PngPixels Rgba16{6, 16, 8};
 QByteArray greyPng(quint32 width, quint32 height, bool interlaced, const QByteArray &scanLines,
                    PngPixels pixels = Grey8, int level = -1)
 {
-    const QByteArray header = be32(width) + be32(height) +
-                              bytesOf({pixels.depth, pixels.colourType, '\0', '\0', char(interlaced)});
+    const QByteArray header =
+        be32(width) + be32(height) + bytesOf({pixels.depth, pixels.colourType, '\0', '\0', char(interlaced)});
     const QByteArray zlibStream = qCompress(scanLines, level).mid(4); // drop qCompress's length prefix
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
            pngChunk("IEND", {});

@@ -30,7 +30,8 @@ int runExport(const QStringList &arguments)
     settings.separatorAtLineEnd = delimiterOptions.separatorAtLineEnd();
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
-    const QString outputPath = commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const QString outputPath =
+        commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
 
     const FrameFile frames = readFramesOrPicture(input);
     // Every character is Latin-1: the delimiters were checked and the rest is ASCII.

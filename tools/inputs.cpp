@@ -159,7 +159,8 @@ FrameFile readFramesOrPicture(const QString &path)
     if (input.tooBig)
         refuseInput(path, pictureTooBigText());
     if (isGif)
-        refuseInput(path, OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
+        refuseInput(path,
+                    OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
     Picture picture;
     if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));

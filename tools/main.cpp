@@ -68,9 +68,10 @@ int run(const QStringList &arguments)
             return Success;
         }
         if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-            writeStandardOutput(QStringLiteral("%1 %2\n")
-                                    .arg(QString::fromLatin1(ProgramName), QCoreApplication::applicationVersion())
-                                    .toUtf8());
+            writeStandardOutput(
+                QStringLiteral("%1 %2\n")
+                    .arg(QString::fromLatin1(ProgramName), QCoreApplication::applicationVersion())
+                    .toUtf8());
             return Success;
         }
         if (command == std::end(Commands))
@@ -118,8 +119,9 @@ int main(int argc, char *argv[])
     QCoreApplication::installTranslator(&parserTranslator);
     for (int i = 1; i < argc; ++i)
         if (!spelledInUtf8(argv[i]))
-            return report({UsageError, OmbrixConvert::tr("argument « %1 » : ce n'est pas de l'UTF-8, seul "
-                                                         "codage des noms de fichier que lit %2")
-                                           .arg(QFile::decodeName(argv[i]), QString::fromLatin1(ProgramName))});
+            return report(
+                {UsageError, OmbrixConvert::tr("argument « %1 » : ce n'est pas de l'UTF-8, seul "
+                                               "codage des noms de fichier que lit %2")
+                                 .arg(QFile::decodeName(argv[i]), QString::fromLatin1(ProgramName))});
     return run(QCoreApplication::arguments());
 }
