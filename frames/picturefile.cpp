@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <zlib.h>
 
 using namespace FrameGeometry;
 
@@ -51,21 +52,81 @@ quint32 be32(const QByteArray &data, qint64 at)
     return qFromBigEndian<quint32>(bytesAt(data, at));
 }
 
+// The rows of a 122 x 32 PNG, and the bytes they take at most: four 16-bit samples a pixel and
+// a filter byte a row, counted over the seven passes of an interlaced picture, which hold a few
+// more rows than a plain one.
+struct PngRows {
+    qint64 count = 0;
+    qint64 bytes = 0;
+};
+
+constexpr PngRows largestPngRows()
+{
+    constexpr int BytesPerPixel = 8;
+    constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // first x, y; steps
+    PngRows rows;
+    for (const auto &[x0, y0, dx, dy] : Passes) {
+        const qint64 passWidth = (Width - x0 + dx - 1) / dx;
+        const qint64 passRows = (Height - y0 + dy - 1) / dy;
+        rows.count += passRows;
+        rows.bytes += passRows * (1 + passWidth * BytesPerPixel);
+    }
+    return rows;
+}
+
+// The most compressed image data an encoder writes for a 122 x 32 picture: its largest rows in
+// deflate's fixed codes, which spend at most 9 bits on a byte (stored blocks spend less), a block
+// header and a flush mark (10 bytes) after every row, and the stream's header and checksum. An
+// image stream that goes on past this is a decompression bomb: the decoder would inflate all of
+// it, seconds of work for a picture of a few kilobytes.
+constexpr qint64 MaxPngImageData = largestPngRows().bytes * 9 / 8 + largestPngRows().count * 10 + 6;
+
 // The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
 // file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
-// chunk up to IEND must lie wholly inside the file.
-bool chunksLieInside(const QByteArray &data, qint64 firstChunk)
+// chunk up to IEND must lie wholly inside the file. The image data chunks, joined in
+// *imageData, must also stay within what an encoder writes for the picture.
+bool chunksLieInside(const QByteArray &data, qint64 firstChunk, QByteArray *imageData)
 {
     constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
     for (qint64 at = firstChunk; holds(data, at, 8);) {
         const qint64 length = be32(data, at);
         if (!holds(data, at, ChunkOverhead + length))
             return false;
-        if (data.mid(at + 4, 4) == "IEND")
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IEND")
             break;
+        if (type == "IDAT") {
+            if (imageData->size() + length > MaxPngImageData)
+                return false;
+            imageData->append(data.constData() + at + 8, length);
+        }
         at += ChunkOverhead + length;
     }
     return true;
+}
+
+// Within the bound above, a stream of deflate's longest matches still inflates to a thousand
+// times its size, a third of a second of work: the image data is inflated here, no further than
+// the largest rows, and refused when it would go on. A damaged stream is left to the decoder,
+// which refuses it.
+bool inflatesWithinLargestRows(const QByteArray &imageData)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(imageData.constData()));
+    stream.avail_in = uInt(imageData.size());
+    // One byte more than the largest rows tells a stream that goes on from one that just fits.
+    QByteArray rows(largestPngRows().bytes + 1, Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef *>(rows.data());
+    stream.avail_out = uInt(rows.size());
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0)
+        status = inflate(&stream, Z_NO_FLUSH);
+    const bool fits = stream.avail_out > 0;
+    inflateEnd(&stream);
+    return fits;
 }
 
 // PNG: the first chunk must be the IHDR header, giving 122 x 32. A file cut short anywhere after
@@ -74,9 +135,11 @@ bool isDisplayPng(const QByteArray &data)
 {
     constexpr qint64 HeaderChunk = 8; // right after the signature
     constexpr quint32 HeaderLength = 13;
+    QByteArray imageData;
     return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
            data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
-           be32(data, HeaderChunk + 12) == quint32(Height) && chunksLieInside(data, HeaderChunk);
+           be32(data, HeaderChunk + 12) == quint32(Height) &&
+           chunksLieInside(data, HeaderChunk, &imageData) && inflatesWithinLargestRows(imageData);
 }
 
 // BMP compression methods that the decoder is given.

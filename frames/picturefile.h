@@ -8,7 +8,7 @@
 enum class PictureError {
     None,
     UnknownFormat, // missing, not a regular file, unreadable, or neither BMP nor PNG by content
-    WrongSize,     // not exactly 122 x 32, or the pixel data is truncated or corrupt
+    WrongSize,     // not exactly 122 x 32, or the pixel data is truncated, corrupt or oversized
 };
 
 // Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room

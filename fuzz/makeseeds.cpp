@@ -272,7 +272,8 @@ QByteArray pngRow(const PngVariant &v, int y, int firstX, int stepX)
     return row;
 }
 
-QByteArray encodePng(const PngVariant &v)
+// afterRows goes on in the image data after the picture's rows.
+QByteArray encodePng(const PngVariant &v, const QByteArray &afterRows = {})
 {
     struct Pass {
         int x0, y0, dx, dy;
@@ -285,6 +286,7 @@ QByteArray encodePng(const PngVariant &v)
     for (const Pass &pass : passes)
         for (int y = pass.y0; y < Height; y += pass.dy)
             raw.append(pngRow(v, y, pass.x0, pass.dx));
+    raw.append(afterRows);
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
@@ -307,6 +309,18 @@ QByteArray encodePng(const PngVariant &v)
     putChunk(png, "IDAT", qCompress(raw, 9).mid(4));
     putChunk(png, "IEND", {});
     return png;
+}
+
+// Bytes that deflate cannot shrink, the same on every run.
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 value = 1;
+    for (char &byte : bytes) {
+        value = value * 1103515245u + 12345u;
+        byte = char(value >> 16);
+    }
+    return bytes;
 }
 
 // ---- other targets ----
@@ -347,6 +361,17 @@ bool writePictureSeed(const QString &folder, const QString &name, const QByteArr
     if (error != PictureError::None || imageToFrame(picture.image) != patternFrame()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name),
                      error != PictureError::None ? "refused by decodePicture" : "decoded to another pattern");
+        return false;
+    }
+    return writeSeed(folder, name, bytes);
+}
+
+// A seed of a shape the reader must refuse is kept only when it does.
+bool writeRefusedPictureSeed(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    Picture picture;
+    if (decodePicture(bytes, &picture) == PictureError::None) {
+        std::fprintf(stderr, "%s: accepted by decodePicture\n", qPrintable(name));
         return false;
     }
     return writeSeed(folder, name, bytes);
@@ -407,6 +432,15 @@ int main(int argc, char **argv)
     };
     for (const PngVariant &v : pngs)
         ok &= writePictureSeed(root + QLatin1String("/fuzz_png"), QLatin1String(v.name), encodePng(v));
+    // Decompression bombs: whole pictures whose image data goes on, past what any encoder writes
+    // for 122 x 32 or, in a few kilobytes, with megabytes of zeros. Both must be refused before
+    // the decoder inflates it all.
+    ok &= writeRefusedPictureSeed(root + QLatin1String("/fuzz_png"),
+                                  QStringLiteral("bomb-image-data-past-any-encoder.png"),
+                                  encodePng(pngs[3], noise(36 * 1024)));
+    ok &= writeRefusedPictureSeed(root + QLatin1String("/fuzz_png"),
+                                  QStringLiteral("bomb-image-data-inflating-to-4mb.png"),
+                                  encodePng(pngs[3], QByteArray(4 * 1024 * 1024, '\0')));
 
     const Frame pattern = patternFrame();
     const QString bins = root + QLatin1String("/fuzz_framefile");

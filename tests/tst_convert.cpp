@@ -9,6 +9,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(ExportSettings)
 
 using namespace FrameGeometry;
@@ -21,12 +30,25 @@ struct Run {
     QByteArray err;
 };
 
+// Feeds input to a started program and waits for its end.
+Run finished(QProcess &process, const QByteArray &input)
+{
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
 // Runs the program as a build script on a headless machine would: no display and no platform
-// plugin named, so it must do without either.
+// plugin named, so it must do without either. childSetup runs in the child before the program
+// starts (to lower a limit, or close an output).
 Run runConvert(const QString &workDir, const QStringList &arguments, const QByteArray &input = {},
-               const QString &standardOutputFile = {})
+               const QString &standardOutputFile = {}, const std::function<void()> &childSetup = {})
 {
     QProcess process;
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QString::fromLatin1(name));
@@ -37,11 +59,7 @@ Run runConvert(const QString &workDir, const QStringList &arguments, const QByte
     process.start(QStringLiteral(OMBRIX_CONVERT), arguments);
     if (!process.waitForStarted())
         return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return finished(process, input);
 }
 
 QByteArray bytesOf(const Frame &frame)
@@ -121,6 +139,47 @@ QByteArray hugeBmpHeader()
     return header;
 }
 
+// A small file system mounted for the test's life (root only), filled up to its last byte.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        if (!folder.isValid() ||
+            mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            return;
+        mounted = true;
+    }
+    ~FullDisk()
+    {
+        if (mounted)
+            umount(QFile::encodeName(folder.path()).constData());
+    }
+    bool isMounted() const { return mounted; }
+    QString path() const { return folder.path(); }
+    // Writes a filler file until no byte more fits.
+    void fill() const
+    {
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+private:
+    QTemporaryDir folder;
+    bool mounted = false;
+};
+
+// Lowers the file size limit of the child, which then gets an error instead of SIGXFSZ.
+void limitFileSize()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 GifWriter::Picture rowLit(int row)
 {
     GifWriter::Picture picture = GifWriter::filledPicture(Width, Height, 1);
@@ -166,6 +225,15 @@ private slots:
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void fullStandardOutputIsReported();
+    void helpIntoAFailedOutput_data();
+    void helpIntoAFailedOutput();
+    void fullDiskKeepsTheOldOutput_data();
+    void fullDiskKeepsTheOldOutput();
+    void devicesAndPipesAreWrittenInto_data();
+    void devicesAndPipesAreWrittenInto();
+    void plantedLinkIsNotFollowed();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -504,23 +572,28 @@ void TestConvert::fromTextClosesTheRoundTrip_data()
 {
     QTest::addColumn<QStringList>("delimiterOptions");
     QTest::addColumn<int>("perLine");
+    QTest::addColumn<QByteArray>("before"); // put before the text, as an editor may
 
     for (const char *preset : {"c", "asm", "basic"})
         for (const int perLine : {16, 5})
             QTest::addRow("%s, %d a line", preset, perLine)
-                << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset)} << perLine;
+                << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset)} << perLine
+                << QByteArray();
+    QTest::newRow("c, after a UTF-8 byte order mark")
+        << QStringList{QStringLiteral("--preset"), QStringLiteral("c")} << 16 << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("own delimiters") << QStringList{QStringLiteral("--comment"),     QStringLiteral("# "),
                                                    QStringLiteral("--table-start"), QStringLiteral("T="),
                                                    QStringLiteral("--table-end"),   QStringLiteral(";"),
                                                    QStringLiteral("--hex-prefix"),  QString(),
                                                    QStringLiteral("--separator"),   QStringLiteral(" ")}
-                                    << 16;
+                                    << 16 << QByteArray();
 }
 
 void TestConvert::fromTextClosesTheRoundTrip()
 {
     QFETCH(QStringList, delimiterOptions);
     QFETCH(int, perLine);
+    QFETCH(QByteArray, before);
 
     const Run exported =
         run(QStringList{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--frame"),
@@ -530,7 +603,7 @@ void TestConvert::fromTextClosesTheRoundTrip()
     const Run read = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"),
                                      QStringLiteral("-")} +
                              delimiterOptions,
-                         exported.out);
+                         before + exported.out);
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.out, bytesOf(patternFrame(1)));
 }
@@ -614,6 +687,8 @@ void TestConvert::badInputChangesNothing_data()
         << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
         << QByteArray() << 1 << QStringLiteral("wide.png : ") + sizeMessage;
+    QTest::newRow("export of a GIF") << QStringList{QStringLiteral("export"), QStringLiteral("8pictures.gif")}
+                                     << QByteArray() << 1 << QStringLiteral("8pictures.gif : image GIF");
     QTest::newRow("frame 1 of a picture") << QStringList{QStringLiteral("export"), QStringLiteral("bw0.png"),
                                                          QStringLiteral("--frame"), QStringLiteral("1")}
                                           << QByteArray() << 1 << QStringLiteral("bw0.png : pas d'image 1");
@@ -689,6 +764,13 @@ void TestConvert::badInputChangesNothing_data()
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                        QStringLiteral("-o"), QStringLiteral("-")}
         << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par image");
+    QTest::newRow("--all into a folder's name")
+        << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                       QStringLiteral("-o"), QStringLiteral("sub/")}
+        << QByteArray() << 2 << QStringLiteral("-output : « sub/ » ne nomme aucun fichier");
+    QTest::newRow("empty output name")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o"), QString()}
+        << QByteArray() << 2 << QStringLiteral("--output : «  » ne nomme aucun fichier");
     QTest::newRow("standard input twice")
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("-"), QStringLiteral("-"),
                        QStringLiteral("-o"), QStringLiteral("out.bin")}
@@ -751,6 +833,185 @@ void TestConvert::fullStandardOutputIsReported()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("sortie standard : Erreur fichier !")),
              result.err.constData());
+}
+
+void TestConvert::helpIntoAFailedOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("closed");
+    for (const bool closed : {false, true})
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("--version")},
+              QStringList{QStringLiteral("to-bin"), QStringLiteral("--help")}})
+            QTest::addRow("%s into a %s output", qPrintable(arguments.join(QLatin1Char(' '))),
+                          closed ? "closed" : "full")
+                << arguments << closed;
+}
+
+// Help that could not be written is a failure, as any other output.
+void TestConvert::helpIntoAFailedOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, closed);
+    if (!closed && !QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    const Run result = closed ? runConvert(dir.path(), arguments, {}, {}, [] { close(STDOUT_FILENO); })
+                              : runConvert(dir.path(), arguments, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("sortie standard : Erreur fichier !"), result.err.constData());
+}
+
+void TestConvert::fullDiskKeepsTheOldOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("fullFileSystem"); // else a file size limit
+    const QString out = QStringLiteral("out.bin");
+    const QString o = QStringLiteral("-o");
+    const QStringList commands[] = {
+        QStringList{QStringLiteral("to-bin")} + QStringList(33, path(QStringLiteral("bw0.png"))) +
+            QStringList{o, out},
+        {QStringLiteral("from-text"), path(QStringLiteral("c.txt")), o, out},
+        {QStringLiteral("export"), path(QStringLiteral("two.bin")), o, out},
+        {QStringLiteral("to-image"), path(QStringLiteral("two.bin")), o, out},
+        {QStringLiteral("to-image"), path(QStringLiteral("two.bin")), QStringLiteral("--all"), o, out},
+    };
+    for (const bool fullFileSystem : {false, true})
+        for (const QStringList &command : commands)
+            QTest::addRow("%s%s, %s", qPrintable(command.constFirst()),
+                          command.contains(QStringLiteral("--all")) ? " --all" : "",
+                          fullFileSystem ? "full file system" : "file size limit")
+                << command << fullFileSystem;
+}
+
+// A write that fails for want of room fails the command with the system's reason, and leaves
+// the old output whole and no new file: not even one of several.
+void TestConvert::fullDiskKeepsTheOldOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, fullFileSystem);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    FullDisk disk;
+    if (fullFileSystem && !disk.isMounted())
+        QSKIP("mounting a small file system needs root");
+    const QString folder = fullFileSystem ? disk.path() : scratch.path();
+    writeAll(folder + QStringLiteral("/out.bin"), sentinel);
+    if (fullFileSystem)
+        disk.fill();
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    const Run result = runConvert(folder, arguments, {}, {}, fullFileSystem ? nullptr : limitFileSize);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("Erreur fichier !") && !result.err.contains("Unknown error"),
+             result.err.constData());
+    QCOMPARE(readAll(folder + QStringLiteral("/out.bin")), sentinel);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+}
+
+void TestConvert::devicesAndPipesAreWrittenInto_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("character device") << QStringLiteral("device");
+    QTest::newRow("/dev/stdout") << QStringLiteral("stdout");
+}
+
+// An output that is no regular file is written into, as a shell's redirection would, and stays
+// what it was.
+void TestConvert::devicesAndPipesAreWrittenInto()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QString node = scratch.filePath(QStringLiteral("node"));
+    const QByteArray name = QFile::encodeName(node);
+    int reader = -1;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        reader = open(name.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+    } else if (kind == QLatin1String("device")) {
+        if (mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) // a copy of /dev/null
+            QSKIP("making a device needs root");
+    } else {
+        node = QStringLiteral("/dev/stdout");
+    }
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(node).constData(), &before), 0);
+
+    const Run result = run({QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o"), node});
+    QCOMPARE(result.exitCode, 0);
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(node).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    if (reader >= 0) {
+        QByteArray received(2 * Bytes, '\0');
+        const ssize_t length = read(reader, received.data(), received.size());
+        close(reader);
+        QCOMPARE(length, ssize_t(Bytes));
+    } else if (kind == QLatin1String("stdout")) {
+        QCOMPARE(result.out.size(), Bytes);
+    }
+}
+
+// Root follows no link that another user planted in a shared folder such as /tmp.
+void TestConvert::plantedLinkIsNotFollowed()
+{
+    if (geteuid() != 0)
+        QSKIP("planting a link as another user needs root");
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QCOMPARE(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QString target = shared.filePath(QStringLiteral("target"));
+    writeAll(target, sentinel);
+    const QString link = shared.filePath(QStringLiteral("out.bin"));
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(lchown(QFile::encodeName(link).constData(), 4321, 4321), 0);
+
+    const Run result = run({QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("-o"), link});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("lien symbolique")),
+             result.err.constData());
+    QCOMPARE(readAll(target), sentinel);
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+void TestConvert::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("arguments"); // as the shell gets them
+    QTest::newRow("input") << QByteArray("to-bin 'caf\xE9.png' -o out.bin");
+    QTest::newRow("output") << QByteArray("to-bin bw0.png -o 'caf\xE9.bin'");
+}
+
+// A name that is not UTF-8 is refused before anything is written, never taken for another one.
+void TestConvert::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, arguments);
+    // Arguments reach a program as text: a shell script gives it the bytes themselves.
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const QString script = scripts.filePath(QStringLiteral("run.sh"));
+    writeAll(script, "exec \"$1\" " + arguments + '\n');
+    const QByteArray latin1Picture = QFile::encodeName(dir.path()) + "/caf\xE9.png";
+    const int picture = open(latin1Picture.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(picture >= 0);
+    const QByteArray pictureBytes = readAll(path(QStringLiteral("bw0.png")));
+    QCOMPARE(write(picture, pictureBytes.constData(), pictureBytes.size()), ssize_t(pictureBytes.size()));
+    close(picture);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral("sh"), {script, QStringLiteral(OMBRIX_CONVERT)});
+    QVERIFY(process.waitForStarted());
+    const Run result = finished(process, {});
+    unlink(latin1Picture.constData());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(result.err).contains(QStringLiteral("n'est pas de l'UTF-8")),
+             result.err.constData());
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

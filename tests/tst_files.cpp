@@ -20,6 +20,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FrameGeometry;
 
@@ -256,19 +257,30 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return be32(data.size()) + type + data + be32(crc32(type + data));
 }
 
-// An 8-bit grey PNG whose header gives width x height, holding the given filtered scan lines.
-QByteArray greyPng(quint32 width, quint32 height, bool interlaced, const QByteArray &scanLines)
+// PNG colour types and depths that the hand-made pictures use.
+struct PngPixels {
+    char colourType;
+    char depth;
+    int bytesPerPixel;
+};
+constexpr PngPixels Grey8{0, 8, 1};
+constexpr PngPixels Rgba16{6, 16, 8};
+
+// A PNG whose header gives width x height, holding the given filtered scan lines compressed at
+// the given zlib level (0 stores them as they are).
+QByteArray greyPng(quint32 width, quint32 height, bool interlaced, const QByteArray &scanLines,
+                   PngPixels pixels = Grey8, int level = -1)
 {
     const QByteArray header =
-        be32(width) + be32(height) + bytesOf({'\x08', '\0', '\0', '\0', char(interlaced)});
-    const QByteArray zlibStream = qCompress(scanLines).mid(4); // drop qCompress's own length prefix
+        be32(width) + be32(height) + bytesOf({pixels.depth, pixels.colourType, '\0', '\0', char(interlaced)});
+    const QByteArray zlibStream = qCompress(scanLines, level).mid(4); // drop qCompress's length prefix
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
            pngChunk("IEND", {});
 }
 
-// The reference picture as grey scan lines with no filtering, in the seven passes of Adam7
-// interlacing or row by row.
-QByteArray greyScanLines(bool interlaced)
+// The reference picture as scan lines with no filtering, in the seven passes of Adam7
+// interlacing or row by row: every byte of a lit pixel 0, of an unlit one 255 (opaque white).
+QByteArray greyScanLines(bool interlaced, PngPixels pixels = Grey8)
 {
     struct Pass {
         int x0, y0, dx, dy;
@@ -283,7 +295,7 @@ QByteArray greyScanLines(bool interlaced)
         for (int y = pass.y0; y < Height; y += pass.dy) {
             lines += '\0'; // filter type: none
             for (int x = pass.x0; x < Width; x += pass.dx)
-                lines += reference.isLit(x, y) ? '\0' : '\xff';
+                lines += QByteArray(pixels.bytesPerPixel, reference.isLit(x, y) ? '\0' : '\xff');
         }
     }
     return lines;
@@ -356,6 +368,8 @@ private slots:
     void writeFailures();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void linksInSharedFolders_data();
+    void linksInSharedFolders();
 
     void sniff_data();
     void sniff();
@@ -560,6 +574,62 @@ void TestFiles::failedWriteKeepsOldFile()
     QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bin"});
 }
 
+void TestFiles::linksInSharedFolders_data()
+{
+    QTest::addColumn<int>("linkOwner"); // -1: no link, the file itself is written
+    QTest::addColumn<int>("folderOwner");
+    QTest::addColumn<bool>("written");
+    constexpr int Caller = 0;
+    constexpr int Other = 4321;
+    constexpr int FolderOwner = 5432;
+    QTest::newRow("link planted by another user") << Other << Caller << false;
+    QTest::newRow("link of the folder's owner") << FolderOwner << FolderOwner << true;
+    QTest::newRow("link of the caller") << Caller << FolderOwner << true;
+    QTest::newRow("another user's file, no link") << -1 << FolderOwner << true;
+}
+
+// In a sticky, world-writable folder, root follows no link that another user may have planted
+// there; a file it replaces keeps its owner, group and mode.
+void TestFiles::linksInSharedFolders()
+{
+    QFETCH(int, linkOwner);
+    QFETCH(int, folderOwner);
+    QFETCH(bool, written);
+    if (geteuid() != 0)
+        QSKIP("giving files to other users needs root");
+    constexpr uid_t FileOwner = 1234;
+    constexpr gid_t FileGroup = 2345;
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const QByteArray folder = QFile::encodeName(shared.path());
+    QCOMPARE(chmod(folder.constData(), 01777), 0);
+    QCOMPARE(chown(folder.constData(), uid_t(folderOwner), gid_t(-1)), 0);
+    const QString target = shared.filePath("target.bin");
+    const QByteArray old("another user's frames");
+    QVERIFY(writeFile(target, old));
+    QCOMPARE(chown(QFile::encodeName(target).constData(), FileOwner, FileGroup), 0);
+    QCOMPARE(chmod(QFile::encodeName(target).constData(), 0640), 0);
+    QString name = target;
+    if (linkOwner >= 0) {
+        name = shared.filePath("out.bin");
+        QVERIFY(QFile::link(target, name));
+        QCOMPARE(lchown(QFile::encodeName(name).constData(), uid_t(linkOwner), gid_t(-1)), 0);
+    }
+
+    const QByteArray frame = countingBytes(Bytes);
+    QString error;
+    QCOMPARE(saveFileAtomically(name, frame, &error), written);
+    QCOMPARE(fileBytes(target), written ? frame : old);
+    QVERIFY2(written || !error.isEmpty(), "a refused link gives no reason");
+    struct stat status {};
+    QCOMPARE(stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(status.st_uid, FileOwner);
+    QCOMPARE(status.st_gid, FileGroup);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(QFileInfo(name).isSymLink(), linkOwner >= 0);
+    QCOMPARE(QDir(shared.path()).count(), uint(linkOwner >= 0 ? 4 : 3)); // with "." and ".."
+}
+
 // --- Pictures ---
 
 void TestFiles::sniff_data()
@@ -616,6 +686,9 @@ void TestFiles::acceptedPictures_data()
     // Written by hand.
     QTest::newRow("PNG interlaced") << "interlaced.png" << greyPng(Width, Height, true, greyScanLines(true))
                                     << png;
+    // The most image data a 122 x 32 picture can take: 16-bit samples, alpha, interlaced, stored.
+    QTest::newRow("PNG largest picture, stored")
+        << "stored.png" << greyPng(Width, Height, true, greyScanLines(true, Rgba16), Rgba16, 0) << png;
     QTest::newRow("PNG grey by hand")
         << "plain.png" << greyPng(Width, Height, false, greyScanLines(false)) << png;
     QTest::newRow("BMP 1-bit, white first")
@@ -787,6 +860,19 @@ void TestFiles::refusedPictures_data()
     // A few hundred bytes whose text chunk claims 1.1 GB: the decoder would reserve the claimed
     // size before finding the file too short.
     const qsizetype headerEnd = 8 + 12 + 13; // signature, then the IHDR chunk
+    // The image data goes on past the picture's rows with more than any encoder writes for them:
+    // the decoder would inflate all of it, however long it takes.
+    QByteArray noise(40 * 1024, '\0');
+    quint32 value = 1;
+    for (char &byte : noise) {
+        value = value * 1103515245u + 12345u;
+        byte = char(value >> 16);
+    }
+    QTest::newRow("PNG image data past what an encoder writes")
+        << greyPng(Width, Height, false, greyScanLines(false) + noise) << wrong;
+    // Within that bound, megabytes of zeros that inflate past the rows.
+    QTest::newRow("PNG image data inflating past the rows")
+        << greyPng(Width, Height, false, greyScanLines(false) + QByteArray(4 * 1024 * 1024, '\0')) << wrong;
     QTest::newRow("PNG text chunk claiming 1.1 GB")
         << goodPng.left(headerEnd) + be32(0x42000000) + QByteArray("tEXtComment\0seed", 16) +
                goodPng.mid(headerEnd)

@@ -1,6 +1,6 @@
 #include "tools/commandline.h"
 
-#include <QTextStream>
+#include "tools/outputs.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +37,7 @@ bool CommandLine::parse(const QStringList &arguments)
     if (!parser.parse(QStringList{QString::fromLatin1(ProgramName)} + arguments))
         usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        QTextStream(stdout) << helpText();
+        writeStandardOutput(helpText().toUtf8());
         return false;
     }
     return true;
@@ -91,6 +91,14 @@ QString CommandLine::requiredValue(const QCommandLineOption &option) const
     if (!parser.isSet(option))
         usageError(tr("l'option %1 est obligatoire").arg(optionName(option)));
     return parser.value(option);
+}
+
+QString CommandLine::outputName(const QCommandLineOption &option) const
+{
+    const QString name = requiredValue(option);
+    if (name.isEmpty() || name.endsWith(QLatin1Char('/')))
+        usageError(tr("%1 : « %2 » ne nomme aucun fichier").arg(optionName(option), name));
+    return name;
 }
 
 void CommandLine::usageError(const QString &message) const

@@ -43,6 +43,9 @@ public:
 
     // The value of an option that must be given.
     QString requiredValue(const QCommandLineOption &option) const;
+    // The value of an output option that must be given, refused when it names no file: empty,
+    // or a folder's name ending with "/".
+    QString outputName(const QCommandLineOption &option) const;
 
     [[noreturn]] void usageError(const QString &message) const;
 

@@ -28,7 +28,8 @@ int runExport(const QStringList &arguments)
     ExportSettings settings = delimiterOptions.settings();
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
-    const QString outputPath = commandLine.isSet(output) ? commandLine.value(output) : QStringLiteral("-");
+    const QString outputPath =
+        commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
 
     const FrameFile frames = readFramesOrPicture(input);
     // Every character is Latin-1: the delimiters were checked and the rest is ASCII.

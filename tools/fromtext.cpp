@@ -77,7 +77,7 @@ int runFromText(const QStringList &arguments)
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
-    const QString outputPath = commandLine.requiredValue(output);
+    const QString outputPath = commandLine.outputName(output);
     const ExportDelimiters delimiters = delimiterOptions.delimiters();
 
     const InputBytes source = readInput(input, MaxTextBytes);
@@ -85,8 +85,12 @@ int runFromText(const QStringList &arguments)
         refuseInput(input,
                     OmbrixConvert::tr("fichier trop volumineux pour un texte exporté (plus de %1 octets)")
                         .arg(MaxTextBytes));
-    // Export files are written in Latin-1, where every byte is a character.
-    const QString text = QString::fromLatin1(source.data);
+    // Export files are written in Latin-1, where every byte is a character. A text saved again by
+    // an editor that writes UTF-8 may begin with its byte order mark, which is no part of it.
+    const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QString text = QString::fromLatin1(source.data.startsWith(Utf8ByteOrderMark)
+                                                 ? source.data.sliced(Utf8ByteOrderMark.size())
+                                                 : source.data);
     Frame frame;
     const ImportTextResult result = importText(text, delimiters, &frame);
     if (result.error != ImportTextError::None)

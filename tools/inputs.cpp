@@ -146,7 +146,8 @@ Frame frameOf(const FrameFile &file, int number, const QString &path)
 FrameFile readFramesOrPicture(const QString &path)
 {
     const InputBytes input = readInput(path, MaxPictureFileBytes);
-    const bool looksLikePicture = !sniffPictureFormat(input.data).isEmpty();
+    const bool isGif = isGifData(input.data);
+    const bool looksLikePicture = isGif || !sniffPictureFormat(input.data).isEmpty();
     const qint64 size = input.tooBig ? input.size : input.data.size();
     const bool namedAsFrames = path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
     if (!looksLikePicture || (namedAsFrames && isValidFrameFileSize(size))) {
@@ -157,6 +158,9 @@ FrameFile readFramesOrPicture(const QString &path)
     }
     if (input.tooBig)
         refuseInput(path, pictureTooBigText());
+    if (isGif)
+        refuseInput(path,
+                    OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
     Picture picture;
     if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));

@@ -2,12 +2,17 @@
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
 #include "tools/parsertranslator.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,17 +60,20 @@ int run(const QStringList &arguments)
         return UsageError;
     }
     const QString &first = arguments.at(1);
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        QTextStream(stdout) << programHelp();
-        return Success;
-    }
-    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        QTextStream(stdout) << ProgramName << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return Success;
-    }
     const auto command = std::find_if(std::begin(Commands), std::end(Commands),
                                       [&](const Command &c) { return first == QLatin1String(c.name); });
     try {
+        if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+            writeStandardOutput(programHelp().toUtf8());
+            return Success;
+        }
+        if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+            writeStandardOutput(
+                QStringLiteral("%1 %2\n")
+                    .arg(QString::fromLatin1(ProgramName), QCoreApplication::applicationVersion())
+                    .toUtf8());
+            return Success;
+        }
         if (command == std::end(Commands))
             throw CommandFailure{UsageError,
                                  OmbrixConvert::tr("commande « %1 » inconnue\nEssayez « %2 --help ».")
@@ -76,15 +84,44 @@ int run(const QStringList &arguments)
     }
 }
 
+// Qt spells every file name in UTF-8: a name in another encoding would reach another file, or
+// none. Such a name is refused before anything is read or written.
+bool spelledInUtf8(const char *argument)
+{
+    const QByteArray bytes(argument);
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+// A standard stream the caller closed gets its number back from /dev/null, opened the wrong way
+// round so that using the stream fails with a reason: else the next file opened would take the
+// number, and what was meant for the stream would go into that file.
+void guardClosedStandardStreams()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != stream)
+            close(opened);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    guardClosedStandardStreams();
     // A core application only: the program runs where no display is.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
     ParserTranslator parserTranslator;
     QCoreApplication::installTranslator(&parserTranslator);
+    for (int i = 1; i < argc; ++i)
+        if (!spelledInUtf8(argv[i]))
+            return report(
+                {UsageError, OmbrixConvert::tr("argument « %1 » : ce n'est pas de l'UTF-8, seul "
+                                               "codage des noms de fichier que lit %2")
+                                 .arg(QFile::decodeName(argv[i]), QString::fromLatin1(ProgramName))});
     return run(QCoreApplication::arguments());
 }

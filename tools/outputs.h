@@ -10,10 +10,13 @@ struct Output {
     QByteArray data;
 };
 
-// Writes all the outputs or, as far as the file system allows, none: every file goes through a
-// QSaveFile, and none is committed before all of them have been written in full. An existing
-// file stays whole until its replacement is complete.
+// Writes all the outputs or, as far as the file system allows, none: the files go together
+// through the core's atomic writer, and standard output is written once they are in place. A
+// failure ends the command with the name and the system's reason.
 void writeOutputs(const QList<Output> &outputs);
+
+// Writes data on standard output; a failure (a full disk, a closed output) ends the command.
+void writeStandardOutput(const QByteArray &data);
 
 // True for "-", the name of standard output.
 bool isStandardOutput(const QString &path);

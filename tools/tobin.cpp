@@ -42,7 +42,7 @@ int runToBin(const QStringList &arguments)
         return Success;
 
     const QStringList pictures = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
-    const QString outputPath = commandLine.requiredValue(output);
+    const QString outputPath = commandLine.outputName(output);
     const int thresholdValue = commandLine.intValue(threshold, 0, 256, LitThreshold);
     if (pictures.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));

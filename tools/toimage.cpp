@@ -73,7 +73,7 @@ int runToImage(const QStringList &arguments)
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
-    const QString outputPath = commandLine.requiredValue(output);
+    const QString outputPath = commandLine.outputName(output);
     const int frameNumber = commandLine.frameNumber(frame);
     const bool everyFrame = commandLine.isSet(all);
     if (everyFrame && commandLine.isSet(frame))
