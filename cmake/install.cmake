@@ -18,8 +18,7 @@ set(OMBRIX_ICON_SIZES 32 64 128)
 set(OMBRIX_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 
 add_executable(ombrix-icon-export tools/ombrix-icon-export.cpp)
-target_link_libraries(ombrix-icon-export PRIVATE Qt6::Gui)
-target_compile_options(ombrix-icon-export PRIVATE -Wall -Wextra)
+target_link_libraries(ombrix-icon-export PRIVATE ombrix_defaults Qt6::Gui)
 
 set(ombrix_icon_arguments)
 set(ombrix_icon_files)

@@ -754,4 +754,4 @@ void TestConvert::fullStandardOutputIsReported()
 }
 
 QTEST_GUILESS_MAIN(TestConvert)
-#include "tst_convert.moc"
+#include "tst_commandline.moc"
