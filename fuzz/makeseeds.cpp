@@ -220,22 +220,6 @@ struct PngVariant {
     bool extraChunks; // gAMA, tEXt and tRNS where the colour type allows it
 };
 
-int channels(PngColour colour)
-{
-    switch (colour) {
-    case Grey:
-    case Palette:
-        return 1;
-    case GreyAlpha:
-        return 2;
-    case Rgb:
-        return 3;
-    case RgbAlpha:
-        return 4;
-    }
-    return 1;
-}
-
 // One row of samples, filter byte first. Lit pixels are black; unlit ones white. Alpha varies,
 // and a wholly transparent pixel keeps its colour, which is what the frame is read from.
 QByteArray pngRow(const PngVariant &v, int y, int firstX, int stepX)
