@@ -169,7 +169,7 @@ void OmbrixWindow::menuAboutMe()
         QStringLiteral("      Convertisseur Bitmap <-> Binaire       "),
         QStringLiteral("         pour afficheur LCD 122x32           "),
         (QString(11, u' ') + QStringLiteral("Ombrix - version " OMBRIX_VERSION)).leftJustified(lineLength),
-        (QString(9, u' ') + QStringLiteral("Fourni tel quel, sans garantie")).leftJustified(lineLength),
+        (QString(9, u' ') + QStringLiteral("Licence MIT, fourni sans garantie")).leftJustified(lineLength),
     };
     QMessageBox::about(this, QStringLiteral("About"), lines.join(u'\n'));
 }

@@ -13,7 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build-bench}
+# Relative to the source folder, or absolute.
+build=$(realpath -m "${1:-build-bench}")
 runs=${RUNS:-50}
 convert=${CONVERT:-/usr/bin/convert}
 
@@ -31,7 +32,7 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target ombrix-convert >/dev/null
-tool=$PWD/$build/tools/ombrix-convert
+tool=$build/tools/ombrix-convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

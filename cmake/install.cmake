@@ -1,11 +1,14 @@
 # Installs Ombrix as a desktop application (program, menu entry, icon in the hicolor
 # theme, AppStream description) and describes its Debian package for CPack.
-# ombrix-convert and its manual page install themselves from tools/.
+# ombrix-convert, its manual page and its completion install themselves from tools/.
 include(GNUInstallDirs)
 
 set(OMBRIX_APP_ID org.ombrix.Ombrix)
 
 install(TARGETS ombrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/ombrix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence, where a Debian system keeps each package's copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ombrix RENAME copyright)
 install(FILES ${PROJECT_SOURCE_DIR}/data/ombrix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${OMBRIX_APP_ID}.metainfo.xml
@@ -18,8 +21,7 @@ set(OMBRIX_ICON_SIZES 32 64 128)
 set(OMBRIX_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 
 add_executable(ombrix-icon-export tools/ombrix-icon-export.cpp)
-target_link_libraries(ombrix-icon-export PRIVATE Qt6::Gui)
-target_compile_options(ombrix-icon-export PRIVATE -Wall -Wextra)
+target_link_libraries(ombrix-icon-export PRIVATE ombrix_defaults Qt6::Gui)
 
 set(ombrix_icon_arguments)
 set(ombrix_icon_files)

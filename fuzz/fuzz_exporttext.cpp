@@ -4,6 +4,7 @@
 // separator-at-line-end rule, then the six delimiters as UTF-8, each ended by a NUL byte, in
 // the order of ExportDelimiters; whatever follows the sixth NUL is the frame (zero-filled).
 #include "export/exporttext.h"
+#include "fuzz/delimiterfields.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <algorithm>
@@ -27,14 +28,8 @@ ExportInput exportInputFrom(const QByteArray &input)
     settings.bytesPerLine = count;
     settings.separatorAtLineEnd = (input.at(4) & 1) != 0;
 
-    ExportDelimiters &d = settings.delimiters;
     QByteArray rest = input.mid(HeaderBytes);
-    for (QString *field :
-         {&d.comment, &d.tableStart, &d.tableEnd, &d.lineStart, &d.hexPrefix, &d.separator}) {
-        const qsizetype end = rest.indexOf('\0');
-        *field = QString::fromUtf8(end < 0 ? rest : rest.left(end));
-        rest = end < 0 ? QByteArray() : rest.mid(end + 1);
-    }
+    settings.delimiters = takeDelimiterFields(&rest);
     rest.truncate(FrameGeometry::Bytes);
     rest.append(FrameGeometry::Bytes - rest.size(), '\0');
     parsed.frame = Frame::fromBytes(rest.constData());

@@ -6,9 +6,13 @@
 // Every picture shows the same test pattern, encoded in one of the BMP and PNG variants; each
 // one is read back through decodePicture and must give that pattern, or nothing is written.
 #include "export/exporttext.h"
+#include "export/importtext.h"
+#include "frames/animation.h"
 #include "frames/frame.h"
 #include "frames/picturefile.h"
+#include "fuzz/delimiterfields.h"
 #include "fuzz/pngchunks.h"
+#include "tests/gifwriter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -216,22 +220,6 @@ struct PngVariant {
     bool extraChunks; // gAMA, tEXt and tRNS where the colour type allows it
 };
 
-int channels(PngColour colour)
-{
-    switch (colour) {
-    case Grey:
-    case Palette:
-        return 1;
-    case GreyAlpha:
-        return 2;
-    case Rgb:
-        return 3;
-    case RgbAlpha:
-        return 4;
-    }
-    return 1;
-}
-
 // One row of samples, filter byte first. Lit pixels are black; unlit ones white. Alpha varies,
 // and a wholly transparent pixel keeps its colour, which is what the frame is read from.
 QByteArray pngRow(const PngVariant &v, int y, int firstX, int stepX)
@@ -335,11 +323,7 @@ QByteArray exportSeed(int perLine, bool separatorAtLineEnd, ExportPreset preset,
     QByteArray seed;
     putLe32(seed, quint32(perLine));
     seed.append(char(separatorAtLineEnd ? 1 : 0));
-    const ExportDelimiters d = presetDelimiters(preset);
-    for (const QString *field :
-         {&d.comment, &d.tableStart, &d.tableEnd, &d.lineStart, &d.hexPrefix, &d.separator})
-        seed.append(field->toUtf8()).append('\0');
-    return seed + frameBytes(frame);
+    return seed + delimiterFields(presetDelimiters(preset)) + frameBytes(frame);
 }
 
 bool writeSeed(const QString &folder, const QString &name, const QByteArray &bytes)
@@ -375,6 +359,106 @@ bool writeRefusedPictureSeed(const QString &folder, const QString &name, const Q
         return false;
     }
     return writeSeed(folder, name, bytes);
+}
+
+// The pattern as a picture of the writer's two colours: index 0 black (lit), 1 white.
+GifWriter::Picture gifPattern(int left, int top, int width, int height)
+{
+    GifWriter::Picture picture{left, top, width, height, {}, -1, GifWriter::Unspecified};
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            picture.indices.push_back(patternLit(x, y) ? 0 : 1);
+    return picture;
+}
+
+// A comment and a looping block after the colour table, which a reader skips.
+QByteArray withExtensions(QByteArray gif)
+{
+    constexpr qsizetype AfterColourTable = 13 + 6;
+    gif.insert(AfterColourTable, QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+                                            "\x21\xFE\x04seed\x00",
+                                            19 + 8));
+    return gif;
+}
+
+// An animation seed is kept only when it is read whole, its first picture showing the pattern.
+bool writeAnimationSeed(const QString &folder, const QString &name, const QByteArray &bytes, int pictures)
+{
+    QList<QImage> decoded;
+    const AnimationError error = decodeAnimation(bytes, MaxFrames, &decoded);
+    if (error != AnimationError::None || decoded.size() != pictures ||
+        imageToFrame(decoded.constFirst()) != patternFrame()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name),
+                     error != AnimationError::None ? "refused by decodeAnimation"
+                                                   : "decoded to other pictures");
+        return false;
+    }
+    return writeSeed(folder, name, bytes);
+}
+
+bool writeAnimationSeeds(const QString &folder)
+{
+    using GifWriter::Picture;
+    const Picture whole = gifPattern(0, 0, Width, Height);
+    Picture corner = GifWriter::filledPicture(20, 10, 0);
+    corner.left = 100;
+    corner.top = 20;
+    Picture see = gifPattern(10, 4, 30, 12);
+    see.transparentIndex = 1;
+
+    bool ok = writeAnimationSeed(folder, QStringLiteral("one-picture.gif"),
+                                 GifWriter::gifFile(Width, Height, {whole}), 1);
+    const QList<std::pair<const char *, GifWriter::Disposal>> disposals = {
+        {"keep", GifWriter::Keep},
+        {"restore-background", GifWriter::RestoreBackground},
+        {"restore-previous", GifWriter::RestorePrevious}};
+    for (const auto &[name, disposal] : disposals) {
+        Picture first = whole;
+        first.disposal = disposal;
+        Picture second = corner;
+        second.disposal = disposal;
+        ok &= writeAnimationSeed(folder, QStringLiteral("disposal-%1.gif").arg(QLatin1String(name)),
+                                 GifWriter::gifFile(Width, Height, {first, second, see}), 3);
+    }
+    ok &= writeAnimationSeed(folder, QStringLiteral("extensions.gif"),
+                             withExtensions(GifWriter::gifFile(Width, Height, {whole, see})), 2);
+    return ok;
+}
+
+// An export text seed: the delimiters' choice (0 to 2 a preset, 3 typed), the layout of the new
+// export, the typed fields if any, the text. Kept only when the text reads back as the pattern.
+bool writeTextSeed(const QString &folder, const QString &name, int choice, const ExportSettings &settings)
+{
+    QByteArray seed;
+    seed.append(char(choice))
+        .append(char((settings.bytesPerLine - 1) | (settings.separatorAtLineEnd ? 0x80 : 0)));
+    if (choice == 3)
+        seed.append(delimiterFields(settings.delimiters));
+    const QString text = exportText(settings, patternFrame());
+    Frame read;
+    if (importText(text, settings.delimiters, &read).error != ImportTextError::None ||
+        read != patternFrame()) {
+        std::fprintf(stderr, "%s: not read back by importText\n", qPrintable(name));
+        return false;
+    }
+    return writeSeed(folder, name, seed + text.toLatin1());
+}
+
+bool writeTextSeeds(const QString &folder)
+{
+    const ExportDelimiters typed{QStringLiteral("#"), QStringLiteral("["), QStringLiteral("]"),
+                                 QString(),           QStringLiteral("$"), QStringLiteral(" ")};
+    const ExportDelimiters glued{QString(), QString(), QString(), QString(), QString(), QString()};
+    bool ok = true;
+    ok &= writeTextSeed(folder, QStringLiteral("assembler-61.txt"), int(ExportPreset::Assembler),
+                        {presetDelimiters(ExportPreset::Assembler), 61, false});
+    ok &= writeTextSeed(folder, QStringLiteral("c-16.txt"), int(ExportPreset::C),
+                        {presetDelimiters(ExportPreset::C), 16, true});
+    ok &= writeTextSeed(folder, QStringLiteral("basic-7.txt"), int(ExportPreset::Custom),
+                        {presetDelimiters(ExportPreset::Custom), 7, true});
+    ok &= writeTextSeed(folder, QStringLiteral("typed-96.txt"), 3, {typed, 96, false});
+    ok &= writeTextSeed(folder, QStringLiteral("glued-digits.txt"), 3, {glued, 32, true});
+    return ok;
 }
 
 } // namespace
@@ -455,5 +539,7 @@ int main(int argc, char **argv)
     ok &= writeSeed(exports, QStringLiteral("custom-1.txt"),
                     exportSeed(1, true, ExportPreset::Custom, pattern));
     ok &= writeSeed(exports, QStringLiteral("c-zero.txt"), exportSeed(0, false, ExportPreset::C, pattern));
+    ok &= writeAnimationSeeds(root + QLatin1String("/fuzz_animation"));
+    ok &= writeTextSeeds(root + QLatin1String("/fuzz_importtext"));
     return ok ? 0 : 1;
 }

@@ -21,11 +21,15 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
         return;
     }
     fuzzCheck(picture.format == format, "the format is the one the content shows");
-    fuzzCheck(picture.image.width() == FrameGeometry::Width &&
-                  picture.image.height() == FrameGeometry::Height,
+    checkFramePicture(picture.image);
+}
+
+void checkFramePicture(const QImage &picture)
+{
+    fuzzCheck(picture.width() == FrameGeometry::Width && picture.height() == FrameGeometry::Height,
               "only 122 x 32 pictures are accepted");
-    fuzzCheck(!picture.image.hasAlphaChannel(), "the picture handed over is opaque");
+    fuzzCheck(!picture.hasAlphaChannel(), "the picture handed over is opaque");
     // Reading every pixel is what makes memory the decoder never wrote show up under valgrind.
-    const Frame frame = imageToFrame(picture.image);
+    const Frame frame = imageToFrame(picture);
     fuzzCheck(imageToFrame(frameToImage(frame, Qt::white)) == frame, "a frame survives its picture");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,3 +12,6 @@ QByteArray withMagic(const std::uint8_t *data, std::size_t size, const QByteArra
 
 // Reads input with the picture reader and checks what the reader promises about the result.
 void checkPictureReader(const QByteArray &input, const QByteArray &format);
+
+// Checks what every accepted picture promises: 122 x 32, opaque, and a frame that survives it.
+void checkFramePicture(const QImage &picture);

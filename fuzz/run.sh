@@ -5,7 +5,8 @@
 #
 # New inputs go to BUILD_DIR/fuzz-work/TARGET/corpus, crashing ones to .../artifacts; the seeds
 # under fuzz/corpus/ are only read. A single allocation over 64 MB counts as a fault: nothing
-# about a 122 x 32 picture or a 488-byte frame needs that much.
+# about a 122 x 32 picture or a 488-byte frame needs that much. So does one input that takes
+# more than 2 seconds: a slow input is a way to stall the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
@@ -14,13 +15,22 @@ build=$(realpath "${3:-fuzz-build}")
 work=$build/fuzz-work/$target
 mkdir -p "$work/corpus" "$work/artifacts"
 
+afl_dictionaries=/usr/share/doc/afl++-doc/afl/dictionaries
+# Inputs up to 64 KiB: room for a small file that unpacks to far more (a decompression bomb), a
+# .bin of 67 frames (32696 bytes) and a long export text. The export generator keeps libFuzzer's
+# default: its input is delimiters, and 488 copies of a 64 KiB separator would be a fault of the
+# test, not of the program.
+max_len=65536
 case $target in
-  fuzz_bmp) dict=/usr/share/doc/afl++-doc/afl/dictionaries/bmp.dict ;;
-  fuzz_png) dict=/usr/share/doc/afl++-doc/afl/dictionaries/png.dict ;;
-  fuzz_exporttext) dict=fuzz/exporttext.dict ;;
+  fuzz_bmp) dict=$afl_dictionaries/bmp.dict ;;
+  fuzz_png) dict=$afl_dictionaries/png.dict ;;
+  fuzz_animation) dict=$afl_dictionaries/gif.dict ;;
+  fuzz_exporttext) dict=fuzz/exporttext.dict max_len=4096 ;;
+  fuzz_importtext) dict=fuzz/importtext.dict ;;
   *) dict= ;;
 esac
-options=(-max_total_time="$seconds" -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
+options=(-max_total_time="$seconds" -timeout=2 -max_len="$max_len" -malloc_limit_mb=64 -print_final_stats=1
+         -artifact_prefix="$work/artifacts/")
 if [ -n "$dict" ]; then
   [ -f "$dict" ] || { echo "missing dictionary $dict (apt-get install afl++-doc)" >&2; exit 1; }
   options+=(-dict="$dict")

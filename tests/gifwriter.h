@@ -11,6 +11,9 @@
 // reads, without a compressor.
 namespace GifWriter {
 
+// The disposal methods of the graphic control block.
+enum Disposal { Unspecified = 0, Keep = 1, RestoreBackground = 2, RestorePrevious = 3 };
+
 struct Picture {
     int left = 0;
     int top = 0;
@@ -18,6 +21,7 @@ struct Picture {
     int height = 0;
     std::vector<unsigned char> indices; // width x height colour indices, row after row
     int transparentIndex = -1;          // -1: no transparent colour
+    Disposal disposal = Unspecified;    // what becomes of it before the next one is drawn
 };
 
 // A picture of the given size with every pixel at index.
@@ -81,7 +85,7 @@ inline QByteArray gifFile(int screenWidth, int screenHeight, const QList<Picture
     for (const Picture &picture : pictures) {
         const bool transparent = picture.transparentIndex >= 0;
         out.append("\x21\xF9\x04", 3);
-        out.append(char(transparent ? 1 : 0));
+        out.append(char((picture.disposal << 2) | (transparent ? 1 : 0)));
         appendLe16(out, 10); // a tenth of a second
         out.append(char(transparent ? picture.transparentIndex : 0));
         out.append(char(0));

@@ -7,6 +7,7 @@
 #include "frames/frame.h"
 #include "frames/maindialogimpl.h"
 #include "opensfifo.h"
+#include "patternframe.h"
 #include "scriptedprompts.h"
 
 #include <QApplication>
@@ -36,15 +37,6 @@
 namespace {
 
 constexpr int FrameBytes = FrameGeometry::Bytes;
-
-// A frame whose bytes differ from those of its neighbours and from one position to the next.
-Frame patternFrame(int index)
-{
-    Frame frame;
-    for (int k = 0; k < FrameBytes; ++k)
-        frame.bytes[k] = static_cast<std::uint8_t>(index * 37 + k * 7 + 1);
-    return frame;
-}
 
 QByteArray bytesOf(const Frame &frame)
 {

@@ -97,7 +97,7 @@ QString clipboardText()
 
 Q_DECLARE_METATYPE(ExportPreset)
 
-class tst_Export : public QObject {
+class TestExport : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,7 +137,7 @@ private:
     ScriptedPrompts *script = nullptr;
 };
 
-void tst_Export::init()
+void TestExport::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
@@ -148,7 +148,7 @@ void tst_Export::init()
     QGuiApplication::clipboard()->clear();
 }
 
-void tst_Export::cleanup()
+void TestExport::cleanup()
 {
     script = nullptr;
     converter.reset();
@@ -156,7 +156,7 @@ void tst_Export::cleanup()
     dir.reset();
 }
 
-void tst_Export::exportAtStartWritesWorkedExample()
+void TestExport::exportAtStartWritesWorkedExample()
 {
     const QString name = path(QStringLiteral("image.c"));
     script->saveNames << name;
@@ -180,7 +180,7 @@ void tst_Export::exportAtStartWritesWorkedExample()
     QCOMPARE(status(), QStringLiteral("%1 exporté").arg(name));
 }
 
-void tst_Export::fileAndClipboardGiveSameText_data()
+void TestExport::fileAndClipboardGiveSameText_data()
 {
     QTest::addColumn<ExportPreset>("preset");
     QTest::addColumn<int>("bytesPerLine");
@@ -190,7 +190,7 @@ void tst_Export::fileAndClipboardGiveSameText_data()
     QTest::newRow("custom, 96 per line, accented comment") << ExportPreset::Custom << 96 << "$tab' é ";
 }
 
-void tst_Export::fileAndClipboardGiveSameText()
+void TestExport::fileAndClipboardGiveSameText()
 {
     QFETCH(ExportPreset, preset);
     QFETCH(int, bytesPerLine);
@@ -209,7 +209,7 @@ void tst_Export::fileAndClipboardGiveSameText()
     QVERIFY(clipboardText().contains(expandTabNotation(comment)));
 }
 
-void tst_Export::fileIsLatin1WithoutCarriageReturns()
+void TestExport::fileIsLatin1WithoutCarriageReturns()
 {
     converter->LineComment->setText(QStringLiteral("// é "));
     const QString name = path(QStringLiteral("accent.c"));
@@ -225,7 +225,7 @@ void tst_Export::fileIsLatin1WithoutCarriageReturns()
     QVERIFY(written.startsWith("// \xE9 ***"));
 }
 
-void tst_Export::characterBeyondLatin1IsRefused_data()
+void TestExport::characterBeyondLatin1IsRefused_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
@@ -243,7 +243,7 @@ void tst_Export::characterBeyondLatin1IsRefused_data()
         << QStringLiteral("LineComment") << QStringLiteral("€ ") << QStringLiteral("€") << false;
 }
 
-void tst_Export::characterBeyondLatin1IsRefused()
+void TestExport::characterBeyondLatin1IsRefused()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
@@ -275,7 +275,7 @@ void tst_Export::characterBeyondLatin1IsRefused()
     QVERIFY(clipboardText().contains(typed));
 }
 
-void tst_Export::unwritableFileIsReported()
+void TestExport::unwritableFileIsReported()
 {
     const QString name = path(QStringLiteral("absent/folder/image.c"));
     script->saveNames << name;
@@ -287,14 +287,14 @@ void tst_Export::unwritableFileIsReported()
     QVERIFY(!QFile::exists(name));
 }
 
-void tst_Export::overwriteQuestion_data()
+void TestExport::overwriteQuestion_data()
 {
     QTest::addColumn<bool>("replace");
     QTest::newRow("Oui replaces") << true;
     QTest::newRow("Non keeps the file") << false;
 }
 
-void tst_Export::overwriteQuestion()
+void TestExport::overwriteQuestion()
 {
     QFETCH(bool, replace);
     const QString name = writeFile(path(QStringLiteral("existing.c")), "old content");
@@ -313,7 +313,7 @@ void tst_Export::overwriteQuestion()
     }
 }
 
-void tst_Export::cancelledDialogDoesNothing()
+void TestExport::cancelledDialogDoesNothing()
 {
     converter->exportClick();
     QCOMPARE(script->saveFilters.size(), 1);
@@ -323,7 +323,7 @@ void tst_Export::cancelledDialogDoesNothing()
     QVERIFY(QDir(dir->path()).isEmpty());
 }
 
-void tst_Export::filterAndLineEndsFollowAssemblerButton_data()
+void TestExport::filterAndLineEndsFollowAssemblerButton_data()
 {
     QTest::addColumn<ExportPreset>("checked");
     QTest::addColumn<ExportPreset>("fieldsLike");
@@ -341,7 +341,7 @@ void tst_Export::filterAndLineEndsFollowAssemblerButton_data()
         << ExportPreset::Custom << ExportPreset::Assembler << cFilter << true;
 }
 
-void tst_Export::filterAndLineEndsFollowAssemblerButton()
+void TestExport::filterAndLineEndsFollowAssemblerButton()
 {
     QFETCH(ExportPreset, checked);
     QFETCH(ExportPreset, fieldsLike);
@@ -359,7 +359,7 @@ void tst_Export::filterAndLineEndsFollowAssemblerButton()
     QCOMPARE(firstNumbers.endsWith(converter->LineSeparateur->text()), separatorAtLineEnd);
 }
 
-void tst_Export::presetFillsFieldsAndKeepsCount_data()
+void TestExport::presetFillsFieldsAndKeepsCount_data()
 {
     QTest::addColumn<ExportPreset>("preset");
     QTest::newRow("assembler") << ExportPreset::Assembler;
@@ -367,7 +367,7 @@ void tst_Export::presetFillsFieldsAndKeepsCount_data()
     QTest::newRow("custom") << ExportPreset::Custom;
 }
 
-void tst_Export::presetFillsFieldsAndKeepsCount()
+void TestExport::presetFillsFieldsAndKeepsCount()
 {
     QFETCH(ExportPreset, preset);
     converter->Slider1->setValue(40);
@@ -382,12 +382,12 @@ void tst_Export::presetFillsFieldsAndKeepsCount()
         QVERIFY(field->isEnabled() && !field->isReadOnly());
 }
 
-void tst_Export::reclickingCheckedTypeResetsFields_data()
+void TestExport::reclickingCheckedTypeResetsFields_data()
 {
     presetFillsFieldsAndKeepsCount_data();
 }
 
-void tst_Export::reclickingCheckedTypeResetsFields()
+void TestExport::reclickingCheckedTypeResetsFields()
 {
     QFETCH(ExportPreset, preset);
     QRadioButton *button = typeButton(*converter, preset);
@@ -400,7 +400,7 @@ void tst_Export::reclickingCheckedTypeResetsFields()
     QCOMPARE(fieldTexts(*converter), presetTexts(preset));
 }
 
-void tst_Export::firstFrameIsExportedWhateverIsShown()
+void TestExport::firstFrameIsExportedWhateverIsShown()
 {
     QVERIFY(converter->loadBin(writeFile(path(QStringLiteral("three.bin")), framesFile(3))));
     converter->nextClick();
@@ -414,14 +414,14 @@ void tst_Export::firstFrameIsExportedWhateverIsShown()
     QVERIFY(!text.contains(QLatin1String("0x33")));
 }
 
-void tst_Export::copyBinPutsShownFrameOnClipboard_data()
+void TestExport::copyBinPutsShownFrameOnClipboard_data()
 {
     QTest::addColumn<QColor>("background");
     QTest::newRow("white at start") << QColor(Qt::white);
     QTest::newRow("blue chosen") << QColor(0, 0, 255);
 }
 
-void tst_Export::copyBinPutsShownFrameOnClipboard()
+void TestExport::copyBinPutsShownFrameOnClipboard()
 {
     QFETCH(QColor, background);
     QVERIFY(converter->loadBin(writeFile(path(QStringLiteral("one.bin")), patternFrame())));
@@ -445,7 +445,7 @@ void tst_Export::copyBinPutsShownFrameOnClipboard()
         }
 }
 
-void tst_Export::copyBinBeforeAnyFrameCopiesPlaceholder()
+void TestExport::copyBinBeforeAnyFrameCopiesPlaceholder()
 {
     const QSize placeholder = converter->PixmapBin->pixmap().size();
     converter->menuCopyBin();
@@ -453,7 +453,7 @@ void tst_Export::copyBinBeforeAnyFrameCopiesPlaceholder()
     QCOMPARE(placeholder, QSize(100, 100));
 }
 
-void tst_Export::copyBmpPutsLoadedPictureOnClipboard()
+void TestExport::copyBmpPutsLoadedPictureOnClipboard()
 {
     QImage picture(FrameGeometry::Width, FrameGeometry::Height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -471,7 +471,7 @@ void tst_Export::copyBmpPutsLoadedPictureOnClipboard()
     QCOMPARE(status(), QStringLiteral("%1 Image bitmap copiée dans le presse papier").arg(copied.depth()));
 }
 
-void tst_Export::clipboardReleasesEarlierCopy()
+void TestExport::clipboardReleasesEarlierCopy()
 {
     converter->menuCopyBin();
     const QPointer<const QMimeData> first = QGuiApplication::clipboard()->mimeData();
@@ -481,5 +481,5 @@ void tst_Export::clipboardReleasesEarlierCopy()
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
 }
 
-QTEST_MAIN(tst_Export)
+QTEST_MAIN(TestExport)
 #include "tst_export.moc"

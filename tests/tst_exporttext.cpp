@@ -88,7 +88,7 @@ std::map<int, int> hexWords(const QByteArray &hexFile)
 
 } // namespace
 
-class tst_ExportText : public QObject {
+class TestExportText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -115,7 +115,7 @@ private slots:
     void assemblerPresetAssembles();
 };
 
-void tst_ExportText::workedExamples_data()
+void TestExportText::workedExamples_data()
 {
     QTest::addColumn<ExportPreset>("preset");
     QTest::addColumn<QString>("comment");
@@ -140,7 +140,7 @@ void tst_ExportText::workedExamples_data()
                             << "";
 }
 
-void tst_ExportText::workedExamples()
+void TestExportText::workedExamples()
 {
     QFETCH(ExportPreset, preset);
     QFETCH(QString, comment);
@@ -172,7 +172,7 @@ void tst_ExportText::workedExamples()
     QCOMPARE(lines[38], QString());
 }
 
-void tst_ExportText::lineLayout_data()
+void TestExportText::lineLayout_data()
 {
     QTest::addColumn<int>("bytesPerLine");
     QTest::addColumn<bool>("separatorAtLineEnd");
@@ -189,7 +189,7 @@ void tst_ExportText::lineLayout_data()
     }
 }
 
-void tst_ExportText::lineLayout()
+void TestExportText::lineLayout()
 {
     QFETCH(int, bytesPerLine);
     QFETCH(bool, separatorAtLineEnd);
@@ -213,7 +213,7 @@ void tst_ExportText::lineLayout()
     }
 }
 
-void tst_ExportText::numbersFollowFrameBytes_data()
+void TestExportText::numbersFollowFrameBytes_data()
 {
     QTest::addColumn<ExportPreset>("preset");
     QTest::addColumn<int>("bytesPerLine");
@@ -223,7 +223,7 @@ void tst_ExportText::numbersFollowFrameBytes_data()
     QTest::addRow("custom, 96") << ExportPreset::Custom << 96;
 }
 
-void tst_ExportText::numbersFollowFrameBytes()
+void TestExportText::numbersFollowFrameBytes()
 {
     QFETCH(ExportPreset, preset);
     QFETCH(int, bytesPerLine);
@@ -247,7 +247,7 @@ void tst_ExportText::numbersFollowFrameBytes()
         QVERIFY(linesOf(text)[6].startsWith(QStringLiteral("\t0x0F, 0xA0, 0xFF, ")));
 }
 
-void tst_ExportText::tabNotation_data()
+void TestExportText::tabNotation_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expanded");
@@ -271,14 +271,14 @@ void tst_ExportText::tabNotation_data()
                            << "";
 }
 
-void tst_ExportText::tabNotation()
+void TestExportText::tabNotation()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expanded);
     QCOMPARE(expandTabNotation(typed), expanded);
 }
 
-void tst_ExportText::tabNotationInEveryField_data()
+void TestExportText::tabNotationInEveryField_data()
 {
     QTest::addColumn<int>("fieldIndex");
     QTest::addColumn<int>("occurrences");
@@ -290,7 +290,7 @@ void tst_ExportText::tabNotationInEveryField_data()
     QTest::newRow("separator") << 5 << 487;
 }
 
-void tst_ExportText::tabNotationInEveryField()
+void TestExportText::tabNotationInEveryField()
 {
     QFETCH(int, fieldIndex);
     QFETCH(int, occurrences);
@@ -302,7 +302,7 @@ void tst_ExportText::tabNotationInEveryField()
     QCOMPARE(text.count(QStringLiteral("<\t>")), occurrences);
 }
 
-void tst_ExportText::tabNotationSplitAcrossFieldsStays()
+void TestExportText::tabNotationSplitAcrossFieldsStays()
 {
     ExportSettings settings = settingsFor(ExportPreset::C);
     settings.delimiters.lineStart = QStringLiteral("$t");
@@ -311,7 +311,7 @@ void tst_ExportText::tabNotationSplitAcrossFieldsStays()
     QVERIFY2(lines[6].startsWith(QLatin1String("$tab00, ab00")), qPrintable(lines[6]));
 }
 
-void tst_ExportText::emptyDelimiters()
+void TestExportText::emptyDelimiters()
 {
     ExportSettings settings = settingsFor(ExportPreset::C);
     settings.delimiters.comment.clear();
@@ -324,14 +324,14 @@ void tst_ExportText::emptyDelimiters()
     QVERIFY(text.endsWith(QLatin1String("0x00\n\n\n")));
 }
 
-void tst_ExportText::bytesPerLineBelowOneIsOnePerLine()
+void TestExportText::bytesPerLineBelowOneIsOnePerLine()
 {
     const QString onePerLine = exportText(settingsFor(ExportPreset::C, 1), Frame{});
     QCOMPARE(exportText(settingsFor(ExportPreset::C, 0), Frame{}), onePerLine);
     QCOMPARE(exportText(settingsFor(ExportPreset::C, -3), Frame{}), onePerLine);
 }
 
-void tst_ExportText::hexDumpOfBlankFrame()
+void TestExportText::hexDumpOfBlankFrame()
 {
     const QString dump = hexDump(Frame{});
     QVERIFY(dump.startsWith(QLatin1Char('\n')));
@@ -343,7 +343,7 @@ void tst_ExportText::hexDumpOfBlankFrame()
     QCOMPARE(lines[30], QStringLiteral("00,").repeated(8));
 }
 
-void tst_ExportText::hexDumpDigits()
+void TestExportText::hexDumpDigits()
 {
     Frame frame;
     frame.bytes[0] = 0xA5;
@@ -355,7 +355,7 @@ void tst_ExportText::hexDumpDigits()
     QVERIFY(lines[30].endsWith(QLatin1String("00,FF,")));
 }
 
-void tst_ExportText::latin1_data()
+void TestExportText::latin1_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
@@ -372,7 +372,7 @@ void tst_ExportText::latin1_data()
 }
 
 // Latin-1 text is one byte a character; anything else names the first character it cannot hold.
-void tst_ExportText::latin1()
+void TestExportText::latin1()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
@@ -382,7 +382,7 @@ void tst_ExportText::latin1()
     QCOMPARE(latin1.refused, refused);
 }
 
-void tst_ExportText::cPresetCompiles_data()
+void TestExportText::cPresetCompiles_data()
 {
     QTest::addColumn<int>("bytesPerLine");
     QTest::newRow("1") << 1;
@@ -392,7 +392,7 @@ void tst_ExportText::cPresetCompiles_data()
 
 // The C export is pasted into a program as it stands: it must compile cleanly as C and
 // declare exactly 488 bytes.
-void tst_ExportText::cPresetCompiles()
+void TestExportText::cPresetCompiles()
 {
     QFETCH(int, bytesPerLine);
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("g++"));
@@ -413,7 +413,7 @@ void tst_ExportText::cPresetCompiles()
     QVERIFY2(code == 0, output.constData());
 }
 
-void tst_ExportText::assemblerPresetAssembles_data()
+void TestExportText::assemblerPresetAssembles_data()
 {
     QTest::addColumn<int>("bytesPerLine");
     QTest::newRow("1") << 1;
@@ -423,7 +423,7 @@ void tst_ExportText::assemblerPresetAssembles_data()
 
 // The assembler export is included into a program: it must assemble and its table must
 // hold the frame's bytes as retlw words (0x34nn), in order.
-void tst_ExportText::assemblerPresetAssembles()
+void TestExportText::assemblerPresetAssembles()
 {
     QFETCH(int, bytesPerLine);
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
@@ -450,5 +450,5 @@ void tst_ExportText::assemblerPresetAssembles()
     }
 }
 
-QTEST_APPLESS_MAIN(tst_ExportText)
+QTEST_APPLESS_MAIN(TestExportText)
 #include "tst_exporttext.moc"

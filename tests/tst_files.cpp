@@ -98,8 +98,8 @@ struct BmpSpec {
     int height = Height; // negative: rows stored top first
     int bitCount = 24;
     quint32 compression = Uncompressed;
-    QList<QRgb> palette;
-    QList<quint32> masks; // red, green, blue and alpha masks for bit fields
+    QList<QRgb> palette{};
+    QList<quint32> masks{}; // red, green, blue and alpha masks for bit fields
     QByteArray pixels;
 };
 

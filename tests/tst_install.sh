@@ -33,8 +33,29 @@ installed=$root/$prefix
 for program in ombrix ombrix-convert; do
   [ -x "$installed/bin/$program" ] || fail "programme $program non installé"
 done
-compgen -G "$installed/share/man/man1/ombrix-convert.1*" >/dev/null ||
-  fail "page de manuel ombrix-convert.1 non installée"
+for page in ombrix ombrix-convert; do
+  compgen -G "$installed/share/man/man1/$page.1*" >/dev/null || fail "page de manuel $page.1 non installée"
+done
+# "man ombrix" finds the installed page and reads it without a complaint from the formatter.
+if command -v man >/dev/null; then
+  for page in ombrix ombrix-convert; do
+    complaints=$(LC_ALL=C.UTF-8 MANPATH=$installed/share/man MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null) ||
+      fail "man $page échoue : $complaints"
+    [ -z "$complaints" ] || fail "man $page : $complaints"
+  done
+else
+  fail "man manque : lancez scripts/setup"
+fi
+
+# The completion where bash-completion looks for it, working in a fresh bash.
+completion=$installed/share/bash-completion/completions/ombrix-convert
+if [ -f "$completion" ]; then
+  bash "$(dirname "$0")/tst_completion.sh" "$completion" "$installed/bin/ombrix-convert" >/dev/null ||
+    fail "la complétion installée ne fonctionne pas"
+else
+  fail "complétion bash $completion absente"
+fi
+[ -f "$installed/share/doc/ombrix/copyright" ] || fail "licence share/doc/ombrix/copyright absente"
 
 desktop=$installed/share/applications/ombrix.desktop
 metainfo=$installed/share/metainfo/$app_id.metainfo.xml
@@ -71,6 +92,8 @@ if [ -f "$metainfo" ]; then
   # The tree check also finds the desktop entry that the description launches.
   appstreamcli validate-tree --no-net "$installed" >"$scratch/tree.log" 2>&1 ||
     { cat "$scratch/tree.log" >&2; fail "appstreamcli validate-tree refuse l'arborescence installée"; }
+  grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+    fail "$app_id.metainfo.xml ne déclare pas la licence MIT"
   latest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n1)
   [ "$latest" = "$version" ] ||
     fail "dernière version de $app_id.metainfo.xml : '$latest', celle du projet : $version"
@@ -94,8 +117,12 @@ else
   for file in ./usr/bin/ombrix ./usr/bin/ombrix-convert \
     ./usr/share/applications/ombrix.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
     ./usr/share/icons/hicolor/32x32/apps/ombrix.png ./usr/share/icons/hicolor/64x64/apps/ombrix.png \
-    ./usr/share/icons/hicolor/128x128/apps/ombrix.png; do
+    ./usr/share/icons/hicolor/128x128/apps/ombrix.png \
+    ./usr/share/bash-completion/completions/ombrix-convert ./usr/share/doc/ombrix/copyright; do
     grep -qxF "$file" <<<"$contents" || fail "le paquet ne contient pas $file"
+  done
+  for page in ombrix ombrix-convert; do
+    grep -q "^\./usr/share/man/man1/$page\.1" <<<"$contents" || fail "le paquet ne contient pas la page $page.1"
   done
   if grep -q '^\./usr/local' <<<"$contents"; then fail "le paquet installe sous /usr/local"; fi
 fi

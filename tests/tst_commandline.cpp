@@ -1015,4 +1015,4 @@ void TestConvert::namesThatAreNotUtf8()
 }
 
 QTEST_GUILESS_MAIN(TestConvert)
-#include "tst_convert.moc"
+#include "tst_commandline.moc"

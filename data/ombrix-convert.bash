@@ -1,0 +1,108 @@
+# Bash completion for ombrix-convert: its commands, each command's options, and the values of
+# the options that take one from a fixed list. Installed as
+# /usr/share/bash-completion/completions/ombrix-convert, where bash-completion loads it on the
+# first Tab after "ombrix-convert"; it also works sourced on its own.
+#
+# To extend: a new command goes into _ombrix_convert_commands and _ombrix_convert_options, an
+# option with a fixed list of values into _ombrix_convert_values, an option without a value into
+# _ombrix_convert_flags.
+
+_ombrix_convert_commands() {
+  echo "to-bin to-image export dump from-text show pattern"
+}
+
+# The options of one command.
+_ombrix_convert_options() {
+  local preparation="--threshold --invert --size --dither --rotate --flip"
+  local delimiters="--preset --comment --table-start --table-end --line-start --hex-prefix --separator"
+  case $1 in
+    to-bin) echo "-o --output $preparation" ;;
+    to-image) echo "-o --output --frame --all --background --format" ;;
+    export) echo "-o --output --frame --per-line $delimiters" ;;
+    dump) echo "--frame" ;;
+    from-text) echo "-o --output $delimiters" ;;
+    show) echo "--frame --all --ascii $preparation" ;;
+    pattern) echo "-o --output" ;;
+  esac
+  echo "-h --help"
+}
+
+# The values an option takes from a fixed list; nothing for a number, a colour or a text.
+_ombrix_convert_values() {
+  case $1 in
+    --preset) echo "c asm basic" ;;
+    --format) echo "bmp png" ;;
+    --size) echo "exact fit fill stretch" ;;
+    --dither) echo "none floyd-steinberg atkinson bayer4 bayer8" ;;
+    --rotate) echo "90 180 270" ;;
+    --flip) echo "horizontal vertical" ;;
+  esac
+}
+
+# The options that take no value.
+_ombrix_convert_flags() {
+  echo "--invert --all --ascii -h --help"
+}
+
+# True for an option that takes a value, as the next word or after "=". A lone "-" is no
+# option: it names the standard input or output.
+_ombrix_convert_takes_value() {
+  [[ $1 == -?* && " $(_ombrix_convert_flags) " != *" $1 "* ]]
+}
+
+# What the first argument of a command names, when it is not a file.
+_ombrix_convert_first_argument() {
+  case $1 in
+    pattern) echo "bytes halves pages checker border walk" ;;
+  esac
+}
+
+_ombrix_convert() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  COMPREPLY=()
+
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_commands) --help --version" -- "$cur")
+    return
+  fi
+  local command=${COMP_WORDS[1]}
+
+  # "--option=value": bash splits the word at "=", so the option is one or two words back.
+  if [ "$cur" = "=" ]; then
+    cur=""
+  elif [ "$prev" = "=" ]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
+
+  # The value of the option just typed.
+  if _ombrix_convert_takes_value "$prev"; then
+    case $prev in
+      -o | --output) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+      *) mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_values "$prev")" -- "$cur") ;;
+    esac
+    return
+  fi
+
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_options "$command")" -- "$cur")
+    return
+  fi
+
+  # A positional argument: the first one of some commands is a name from a list, the rest files.
+  local i positionals=0
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    local word=${COMP_WORDS[i]} before=${COMP_WORDS[i - 1]}
+    [[ $word == -?* || $word == "=" || $before == "=" ]] && continue
+    _ombrix_convert_takes_value "$before" && continue
+    positionals=$((positionals + 1))
+  done
+  local names
+  names=$(_ombrix_convert_first_argument "$command")
+  if [ "$positionals" -eq 0 ] && [ -n "$names" ]; then
+    mapfile -t COMPREPLY < <(compgen -W "$names" -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+
+complete -o filenames -F _ombrix_convert ombrix-convert
