@@ -16,6 +16,7 @@ namespace {
 
 const QByteArray BmpFormat = QByteArrayLiteral("BMP");
 const QByteArray PngFormat = QByteArrayLiteral("PNG");
+const QByteArray JpegFormat = QByteArrayLiteral("JPEG");
 const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
 // Bounds-checked reads of the fixed-width numbers in the file headers. Every reader answers
@@ -132,15 +133,17 @@ std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
     return layout;
 }
 
-// Walks a run-length encoded pixel stream and answers whether it sets every pixel: each of the 32
-// rows gets exactly 122 pixels, closed by an end-of-line mark (or, for the last row, by the
+// Walks a run-length encoded pixel stream and answers whether it sets every pixel: each row gets
+// exactly its width of pixels, closed by an end-of-line mark (or, for the last row, by the
 // end-of-picture mark), and the end-of-picture mark lies inside the file. The format lets a stream
 // skip pixels (a move, a line or picture closed early), but the decoder leaves skipped pixels
 // unset, so such a stream is refused rather than shown with random pixels.
-bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixels)
+bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixels, QSize size)
 {
-    int x = 0;
-    int y = 0;
+    const qint64 width = size.width();
+    const qint64 height = size.height();
+    qint64 x = 0;
+    qint64 y = 0;
     while (holds(data, at, 2)) {
         const uchar count = *bytesAt(data, at);
         const uchar code = *bytesAt(data, at + 1);
@@ -148,12 +151,12 @@ bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixe
         if (count != 0) { // a run of one value
             x += count;
         } else if (code == 0) { // end of line
-            if (x != Width)
+            if (x != width)
                 return false;
             x = 0;
             ++y;
         } else if (code == 1) { // end of picture
-            return (y == Height && x == 0) || (y == Height - 1 && x == Width);
+            return (y == height && x == 0) || (y == height - 1 && x == width);
         } else if (code == 2) { // a move, which skips pixels
             return false;
         } else { // code pixels given literally, padded to an even number of bytes
@@ -161,7 +164,7 @@ bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixe
             at += (literalBytes + 1) / 2 * 2;
             x += code;
         }
-        if (x > Width)
+        if (x > width)
             return false;
     }
     return false;
@@ -171,11 +174,11 @@ bool rleStreamSetsEveryPixel(const QByteArray &data, qint64 at, bool fourBitPixe
 // is checked to lie wholly inside the file. It must also start after the headers and colour
 // table: the decoder reads those first and does not go back, so pixel data said to start inside
 // them would be read from further on than the file says, past its end.
-bool isWholeDisplayBmp(const QByteArray &data)
+bool isWholeBmp(const QByteArray &data, const std::optional<BmpLayout> &layout)
 {
-    const std::optional<BmpLayout> layout = readBmpLayout(data);
-    if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
+    if (!layout || layout->width <= 0 || layout->height == 0)
         return false;
+    const QSize size(int(layout->width), int(qAbs(layout->height)));
     if (layout->pixelOffset < layout->tablesEnd)
         return false;
     switch (layout->compression) {
@@ -185,20 +188,34 @@ bool isWholeDisplayBmp(const QByteArray &data)
         const bool knownDepth = layout->compression == Uncompressed ? (bits == 1 || bits == 4 || bits == 8 ||
                                                                        bits == 16 || bits == 24 || bits == 32)
                                                                     : (bits == 16 || bits == 32);
-        const qint64 rowBytes = (qint64(Width) * bits + 31) / 32 * 4;
-        return knownDepth && holds(data, layout->pixelOffset, rowBytes * Height);
+        const qint64 rowBytes = (layout->width * bits + 31) / 32 * 4;
+        return knownDepth && holds(data, layout->pixelOffset, rowBytes * size.height());
     }
     case Rle8:
-        return layout->bitCount == 8 && rleStreamSetsEveryPixel(data, layout->pixelOffset, false);
+        return layout->bitCount == 8 && rleStreamSetsEveryPixel(data, layout->pixelOffset, false, size);
     case Rle4:
-        return layout->bitCount == 4 && rleStreamSetsEveryPixel(data, layout->pixelOffset, true);
+        return layout->bitCount == 4 && rleStreamSetsEveryPixel(data, layout->pixelOffset, true, size);
     default:
         return false;
     }
 }
 
+bool isWholeDisplayBmp(const QByteArray &data)
+{
+    const std::optional<BmpLayout> layout = readBmpLayout(data);
+    return layout && layout->width == Width && qAbs(layout->height) == Height && isWholeBmp(data, layout);
+}
+
+// A JPEG decoder given a stream cut short fills the missing rows with grey and reports success,
+// so the end-of-picture mark must be there (anything may follow it).
+bool hasJpegEnd(const QByteArray &data)
+{
+    return data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > 2;
+}
+
 // Decodes with the one handler the content was judged to need; no other handler gets a look.
-QImage decodeAs(const QByteArray &data, const QByteArray &format)
+// maxPixels: a picture whose header declares more is refused before any pixel is decoded.
+QImage decodeAs(const QByteArray &data, const QByteArray &format, qint64 maxPixels = qint64(Width) * Height)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -206,6 +223,9 @@ QImage decodeAs(const QByteArray &data, const QByteArray &format)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
+        return {};
     QImage image;
     if (!reader.read(&image))
         return {};
@@ -278,4 +298,35 @@ PictureError readPictureFile(const QString &path, Picture *out)
     if (!readWholeFile(file, &data))
         return PictureError::UnknownFormat;
     return decodePicture(data, out);
+}
+
+QByteArray sniffAnyPictureFormat(const QByteArray &head)
+{
+    if (head.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
+        return JpegFormat;
+    return sniffPictureFormat(head);
+}
+
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
+{
+    const QByteArray format = sniffAnyPictureFormat(data);
+    if (format.isEmpty())
+        return PictureError::UnknownFormat;
+    bool whole = false;
+    if (format == PngFormat)
+        whole = chunksLieInside(data, PngSignature.size());
+    else if (format == BmpFormat)
+        whole = isWholeBmp(data, readBmpLayout(data));
+    else
+        whole = hasJpegEnd(data);
+    if (!whole)
+        return PictureError::Corrupt;
+    const QImage image = decodeAs(data, format, MaxPicturePixels);
+    if (image.isNull())
+        return PictureError::Corrupt;
+    if (qint64(image.width()) * image.height() > MaxPicturePixels)
+        return PictureError::TooLarge;
+    out->image = image;
+    out->format = format;
+    return PictureError::None;
 }

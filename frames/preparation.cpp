@@ -1,0 +1,312 @@
+#include "frames/preparation.h"
+
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// The grey level of every display pixel, row after row: 0 black to 255 white, the scale of
+// qGray but kept with its fraction, so that averages and diffused errors lose nothing.
+using GreyFrame = std::array<float, Width * Height>;
+
+float greyOf(int red, int green, int blue)
+{
+    return float(11 * red + 16 * green + 5 * blue) * (1.0f / 32.0f);
+}
+
+QImage oriented(const QImage &picture, const Preparation &preparation)
+{
+    QImage image = picture;
+    if (preparation.rotation % 360 != 0)
+        image = image.transformed(QTransform().rotate(preparation.rotation));
+    if (preparation.flipHorizontal || preparation.flipVertical)
+        image = image.mirrored(preparation.flipHorizontal, preparation.flipVertical);
+    return image;
+}
+
+// A 122 x 32 picture's grey levels with alpha ignored, as the plain conversion reads them.
+GreyFrame exactGreys(const QImage &picture)
+{
+    const bool readInPlace =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    // Not premultiplied: a transparent pixel keeps the colour it stores.
+    const QImage image = readInPlace ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    GreyFrame greys;
+    for (int y = 0; y < Height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < Width; ++x)
+            greys[y * Width + x] = greyOf(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+    }
+    return greys;
+}
+
+// Which source pixels one display pixel covers along one axis, and how much of each.
+struct Coverage {
+    int first = 0;     // the first source pixel
+    int count = 0;     // how many follow from first
+    int weightAt = 0;  // where their weights start in the axis's weight list
+};
+
+// Maps the source interval [start, start + length) onto count display pixels: each display
+// pixel covers length / count source pixels and takes each one's share of that span. A whole
+// enlargement factor puts every display pixel inside one source pixel, so pixel art stays sharp.
+struct AxisMap {
+    std::vector<Coverage> pixels;
+    std::vector<float> weights;
+    int firstSource = 0; // the first and last source pixels any display pixel reads
+    int lastSource = 0;
+
+    AxisMap(double start, double length, int count, int sourceSize)
+    {
+        const double step = length / count;
+        firstSource = sourceSize;
+        for (int i = 0; i < count; ++i) {
+            const double low = start + i * step;
+            const double high = low + step;
+            Coverage coverage;
+            coverage.first = std::clamp(int(std::floor(low)), 0, sourceSize - 1);
+            const int last = std::clamp(int(std::ceil(high)) - 1, coverage.first, sourceSize - 1);
+            coverage.weightAt = int(weights.size());
+            for (int s = coverage.first; s <= last; ++s) {
+                const double share = std::min(high, s + 1.0) - std::max(low, double(s));
+                weights.push_back(float(std::max(share, 0.0) / step));
+            }
+            coverage.count = last - coverage.first + 1;
+            pixels.push_back(coverage);
+            firstSource = std::min(firstSource, coverage.first);
+            lastSource = std::max(lastSource, last);
+        }
+    }
+};
+
+// The display rectangle a picture is drawn into and the part of the picture drawn there.
+struct Placement {
+    QRect target;
+    QRectF source;
+};
+
+Placement placement(QSize picture, SizeMode size)
+{
+    const double width = picture.width();
+    const double height = picture.height();
+    const QRectF whole(0, 0, width, height);
+    switch (size) {
+    case SizeMode::Fit: {
+        const double scale = std::min(Width / width, Height / height);
+        const int w = std::clamp(int(std::lround(width * scale)), 1, Width);
+        const int h = std::clamp(int(std::lround(height * scale)), 1, Height);
+        return {QRect((Width - w) / 2, (Height - h) / 2, w, h), whole};
+    }
+    case SizeMode::Fill: {
+        const double scale = std::max(Width / width, Height / height);
+        const double w = Width / scale;
+        const double h = Height / scale;
+        return {QRect(0, 0, Width, Height), QRectF((width - w) / 2, (height - h) / 2, w, h)};
+    }
+    case SizeMode::Stretch:
+    case SizeMode::Exact:
+        break;
+    }
+    return {QRect(0, 0, Width, Height), whole};
+}
+
+// A source pixel's grey laid over the background (premultiplied colour plus the background's
+// share of what the pixel leaves uncovered).
+float overBackground(QRgb premultiplied, float background)
+{
+    return greyOf(qRed(premultiplied), qGreen(premultiplied), qBlue(premultiplied)) +
+           float(255 - qAlpha(premultiplied)) * (1.0f / 255.0f) * background;
+}
+
+// The picture resized onto the display with each display pixel the average of the source
+// pixels it covers, over the background; the display outside the picture is background.
+GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
+{
+    const Placement place = placement(picture.size(), size);
+    const AxisMap columns(place.source.x(), place.source.width(), place.target.width(), picture.width());
+    const AxisMap rows(place.source.y(), place.source.height(), place.target.height(), picture.height());
+
+    const QImage::Format format = picture.format();
+    const bool readInPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    const QImage image = readInPlace ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    // First each source row used is narrowed to the target's columns, then rows are averaged.
+    const int targetWidth = place.target.width();
+    const int rowCount = rows.lastSource - rows.firstSource + 1;
+    std::vector<float> narrowed(std::size_t(rowCount) * targetWidth);
+    std::vector<float> line(std::size_t(columns.lastSource - columns.firstSource + 1));
+    for (int y = rows.firstSource; y <= rows.lastSource; ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = columns.firstSource; x <= columns.lastSource; ++x)
+            line[x - columns.firstSource] = overBackground(pixels[x], background);
+        float *out = narrowed.data() + std::size_t(y - rows.firstSource) * targetWidth;
+        for (int t = 0; t < targetWidth; ++t) {
+            const Coverage &c = columns.pixels[t];
+            const float *weight = columns.weights.data() + c.weightAt;
+            const float *source = line.data() + (c.first - columns.firstSource);
+            float sum = 0;
+            for (int k = 0; k < c.count; ++k)
+                sum += weight[k] * source[k];
+            out[t] = sum;
+        }
+    }
+
+    GreyFrame greys;
+    greys.fill(background);
+    for (int t = 0; t < place.target.height(); ++t) {
+        const Coverage &c = rows.pixels[t];
+        float *out = greys.data() + (place.target.y() + t) * Width + place.target.x();
+        std::fill(out, out + targetWidth, 0.0f);
+        for (int k = 0; k < c.count; ++k) {
+            const float weight = rows.weights[c.weightAt + k];
+            const float *in = narrowed.data() + std::size_t(c.first + k - rows.firstSource) * targetWidth;
+            for (int x = 0; x < targetWidth; ++x)
+                out[x] += weight * in[x];
+        }
+    }
+    return greys;
+}
+
+// The decision level of error diffusion: the middle of the grey scale, so that the share of lit
+// pixels follows the grey level.
+constexpr float MiddleGrey = 128.0f;
+constexpr float White = 255.0f;
+
+// One neighbour an error is passed to: dx is mirrored on rows run right to left.
+struct ErrorShare {
+    int dx;
+    int dy;
+    float share;
+};
+
+constexpr ErrorShare FloydSteinbergShares[] = {
+    {1, 0, 7.0f / 16}, {-1, 1, 3.0f / 16}, {0, 1, 5.0f / 16}, {1, 1, 1.0f / 16}};
+// Three quarters of the error go on, which keeps contrast in light and dark areas.
+constexpr ErrorShare AtkinsonShares[] = {{1, 0, 1.0f / 8}, {2, 0, 1.0f / 8}, {-1, 1, 1.0f / 8},
+                                         {0, 1, 1.0f / 8}, {1, 1, 1.0f / 8}, {0, 2, 1.0f / 8}};
+
+// Error diffusion in serpentine order (even rows left to right, odd rows right to left), which
+// keeps the error from drifting to one side in long diagonal streaks.
+template <std::size_t N>
+Frame diffused(GreyFrame greys, const ErrorShare (&shares)[N])
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y) {
+        const bool leftToRight = y % 2 == 0;
+        const int direction = leftToRight ? 1 : -1;
+        for (int i = 0; i < Width; ++i) {
+            const int x = leftToRight ? i : Width - 1 - i;
+            const float value = greys[y * Width + x];
+            const bool lit = value < MiddleGrey;
+            if (lit)
+                frame.setLit(x, y, true);
+            const float error = value - (lit ? 0.0f : White);
+            for (const ErrorShare &to : shares) {
+                const int nx = x + to.dx * direction;
+                const int ny = y + to.dy;
+                if (nx >= 0 && nx < Width && ny < Height)
+                    greys[ny * Width + nx] += error * to.share;
+            }
+        }
+    }
+    return frame;
+}
+
+// The recursive Bayer matrix of a side that is a power of 2: every rank 0 .. side^2 - 1 once, each
+// 2 x 2 block ranked 0 2 / 3 1 and the blocks ranked alike one level up, so that every grey level
+// lights its pixels as evenly spread as possible.
+template <int Side> constexpr std::array<int, Side * Side> bayerRanks()
+{
+    std::array<int, Side * Side> ranks{};
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            int rank = 0;
+            for (int bit = Side / 2, weight = 1; bit > 0; bit /= 2, weight *= 4)
+                rank += weight * ((((x ^ y) & bit) ? 2 : 0) + ((y & bit) ? 1 : 0));
+            ranks[y * Side + x] = rank;
+        }
+    return ranks;
+}
+
+// Ordered dithering: the pixel at (x, y) is lit when its grey is below the level its place in
+// the pattern gives, (rank + 1/2) / side^2 of the scale. The pattern is fixed to the display, so a
+// grey gives the same pixels in every frame.
+template <int Side> Frame ordered(const GreyFrame &greys)
+{
+    static constexpr std::array<int, Side * Side> Ranks = bayerRanks<Side>();
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const float level = (Ranks[(y % Side) * Side + x % Side] + 0.5f) * (256.0f / (Side * Side));
+            if (greys[y * Width + x] < level)
+                frame.setLit(x, y, true);
+        }
+    return frame;
+}
+
+Frame thresholded(const GreyFrame &greys, int threshold)
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (greys[y * Width + x] < float(threshold))
+                frame.setLit(x, y, true);
+    return frame;
+}
+
+Frame toned(const GreyFrame &greys, const Preparation &preparation)
+{
+    switch (preparation.dithering) {
+    case Dithering::FloydSteinberg:
+        return diffused(greys, FloydSteinbergShares);
+    case Dithering::Atkinson:
+        return diffused(greys, AtkinsonShares);
+    case Dithering::Bayer4:
+        return ordered<4>(greys);
+    case Dithering::Bayer8:
+        return ordered<8>(greys);
+    case Dithering::None:
+        break;
+    }
+    return thresholded(greys, preparation.threshold);
+}
+
+// The frame with every bit flipped: light pixels lit instead of dark ones.
+void invert(Frame &frame)
+{
+    for (std::uint8_t &byte : frame.bytes)
+        byte = static_cast<std::uint8_t>(~byte);
+}
+
+} // namespace
+
+PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
+{
+    if (picture.isNull())
+        return PreparationError::NoPicture;
+    const QImage image = oriented(picture, preparation);
+    Frame frame;
+    if (preparation.size == SizeMode::Exact) {
+        if (image.width() != Width || image.height() != Height)
+            return PreparationError::WrongSize;
+        frame = preparation.dithering == Dithering::None ? imageToFrame(image, preparation.threshold)
+                                                         : toned(exactGreys(image), preparation);
+        if (preparation.invert)
+            invert(frame);
+    } else {
+        // Laid over white, transparency and margins come out unlit; with invert, over black, which
+        // the inversion then leaves unlit too.
+        const float background = preparation.invert ? 0.0f : White;
+        frame = toned(resampledGreys(image, preparation.size, background), preparation);
+        if (preparation.invert)
+            invert(frame);
+    }
+    *out = frame;
+    return PreparationError::None;
+}

@@ -1,0 +1,57 @@
+#include "frames/testpattern.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
+
+#include <utility>
+
+using namespace FrameGeometry;
+
+namespace {
+
+const QList<std::pair<QString, TestPattern>> Patterns = {
+    {QStringLiteral("bytes"), TestPattern::Bytes},     {QStringLiteral("halves"), TestPattern::Halves},
+    {QStringLiteral("pages"), TestPattern::Pages},     {QStringLiteral("checker"), TestPattern::Checker},
+    {QStringLiteral("border"), TestPattern::Border},   {QStringLiteral("walk"), TestPattern::Walk},
+};
+
+QString patternNames()
+{
+    QStringList names;
+    for (const auto &pattern : Patterns)
+        names.append(pattern.first);
+    return names.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+int runPattern(const QStringList &arguments)
+{
+    CommandLine commandLine(
+        QStringLiteral("pattern"), QStringLiteral("%1 -o FICHIER.bin").arg(patternNames()),
+        OmbrixConvert::tr("Écrit des trames de test à envoyer à l'afficheur pour vérifier son câblage : bytes "
+                          "(l'octet i vaut i modulo 256), halves (moitié gauche allumée, moitié droite "
+                          "encadrée), pages (chaque page de chaque moitié allumée tour à tour, 8 trames), "
+                          "checker (damier de carrés de 4 x 4), border (cadre d'un pixel au bord), walk "
+                          "(une colonne allumée qui parcourt une colonne sur deux de chaque moitié, 62 "
+                          "trames). La page de manuel dit ce qu'un afficheur bien câblé montre."));
+    const QCommandLineOption output =
+        commandLine.addOutputOption(OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
+    if (!commandLine.parse(arguments))
+        return Success;
+
+    const QString kind = commandLine.positionalArguments(1, 1).constFirst();
+    const QString outputPath = commandLine.requiredValue(output);
+    const auto pattern = std::find_if(Patterns.begin(), Patterns.end(),
+                                      [&](const auto &named) { return named.first == kind; });
+    if (pattern == Patterns.end())
+        commandLine.usageError(
+            OmbrixConvert::tr("motif « %1 » inconnu, %2 est attendu").arg(kind, patternNames()));
+
+    QByteArray frames;
+    for (const Frame &frame : testPatternFrames(pattern->second))
+        frames.append(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+    writeOutputs({{outputPath, frames}});
+    return Success;
+}
