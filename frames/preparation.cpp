@@ -48,9 +48,9 @@ GreyFrame exactGreys(const QImage &picture)
 
 // Which source pixels one display pixel covers along one axis, and how much of each.
 struct Coverage {
-    int first = 0;     // the first source pixel
-    int count = 0;     // how many follow from first
-    int weightAt = 0;  // where their weights start in the axis's weight list
+    int first = 0;    // the first source pixel
+    int count = 0;    // how many follow from first
+    int weightAt = 0; // where their weights start in the axis's weight list
 };
 
 // Maps the source interval [start, start + length) onto count display pixels: each display
@@ -193,8 +193,7 @@ constexpr ErrorShare AtkinsonShares[] = {{1, 0, 1.0f / 8}, {2, 0, 1.0f / 8}, {-1
 
 // Error diffusion in serpentine order (even rows left to right, odd rows right to left), which
 // keeps the error from drifting to one side in long diagonal streaks.
-template <std::size_t N>
-Frame diffused(GreyFrame greys, const ErrorShare (&shares)[N])
+template <std::size_t N> Frame diffused(GreyFrame greys, const ErrorShare (&shares)[N])
 {
     Frame frame;
     for (int y = 0; y < Height; ++y) {
@@ -239,7 +238,7 @@ template <int Side> constexpr std::array<int, Side * Side> bayerRanks()
 // grey gives the same pixels in every frame.
 template <int Side> Frame ordered(const GreyFrame &greys)
 {
-    static constexpr std::array<int, Side * Side> Ranks = bayerRanks<Side>();
+    static constexpr std::array<int, Side *Side> Ranks = bayerRanks<Side>();
     Frame frame;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {

@@ -34,7 +34,10 @@ struct Preparation {
     bool invert = false;                         // light pixels lit instead of dark ones
 
     // True when the picture is taken as it is: no rotation, no flip, exact size.
-    bool keepsPictureAsIs() const { return rotation == 0 && !flipHorizontal && !flipVertical && size == SizeMode::Exact; }
+    bool keepsPictureAsIs() const
+    {
+        return rotation == 0 && !flipHorizontal && !flipVertical && size == SizeMode::Exact;
+    }
 };
 
 // Why a picture could not be prepared.

@@ -192,17 +192,16 @@ void TestPreparation::orderedPatternsAreFixed_data()
     QTest::addColumn<int>("grey");
     QTest::addColumn<QStringList>("tile");
 
-    QTest::newRow("bayer4, half grey") << Dithering::Bayer4 << 128
-                                       << QStringList{".#.#", "#.#.", ".#.#", "#.#."};
-    QTest::newRow("bayer4, a quarter lit") << Dithering::Bayer4 << 191
-                                           << QStringList{"....", "#.#.", "....", "#.#."};
-    QTest::newRow("bayer4, one in 16 unlit") << Dithering::Bayer4 << 16
-                                             << QStringList{".###", "####", "####", "####"};
-    QTest::newRow("bayer8, one in 64 lit") << Dithering::Bayer8 << 252
-                                           << QStringList{"........", "........", "........", "........",
-                                                          "........", "........", "........", "#......."};
-    QTest::newRow("bayer8, half grey") << Dithering::Bayer8 << 128
-                                       << QStringList{".#.#.#.#", "#.#.#.#."};
+    QTest::newRow("bayer4, half grey")
+        << Dithering::Bayer4 << 128 << QStringList{".#.#", "#.#.", ".#.#", "#.#."};
+    QTest::newRow("bayer4, a quarter lit")
+        << Dithering::Bayer4 << 191 << QStringList{"....", "#.#.", "....", "#.#."};
+    QTest::newRow("bayer4, one in 16 unlit")
+        << Dithering::Bayer4 << 16 << QStringList{".###", "####", "####", "####"};
+    QTest::newRow("bayer8, one in 64 lit")
+        << Dithering::Bayer8 << 252 << QStringList{"........", "........", "........", "........",
+                                                   "........", "........", "........", "#......."};
+    QTest::newRow("bayer8, half grey") << Dithering::Bayer8 << 128 << QStringList{".#.#.#.#", "#.#.#.#."};
 }
 
 void TestPreparation::orderedPatternsAreFixed()
@@ -294,8 +293,8 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << QRect(45, 0, 32, 32);
     QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect();
     QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect();
-    QTest::newRow("stretch, right half transparent") << halfClear << SizeMode::Stretch << false
-                                                     << QRect(0, 0, HalfWidth, Height);
+    QTest::newRow("stretch, right half transparent")
+        << halfClear << SizeMode::Stretch << false << QRect(0, 0, HalfWidth, Height);
 }
 
 void TestPreparation::marginsAndTransparencyStayUnlit()
@@ -313,7 +312,8 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
         const Frame frame = prepared(picture, preparation);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
-                QVERIFY2(frame.isLit(x, y) == lit.contains(x, y), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                QVERIFY2(frame.isLit(x, y) == lit.contains(x, y),
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
     }
 }
 
@@ -341,7 +341,8 @@ void TestPreparation::testPatterns_data()
     QTest::addColumn<QList<QPoint>>("unlit"); // in the first frame
     QTest::addColumn<int>("litPixels");       // in the first frame
 
-    QTest::newRow("halves") << TestPattern::Halves << 1 << QList<QPoint>{{0, 0}, {60, 31}, {61, 5}, {121, 9}, {90, 31}}
+    QTest::newRow("halves") << TestPattern::Halves << 1
+                            << QList<QPoint>{{0, 0}, {60, 31}, {61, 5}, {121, 9}, {90, 31}}
                             << QList<QPoint>{{62, 1}, {120, 30}} << 61 * 32 + 2 * 61 + 2 * 30;
     QTest::newRow("pages") << TestPattern::Pages << 8 << QList<QPoint>{{0, 0}, {60, 7}}
                            << QList<QPoint>{{61, 0}, {0, 8}} << 61 * 8;
@@ -349,8 +350,8 @@ void TestPreparation::testPatterns_data()
                              << QList<QPoint>{{4, 0}, {0, 4}} << 15 * 4 * 32 + 2 * 16;
     QTest::newRow("border") << TestPattern::Border << 1 << QList<QPoint>{{0, 0}, {121, 31}, {60, 31}}
                             << QList<QPoint>{{1, 1}, {61, 30}} << 2 * 122 + 2 * 30;
-    QTest::newRow("walk") << TestPattern::Walk << 62 << QList<QPoint>{{0, 0}, {0, 31}} << QList<QPoint>{{1, 0}}
-                          << 32;
+    QTest::newRow("walk") << TestPattern::Walk << 62 << QList<QPoint>{{0, 0}, {0, 31}}
+                          << QList<QPoint>{{1, 0}} << 32;
 }
 
 void TestPreparation::testPatterns()
@@ -374,9 +375,9 @@ void TestPreparation::testPatterns()
 void TestPreparation::terminalPreviewDrawsTwoRowsACharacter()
 {
     Frame frame;
-    frame.setLit(0, 0, true);  // upper only
-    frame.setLit(1, 1, true);  // lower only
-    frame.setLit(2, 0, true);  // both
+    frame.setLit(0, 0, true); // upper only
+    frame.setLit(1, 1, true); // lower only
+    frame.setLit(2, 0, true); // both
     frame.setLit(2, 1, true);
     frame.setLit(121, 31, true);
     const QStringList unicode = terminalPreview(frame, PreviewCharacters::Unicode).split(QLatin1Char('\n'));

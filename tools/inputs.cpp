@@ -198,7 +198,8 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
         refuseInput(path, pictureTooBigText(sizes));
     if (isGifData(input.data)) {
         QList<QImage> pictures;
-        const AnimationScreen screen = sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
+        const AnimationScreen screen =
+            sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
         if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures, screen);
             error != AnimationError::None)
             refuseInput(path, animationErrorText(error));

@@ -45,7 +45,8 @@ enum class PictureSizes { Display, Any };
 QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display);
 
 // The same for an input already read (with MaxAnyPictureFileBytes as its limit for Any).
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes);
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames,
+                              PictureSizes sizes);
 
 // True when the content is a picture (BMP, PNG, JPEG or GIF) rather than frames.
 bool isPictureInput(const InputBytes &input);

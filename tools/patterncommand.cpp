@@ -11,9 +11,9 @@ using namespace FrameGeometry;
 namespace {
 
 const QList<std::pair<QString, TestPattern>> Patterns = {
-    {QStringLiteral("bytes"), TestPattern::Bytes},     {QStringLiteral("halves"), TestPattern::Halves},
-    {QStringLiteral("pages"), TestPattern::Pages},     {QStringLiteral("checker"), TestPattern::Checker},
-    {QStringLiteral("border"), TestPattern::Border},   {QStringLiteral("walk"), TestPattern::Walk},
+    {QStringLiteral("bytes"), TestPattern::Bytes},   {QStringLiteral("halves"), TestPattern::Halves},
+    {QStringLiteral("pages"), TestPattern::Pages},   {QStringLiteral("checker"), TestPattern::Checker},
+    {QStringLiteral("border"), TestPattern::Border}, {QStringLiteral("walk"), TestPattern::Walk},
 };
 
 QString patternNames()
@@ -30,14 +30,15 @@ int runPattern(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("pattern"), QStringLiteral("%1 -o FICHIER.bin").arg(patternNames()),
-        OmbrixConvert::tr("Écrit des trames de test à envoyer à l'afficheur pour vérifier son câblage : bytes "
-                          "(l'octet i vaut i modulo 256), halves (moitié gauche allumée, moitié droite "
-                          "encadrée), pages (chaque page de chaque moitié allumée tour à tour, 8 trames), "
-                          "checker (damier de carrés de 4 x 4), border (cadre d'un pixel au bord), walk "
-                          "(une colonne allumée qui parcourt une colonne sur deux de chaque moitié, 62 "
-                          "trames). La page de manuel dit ce qu'un afficheur bien câblé montre."));
-    const QCommandLineOption output =
-        commandLine.addOutputOption(OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
+        OmbrixConvert::tr(
+            "Écrit des trames de test à envoyer à l'afficheur pour vérifier son câblage : bytes "
+            "(l'octet i vaut i modulo 256), halves (moitié gauche allumée, moitié droite "
+            "encadrée), pages (chaque page de chaque moitié allumée tour à tour, 8 trames), "
+            "checker (damier de carrés de 4 x 4), border (cadre d'un pixel au bord), walk "
+            "(une colonne allumée qui parcourt une colonne sur deux de chaque moitié, 62 "
+            "trames). La page de manuel dit ce qu'un afficheur bien câblé montre."));
+    const QCommandLineOption output = commandLine.addOutputOption(
+        OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     if (!commandLine.parse(arguments))
         return Success;
 

@@ -54,12 +54,13 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
     : commandLine(commandLine),
       size(commandLine.addOption(
           {QStringLiteral("size")},
-          OmbrixConvert::tr("Mise à la taille de l'afficheur : exact (l'image doit faire 122 x 32, par défaut), "
-                            "fit (réduite ou agrandie pour tenir entière, centrée, marges éteintes), fill "
-                            "(pour couvrir tout l'afficheur, centrée, le reste coupé) ou stretch (déformée "
-                            "à 122 x 32). Une réduction fait la moyenne des pixels ; un agrandissement d'un "
-                            "facteur entier garde les pixels nets. Hors exact, un pixel transparent est "
-                            "éteint."),
+          OmbrixConvert::tr(
+              "Mise à la taille de l'afficheur : exact (l'image doit faire 122 x 32, par défaut), "
+              "fit (réduite ou agrandie pour tenir entière, centrée, marges éteintes), fill "
+              "(pour couvrir tout l'afficheur, centrée, le reste coupé) ou stretch (déformée "
+              "à 122 x 32). Une réduction fait la moyenne des pixels ; un agrandissement d'un "
+              "facteur entier garde les pixels nets. Hors exact, un pixel transparent est "
+              "éteint."),
           spelledChoices(SizeChoices))),
       dither(commandLine.addOption(
           {QStringLiteral("dither")},
@@ -67,10 +68,11 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
                             "atkinson (diffusion d'erreur), bayer4 ou bayer8 (motif fixe, qui ne "
                             "scintille pas d'une image à l'autre)."),
           spelledChoices(DitherChoices))),
-      rotate(commandLine.addOption({QStringLiteral("rotate")},
-                                   OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "
-                                                     "des aiguilles d'une montre, avant la mise à la taille."),
-                                   spelledChoices(RotateChoices))),
+      rotate(
+          commandLine.addOption({QStringLiteral("rotate")},
+                                OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "
+                                                  "des aiguilles d'une montre, avant la mise à la taille."),
+                                spelledChoices(RotateChoices))),
       flip(commandLine.addOption(
           {QStringLiteral("flip")},
           OmbrixConvert::tr("Retourne l'image de gauche à droite (horizontal) ou de haut en bas (vertical), "

@@ -19,7 +19,8 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
     if (!isPictureInput(input)) {
         if (preparationOptions.anyGiven())
-            commandLine.usageError(OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
+            commandLine.usageError(
+                OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
         return framesOfInput(path, input);
     }
     const Preparation preparation = preparationOptions.preparation();
@@ -37,7 +38,8 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
 QString rule(const QString &label, bool ascii)
 {
     const QChar line = ascii ? QLatin1Char('-') : QChar(u'\u2500');
-    const QString start = label.isEmpty() ? QString() : QString(2, line) + QLatin1Char(' ') + label + QLatin1Char(' ');
+    const QString start =
+        label.isEmpty() ? QString() : QString(2, line) + QLatin1Char(' ') + label + QLatin1Char(' ');
     return start + QString(std::max<qsizetype>(0, Width - start.size()), line) + QLatin1Char('\n');
 }
 
@@ -47,17 +49,19 @@ int runShow(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("show"), OmbrixConvert::tr("FICHIER [--frame N | --all] [--ascii]"),
-        OmbrixConvert::tr("Dessine des trames dans le terminal, 122 colonnes sur 16 lignes par trame, en demi-"
-                          "blocs Unicode : celles d'un fichier .bin, ou celles que to-bin écrirait pour une "
-                          "image avec les mêmes options de préparation, sans rien écrire. « - » lit l'entrée "
-                          "standard."));
+        OmbrixConvert::tr(
+            "Dessine des trames dans le terminal, 122 colonnes sur 16 lignes par trame, en demi-"
+            "blocs Unicode : celles d'un fichier .bin, ou celles que to-bin écrirait pour une "
+            "image avec les mêmes options de préparation, sans rien écrire. « - » lit l'entrée "
+            "standard."));
     const QCommandLineOption frame = commandLine.addFrameOption();
     const QCommandLineOption all =
         commandLine.addOption({QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les trames."));
     const QCommandLineOption ascii = commandLine.addOption(
         {QStringLiteral("ascii")},
-        OmbrixConvert::tr("Dessine en ASCII : « # » deux pixels allumés, « \" » celui du haut, « . » celui du "
-                          "bas."));
+        OmbrixConvert::tr(
+            "Dessine en ASCII : « # » deux pixels allumés, « \" » celui du haut, « . » celui du "
+            "bas."));
     const PreparationOptions preparationOptions(commandLine);
     if (!commandLine.parse(arguments))
         return Success;

@@ -14,11 +14,12 @@ int runToBin(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("to-bin"), OmbrixConvert::tr("IMAGE... -o FICHIER.bin"),
-        OmbrixConvert::tr("Convertit de 1 à 67 images en un fichier .bin, une trame par image, dans l'ordre. "
-                          "Une image est un BMP, un PNG ou un JPEG, jugé par son contenu, ou un GIF animé dont "
-                          "chaque image devient une trame. Sans --size ni --rotate, elle doit faire 122 x 32 "
-                          "pixels. Les options de préparation s'appliquent à chaque image. « - » lit l'entrée "
-                          "standard."));
+        OmbrixConvert::tr(
+            "Convertit de 1 à 67 images en un fichier .bin, une trame par image, dans l'ordre. "
+            "Une image est un BMP, un PNG ou un JPEG, jugé par son contenu, ou un GIF animé dont "
+            "chaque image devient une trame. Sans --size ni --rotate, elle doit faire 122 x 32 "
+            "pixels. Les options de préparation s'appliquent à chaque image. « - » lit l'entrée "
+            "standard."));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const PreparationOptions preparationOptions(commandLine);
