@@ -178,43 +178,77 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
 constexpr float MiddleGrey = 128.0f;
 constexpr float White = 255.0f;
 
-// One neighbour an error is passed to: dx is mirrored on rows run right to left.
+// Whether each display pixel is lit (1) or not (0), row after row.
+using LitPixels = std::array<std::uint8_t, Width * Height>;
+
+// The frame of those pixels: each column byte of a page gathers 8 rows at once.
+Frame packed(const LitPixels &lit)
+{
+    Frame frame;
+    for (int page = 0; page < Height / PageRows; ++page)
+        for (int x = 0; x < Width; ++x) {
+            unsigned byte = 0;
+            for (int k = 0; k < PageRows; ++k)
+                byte |= unsigned(lit[(page * PageRows + k) * Width + x]) << k;
+            frame.bytes[pixelAddress(x, page * PageRows).byte] = static_cast<std::uint8_t>(byte);
+        }
+    return frame;
+}
+
+// One neighbour an error is passed to, and its share in sixteenths: dx is mirrored on rows run
+// right to left.
 struct ErrorShare {
     int dx;
     int dy;
-    float share;
+    int sixteenths;
 };
 
-constexpr ErrorShare FloydSteinbergShares[] = {
-    {1, 0, 7.0f / 16}, {-1, 1, 3.0f / 16}, {0, 1, 5.0f / 16}, {1, 1, 1.0f / 16}};
+constexpr ErrorShare FloydSteinbergShares[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
 // Three quarters of the error go on, which keeps contrast in light and dark areas.
-constexpr ErrorShare AtkinsonShares[] = {{1, 0, 1.0f / 8}, {2, 0, 1.0f / 8}, {-1, 1, 1.0f / 8},
-                                         {0, 1, 1.0f / 8}, {1, 1, 1.0f / 8}, {0, 2, 1.0f / 8}};
+constexpr ErrorShare AtkinsonShares[] = {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}};
 
 // Error diffusion in serpentine order (even rows left to right, odd rows right to left), which
 // keeps the error from drifting to one side in long diagonal streaks.
-template <std::size_t N> Frame diffused(GreyFrame greys, const ErrorShare (&shares)[N])
+//
+// Grey levels are held in 1/256 steps as integers, whose short additions keep the chain from one
+// pixel to the next quick; the error for the next pixels along the row is carried in registers
+// rather than written and read back. The rows sit in a buffer with two spare columns on each side
+// and two spare rows below, which take the error that falls off the display, so the loop needs no
+// bounds check.
+template <const auto &Shares> LitPixels diffused(const GreyFrame &greys)
 {
-    Frame frame;
+    constexpr int Scale = 256;
+    constexpr int Margin = 2;
+    constexpr int Stride = Width + 2 * Margin;
+    std::array<int, Stride *(Height + Margin)> values{};
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            values[y * Stride + Margin + x] = int(greys[y * Width + x] * Scale + 0.5f);
+    LitPixels lit;
     for (int y = 0; y < Height; ++y) {
         const bool leftToRight = y % 2 == 0;
         const int direction = leftToRight ? 1 : -1;
+        int nextError = 0;      // owed to the next pixel along the row
+        int afterNextError = 0; // owed to the one after
         for (int i = 0; i < Width; ++i) {
             const int x = leftToRight ? i : Width - 1 - i;
-            const float value = greys[y * Width + x];
-            const bool lit = value < MiddleGrey;
-            if (lit)
-                frame.setLit(x, y, true);
-            const float error = value - (lit ? 0.0f : White);
-            for (const ErrorShare &to : shares) {
-                const int nx = x + to.dx * direction;
-                const int ny = y + to.dy;
-                if (nx >= 0 && nx < Width && ny < Height)
-                    greys[ny * Width + nx] += error * to.share;
+            int *value = values.data() + y * Stride + Margin + x;
+            const int current = *value + nextError;
+            const bool isLit = current < int(MiddleGrey) * Scale;
+            lit[y * Width + x] = isLit;
+            const int error = current - (isLit ? 0 : int(White) * Scale);
+            nextError = afterNextError;
+            afterNextError = 0;
+            for (const ErrorShare &to : Shares) {
+                const int share = error * to.sixteenths / 16;
+                if (to.dy == 0)
+                    (to.dx == 1 ? nextError : afterNextError) += share;
+                else
+                    value[to.dy * Stride + to.dx * direction] += share;
             }
         }
     }
-    return frame;
+    return lit;
 }
 
 // The recursive Bayer matrix of a side that is a power of 2: every rank 0 .. side^2 - 1 once, each
@@ -233,47 +267,53 @@ template <int Side> constexpr std::array<int, Side * Side> bayerRanks()
     return ranks;
 }
 
-// Ordered dithering: the pixel at (x, y) is lit when its grey is below the level its place in
-// the pattern gives, (rank + 1/2) / side^2 of the scale. The pattern is fixed to the display, so a
-// grey gives the same pixels in every frame.
-template <int Side> Frame ordered(const GreyFrame &greys)
+// The grey level below which each place of the pattern is lit: (rank + 1/2) / side^2 of the scale.
+template <int Side> constexpr std::array<float, Side * Side> bayerLevels()
 {
-    static constexpr std::array<int, Side *Side> Ranks = bayerRanks<Side>();
-    Frame frame;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const float level = (Ranks[(y % Side) * Side + x % Side] + 0.5f) * (256.0f / (Side * Side));
-            if (greys[y * Width + x] < level)
-                frame.setLit(x, y, true);
-        }
-    return frame;
+    const std::array<int, Side *Side> ranks = bayerRanks<Side>();
+    std::array<float, Side * Side> levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = (float(ranks[i]) + 0.5f) * (256.0f / (Side * Side));
+    return levels;
 }
 
-Frame thresholded(const GreyFrame &greys, int threshold)
+// Ordered dithering: the pixel at (x, y) is lit when its grey is below the level of its place in
+// the pattern. The pattern is fixed to the display, so a grey gives the same pixels in every frame.
+template <int Side> LitPixels ordered(const GreyFrame &greys)
 {
-    Frame frame;
-    for (int y = 0; y < Height; ++y)
+    static constexpr std::array<float, Side *Side> Levels = bayerLevels<Side>();
+    LitPixels lit;
+    for (int y = 0; y < Height; ++y) {
+        const float *levels = Levels.data() + (y % Side) * Side;
         for (int x = 0; x < Width; ++x)
-            if (greys[y * Width + x] < float(threshold))
-                frame.setLit(x, y, true);
-    return frame;
+            lit[y * Width + x] = greys[y * Width + x] < levels[x % Side];
+    }
+    return lit;
+}
+
+LitPixels thresholded(const GreyFrame &greys, int threshold)
+{
+    LitPixels lit;
+    for (std::size_t i = 0; i < lit.size(); ++i)
+        lit[i] = greys[i] < float(threshold);
+    return lit;
 }
 
 Frame toned(const GreyFrame &greys, const Preparation &preparation)
 {
     switch (preparation.dithering) {
     case Dithering::FloydSteinberg:
-        return diffused(greys, FloydSteinbergShares);
+        return packed(diffused<FloydSteinbergShares>(greys));
     case Dithering::Atkinson:
-        return diffused(greys, AtkinsonShares);
+        return packed(diffused<AtkinsonShares>(greys));
     case Dithering::Bayer4:
-        return ordered<4>(greys);
+        return packed(ordered<4>(greys));
     case Dithering::Bayer8:
-        return ordered<8>(greys);
+        return packed(ordered<8>(greys));
     case Dithering::None:
         break;
     }
-    return thresholded(greys, preparation.threshold);
+    return packed(thresholded(greys, preparation.threshold));
 }
 
 // The frame with every bit flipped: light pixels lit instead of dark ones.
