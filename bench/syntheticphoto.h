@@ -12,7 +12,7 @@ inline QImage syntheticPhoto(int width, int height)
 {
     QImage photo(width, height, QImage::Format_RGB32);
     const double sunX = 0.72 * width, sunY = 0.28 * height, sunRadius = 0.07 * height;
-    const double ballX = 0.28 * width, ballY = 0.78 * height, ballRadius = 0.2 * height;
+    const double ballX = 0.3 * width, ballY = 0.5 * height, ballRadius = 0.3 * height;
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
         for (int x = 0; x < width; ++x) {
