@@ -36,7 +36,8 @@ int runPattern(const QStringList &arguments)
             "encadrée), pages (chaque page de chaque moitié allumée tour à tour, 8 trames), "
             "checker (damier de carrés de 4 x 4), border (cadre d'un pixel au bord), walk "
             "(une colonne allumée qui parcourt une colonne sur deux de chaque moitié, 62 "
-            "trames). La page de manuel dit ce qu'un afficheur bien câblé montre."));
+            "trames). La page de manuel dit ce qu'un afficheur bien câblé montre. Ex. : ombrix-convert "
+            "pattern walk -o walk.bin"));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     if (!commandLine.parse(arguments))

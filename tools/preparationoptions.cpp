@@ -60,32 +60,34 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
               "(pour couvrir tout l'afficheur, centrée, le reste coupé) ou stretch (déformée "
               "à 122 x 32). Une réduction fait la moyenne des pixels ; un agrandissement d'un "
               "facteur entier garde les pixels nets. Hors exact, un pixel transparent est "
-              "éteint."),
-          spelledChoices(SizeChoices))),
+              "éteint. Ex. : --size fit"),
+          OmbrixConvert::tr("MODE"))),
       dither(commandLine.addOption(
           {QStringLiteral("dither")},
           OmbrixConvert::tr("Tramage des niveaux de gris : none (seuil, par défaut), floyd-steinberg ou "
                             "atkinson (diffusion d'erreur), bayer4 ou bayer8 (motif fixe, qui ne "
-                            "scintille pas d'une image à l'autre)."),
-          spelledChoices(DitherChoices))),
-      rotate(
-          commandLine.addOption({QStringLiteral("rotate")},
-                                OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "
-                                                  "des aiguilles d'une montre, avant la mise à la taille."),
-                                spelledChoices(RotateChoices))),
+                            "scintille pas d'une image à l'autre). Ex. : --dither floyd-steinberg"),
+          OmbrixConvert::tr("TRAMAGE"))),
+      rotate(commandLine.addOption({QStringLiteral("rotate")},
+                                   OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "
+                                                     "des aiguilles d'une montre, avant la mise à la "
+                                                     "taille. Ex. : --rotate 90"),
+                                   OmbrixConvert::tr("DEGRÉS"))),
       flip(commandLine.addOption(
           {QStringLiteral("flip")},
           OmbrixConvert::tr("Retourne l'image de gauche à droite (horizontal) ou de haut en bas (vertical), "
-                            "après la rotation ; l'option peut être donnée deux fois."),
-          spelledChoices(FlipChoices))),
+                            "après la rotation ; l'option peut être donnée deux fois. Ex. : --flip "
+                            "horizontal"),
+          OmbrixConvert::tr("SENS"))),
       threshold(commandLine.addOption(
           {QStringLiteral("threshold")},
           OmbrixConvert::tr("Sans tramage, un pixel dont le niveau de gris est inférieur à N est allumé (0 à "
-                            "256, %1 par défaut).")
+                            "256, %1 par défaut). Ex. : --threshold 128")
               .arg(LitThreshold),
           QStringLiteral("N"))),
-      invert(commandLine.addOption({QStringLiteral("invert")},
-                                   OmbrixConvert::tr("Allume les pixels clairs au lieu des pixels sombres.")))
+      invert(commandLine.addOption(
+          {QStringLiteral("invert")},
+          OmbrixConvert::tr("Allume les pixels clairs au lieu des pixels sombres. Ex. : --invert")))
 {
 }
 

@@ -53,15 +53,15 @@ int runShow(const QStringList &arguments)
             "Dessine des trames dans le terminal, 122 colonnes sur 16 lignes par trame, en demi-"
             "blocs Unicode : celles d'un fichier .bin, ou celles que to-bin écrirait pour une "
             "image avec les mêmes options de préparation, sans rien écrire. « - » lit l'entrée "
-            "standard."));
+            "standard. Ex. : ombrix-convert show photo.jpg --size fit --dither bayer8 --ascii"));
     const QCommandLineOption frame = commandLine.addFrameOption();
-    const QCommandLineOption all =
-        commandLine.addOption({QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les trames."));
+    const QCommandLineOption all = commandLine.addOption(
+        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les trames. Ex. : --all"));
     const QCommandLineOption ascii = commandLine.addOption(
         {QStringLiteral("ascii")},
         OmbrixConvert::tr(
             "Dessine en ASCII : « # » deux pixels allumés, « \" » celui du haut, « . » celui du "
-            "bas."));
+            "bas. Ex. : --ascii"));
     const PreparationOptions preparationOptions(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
