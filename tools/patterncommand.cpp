@@ -1,35 +1,26 @@
 #include "frames/testpattern.h"
+#include "tools/choices.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 
-#include <utility>
-
 using namespace FrameGeometry;
 
 namespace {
 
-const QList<std::pair<QString, TestPattern>> Patterns = {
+const Choices<TestPattern> Patterns = {
     {QStringLiteral("bytes"), TestPattern::Bytes},   {QStringLiteral("halves"), TestPattern::Halves},
     {QStringLiteral("pages"), TestPattern::Pages},   {QStringLiteral("checker"), TestPattern::Checker},
     {QStringLiteral("border"), TestPattern::Border}, {QStringLiteral("walk"), TestPattern::Walk},
 };
-
-QString patternNames()
-{
-    QStringList names;
-    for (const auto &pattern : Patterns)
-        names.append(pattern.first);
-    return names.join(QLatin1Char('|'));
-}
 
 } // namespace
 
 int runPattern(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("pattern"), QStringLiteral("%1 -o FICHIER.bin").arg(patternNames()),
+        QStringLiteral("pattern"), QStringLiteral("%1 -o FICHIER.bin").arg(spelledChoices(Patterns)),
         OmbrixConvert::tr(
             "Écrit des trames de test à envoyer à l'afficheur pour vérifier son câblage : bytes "
             "(l'octet i vaut i modulo 256), halves (moitié gauche allumée, moitié droite "
@@ -45,14 +36,13 @@ int runPattern(const QStringList &arguments)
 
     const QString kind = commandLine.positionalArguments(1, 1).constFirst();
     const QString outputPath = commandLine.requiredValue(output);
-    const auto pattern = std::find_if(Patterns.begin(), Patterns.end(),
-                                      [&](const auto &named) { return named.first == kind; });
-    if (pattern == Patterns.end())
+    const std::optional<TestPattern> pattern = chosenValue(Patterns, kind);
+    if (!pattern)
         commandLine.usageError(
-            OmbrixConvert::tr("motif « %1 » inconnu, %2 est attendu").arg(kind, patternNames()));
+            OmbrixConvert::tr("motif « %1 » inconnu, %2 est attendu").arg(kind, spelledChoices(Patterns)));
 
     QByteArray frames;
-    for (const Frame &frame : testPatternFrames(pattern->second))
+    for (const Frame &frame : testPatternFrames(*pattern))
         frames.append(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
     writeOutputs({{outputPath, frames}});
     return Success;

@@ -1,17 +1,12 @@
 #include "tools/preparationoptions.h"
 
+#include "tools/choices.h"
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
-
-#include <QStringList>
-
-#include <utility>
 
 using namespace FrameGeometry;
 
 namespace {
-
-template <typename Value> using Choices = QList<std::pair<QString, Value>>;
 
 const Choices<SizeMode> SizeChoices = {{QStringLiteral("exact"), SizeMode::Exact},
                                        {QStringLiteral("fit"), SizeMode::Fit},
@@ -28,22 +23,13 @@ enum class Flip { Horizontal, Vertical };
 const Choices<Flip> FlipChoices = {{QStringLiteral("horizontal"), Flip::Horizontal},
                                    {QStringLiteral("vertical"), Flip::Vertical}};
 
-template <typename Value> QString spelledChoices(const Choices<Value> &choices)
-{
-    QStringList names;
-    for (const auto &choice : choices)
-        names.append(choice.first);
-    return names.join(QLatin1Char('|'));
-}
-
 // The value named by text; anything else is a usage error that lists the accepted names.
 template <typename Value>
 Value chosen(const CommandLine &commandLine, const QCommandLineOption &option, const QString &text,
              const Choices<Value> &choices)
 {
-    for (const auto &[name, value] : choices)
-        if (text == name)
-            return value;
+    if (const std::optional<Value> value = chosenValue(choices, text))
+        return *value;
     commandLine.usageError(OmbrixConvert::tr("%1 : valeur « %2 » incorrecte, %3 est attendu")
                                .arg(optionName(option), text, spelledChoices(choices)));
 }
