@@ -136,16 +136,20 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
     const bool readInPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
     const QImage image = readInPlace ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
-    // First each source row used is narrowed to the target's columns, then rows are averaged.
+    // Each source row is narrowed to the target's columns when a display row first needs it; a
+    // row shared by two display rows is narrowed once. Only one row is held, so a very tall
+    // picture costs no more memory than a short one.
     const int targetWidth = place.target.width();
-    const int rowCount = rows.lastSource - rows.firstSource + 1;
-    std::vector<float> narrowed(std::size_t(rowCount) * targetWidth);
     std::vector<float> line(std::size_t(columns.lastSource - columns.firstSource + 1));
-    for (int y = rows.firstSource; y <= rows.lastSource; ++y) {
+    std::vector<float> narrowed(static_cast<std::size_t>(targetWidth));
+    int narrowedRow = -1;
+    const auto narrow = [&](int y) {
+        if (y == narrowedRow)
+            return;
+        narrowedRow = y;
         const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = columns.firstSource; x <= columns.lastSource; ++x)
             line[x - columns.firstSource] = overBackground(pixels[x], background);
-        float *out = narrowed.data() + std::size_t(y - rows.firstSource) * targetWidth;
         for (int t = 0; t < targetWidth; ++t) {
             const Coverage &c = columns.pixels[t];
             const float *weight = columns.weights.data() + c.weightAt;
@@ -153,9 +157,9 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
             float sum = 0;
             for (int k = 0; k < c.count; ++k)
                 sum += weight[k] * source[k];
-            out[t] = sum;
+            narrowed[t] = sum;
         }
-    }
+    };
 
     GreyFrame greys;
     greys.fill(background);
@@ -164,10 +168,10 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
         float *out = greys.data() + (place.target.y() + t) * Width + place.target.x();
         std::fill(out, out + targetWidth, 0.0f);
         for (int k = 0; k < c.count; ++k) {
+            narrow(c.first + k);
             const float weight = rows.weights[c.weightAt + k];
-            const float *in = narrowed.data() + std::size_t(c.first + k - rows.firstSource) * targetWidth;
             for (int x = 0; x < targetWidth; ++x)
-                out[x] += weight * in[x];
+                out[x] += weight * narrowed[x];
         }
     }
     return greys;
