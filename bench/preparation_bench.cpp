@@ -67,7 +67,8 @@ void BM_animationToFrames(benchmark::State &state, bool prepared)
     const Preparation options = preparation(SizeMode::Fit, Dithering::Bayer4);
     for (auto _ : state) {
         QList<QImage> pictures;
-        decodeAnimation(gif, MaxFrames, &pictures, prepared ? AnimationScreen::Any : AnimationScreen::Display);
+        decodeAnimation(gif, MaxFrames, &pictures,
+                        prepared ? AnimationScreen::Any : AnimationScreen::Display);
         QByteArray frames;
         for (const QImage &picture : pictures) {
             Frame frame;

@@ -797,8 +797,9 @@ void TestConvert::badInputChangesNothing_data()
     QTest::newRow("unknown pattern") << QStringList{QStringLiteral("pattern"), QStringLiteral("stripes"),
                                                     QStringLiteral("-o"), QStringLiteral("out.bin")}
                                      << QByteArray() << 2 << QStringLiteral("motif « stripes » inconnu");
-    QTest::newRow("pattern without -o") << QStringList{QStringLiteral("pattern"), QStringLiteral("walk")}
-                                        << QByteArray() << 2 << QStringLiteral("l'option --output est obligatoire");
+    QTest::newRow("pattern without -o")
+        << QStringList{QStringLiteral("pattern"), QStringLiteral("walk")} << QByteArray() << 2
+        << QStringLiteral("l'option --output est obligatoire");
 }
 
 void TestConvert::badInputChangesNothing()
