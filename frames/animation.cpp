@@ -1,6 +1,7 @@
 #include "frames/animation.h"
 
 #include "frames/frame.h"
+#include "frames/picturefile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -26,11 +27,17 @@ class GifStructure {
 public:
     explicit GifStructure(const QByteArray &data) : data(data) {}
 
-    AnimationError check(int maxFrames)
+    AnimationError check(int maxFrames, AnimationScreen accepted)
     {
         if (!holds(SignatureSize + ScreenDescriptorSize))
             return AnimationError::Corrupt;
-        if (le16(SignatureSize) != Width || le16(SignatureSize + 2) != Height)
+        screenWidth = le16(SignatureSize);
+        screenHeight = le16(SignatureSize + 2);
+        const bool sizeAccepted = accepted == AnimationScreen::Display
+                                      ? screenWidth == Width && screenHeight == Height
+                                      : screenWidth > 0 && screenHeight > 0 &&
+                                            qint64(screenWidth) * screenHeight <= MaxPicturePixels;
+        if (!sizeAccepted)
             return AnimationError::WrongSize;
         at = SignatureSize + ScreenDescriptorSize;
         if (!skipColourTable(byteAt(SignatureSize + 4)))
@@ -58,6 +65,7 @@ public:
     }
 
     int pictureCount() const { return pictures; }
+    QSize screenSize() const { return {screenWidth, screenHeight}; }
 
 private:
     std::optional<AnimationError> checkPicture(int maxFrames)
@@ -66,7 +74,7 @@ private:
             return AnimationError::Corrupt;
         // A picture reaching beyond the screen would make the decoder size buffers after it.
         const int left = le16(at), top = le16(at + 2), width = le16(at + 4), height = le16(at + 6);
-        if (left + width > Width || top + height > Height)
+        if (left + width > screenWidth || top + height > screenHeight)
             return AnimationError::WrongSize;
         const uchar flags = byteAt(at + 8);
         at += ImageDescriptorSize;
@@ -118,6 +126,8 @@ private:
     const QByteArray &data;
     qsizetype at = 0;
     int pictures = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 // The picture opaque, transparent pixels white: what the animation shows over a blank page.
@@ -141,12 +151,13 @@ bool isGifData(const QByteArray &head)
     return head.startsWith("GIF87a") || head.startsWith("GIF89a");
 }
 
-AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames)
+AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
+                               AnimationScreen accepted)
 {
     if (!isGifData(data))
         return AnimationError::NotGif;
     GifStructure structure(data);
-    if (const AnimationError refused = structure.check(maxFrames); refused != AnimationError::None)
+    if (const AnimationError refused = structure.check(maxFrames, accepted); refused != AnimationError::None)
         return refused;
 
     QBuffer buffer;
@@ -158,9 +169,9 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
     decoded.reserve(structure.pictureCount());
     for (int i = 0; i < structure.pictureCount(); ++i) {
         QImage picture;
-        if (!reader.read(&picture) || picture.width() != Width || picture.height() != Height)
+        if (!reader.read(&picture) || picture.size() != structure.screenSize())
             return AnimationError::Undecodable;
-        decoded.append(overWhite(picture));
+        decoded.append(accepted == AnimationScreen::Display ? overWhite(picture) : picture);
     }
     *frames = std::move(decoded);
     return AnimationError::None;

@@ -18,9 +18,15 @@ enum class AnimationError {
 // True when the data begins with a GIF signature ("GIF87a" or "GIF89a").
 bool isGifData(const QByteArray &head);
 
+// The animations accepted: a 122 x 32 screen only, or a screen of any size up to
+// MaxPicturePixels (to be brought to the display by a preparation).
+enum class AnimationScreen { Display, Any };
+
 // Decodes every picture of a GIF animation as the viewer shows it: 122 x 32, opaque, each one
 // drawn over the ones before as the animation says. The block structure is walked first, so the
 // screen size, every picture's place and the number of pictures (at most maxFrames) are checked
 // before anything is decoded. Pixels left transparent count as white, the background they show.
+// With AnimationScreen::Any the pictures are the screen's size and keep their transparency.
 // *frames changes only on success.
-AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames);
+AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
+                               AnimationScreen accepted = AnimationScreen::Display);

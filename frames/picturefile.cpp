@@ -18,6 +18,7 @@ namespace {
 
 const QByteArray BmpFormat = QByteArrayLiteral("BMP");
 const QByteArray PngFormat = QByteArrayLiteral("PNG");
+const QByteArray JpegFormat = QByteArrayLiteral("JPEG");
 const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
 // Bounds-checked reads of the fixed-width numbers in the file headers. Every reader answers
@@ -52,41 +53,46 @@ quint32 be32(const QByteArray &data, qint64 at)
     return qFromBigEndian<quint32>(bytesAt(data, at));
 }
 
-// The rows of a 122 x 32 PNG, and the bytes they take at most: four 16-bit samples a pixel and
-// a filter byte a row, counted over the seven passes of an interlaced picture, which hold a few
-// more rows than a plain one.
+// The rows of a PNG of the given size, and the bytes they take at most: four 16-bit samples a
+// pixel and a filter byte a row, counted over the seven passes of an interlaced picture, which
+// hold a few more rows than a plain one.
 struct PngRows {
     qint64 count = 0;
     qint64 bytes = 0;
 };
 
-constexpr PngRows largestPngRows()
+constexpr PngRows largestPngRows(qint64 width, qint64 height)
 {
     constexpr int BytesPerPixel = 8;
     constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // first x, y; steps
     PngRows rows;
     for (const auto &[x0, y0, dx, dy] : Passes) {
-        const qint64 passWidth = (Width - x0 + dx - 1) / dx;
-        const qint64 passRows = (Height - y0 + dy - 1) / dy;
+        const qint64 passWidth = (width - x0 + dx - 1) / dx;
+        const qint64 passRows = (height - y0 + dy - 1) / dy;
+        if (passWidth <= 0 || passRows <= 0) // a small picture leaves some passes empty
+            continue;
         rows.count += passRows;
         rows.bytes += passRows * (1 + passWidth * BytesPerPixel);
     }
     return rows;
 }
 
-// The most compressed image data an encoder writes for a 122 x 32 picture: its largest rows in
+// The most compressed image data an encoder writes for a picture with these rows: the rows in
 // deflate's fixed codes, which spend at most 9 bits on a byte (stored blocks spend less), a block
 // header and a flush mark (10 bytes) after every row, and the stream's header and checksum. An
 // image stream that goes on past this is a decompression bomb: the decoder would inflate all of
 // it, seconds of work for a picture of a few kilobytes.
-constexpr qint64 MaxPngImageData = largestPngRows().bytes * 9 / 8 + largestPngRows().count * 10 + 6;
+constexpr qint64 maxPngImageData(const PngRows &rows)
+{
+    return rows.bytes * 9 / 8 + rows.count * 10 + 6;
+}
 
 // The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
 // file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
 // chunk up to IEND must lie wholly inside the file. The image data chunks, joined in
-// *imageData, must also stay within what an encoder writes for the picture.
-bool chunksLieInside(const QByteArray &data, qint64 firstChunk, QByteArray *imageData)
+// *imageData, must also stay within maxImageData.
+bool chunksLieInside(const QByteArray &data, qint64 firstChunk, qint64 maxImageData, QByteArray *imageData)
 {
     constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
     for (qint64 at = firstChunk; holds(data, at, 8);) {
@@ -97,7 +103,7 @@ bool chunksLieInside(const QByteArray &data, qint64 firstChunk, QByteArray *imag
         if (type == "IEND")
             break;
         if (type == "IDAT") {
-            if (imageData->size() + length > MaxPngImageData)
+            if (imageData->size() + length > maxImageData)
                 return false;
             imageData->append(data.constData() + at + 8, length);
         }
@@ -107,39 +113,64 @@ bool chunksLieInside(const QByteArray &data, qint64 firstChunk, QByteArray *imag
 }
 
 // Within the bound above, a stream of deflate's longest matches still inflates to a thousand
-// times its size, a third of a second of work: the image data is inflated here, no further than
-// the largest rows, and refused when it would go on. A damaged stream is left to the decoder,
-// which refuses it.
-bool inflatesWithinLargestRows(const QByteArray &imageData)
+// times its size, a third of a second of work for a 122 x 32 picture: the image data is inflated
+// here, no further than the largest rows, and refused when it would go on. A damaged stream is
+// left to the decoder, which refuses it.
+bool inflatesWithin(const QByteArray &imageData, qint64 largestRows)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return false;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(imageData.constData()));
     stream.avail_in = uInt(imageData.size());
-    // One byte more than the largest rows tells a stream that goes on from one that just fits.
-    QByteArray rows(largestPngRows().bytes + 1, Qt::Uninitialized);
-    stream.next_out = reinterpret_cast<Bytef *>(rows.data());
-    stream.avail_out = uInt(rows.size());
+    // The rows are only counted, through a small buffer written over and over.
+    QByteArray scratch(64 * 1024, Qt::Uninitialized);
+    qint64 inflated = 0;
     int status = Z_OK;
-    while (status == Z_OK && stream.avail_out > 0)
+    // One byte more than the largest rows tells a stream that goes on from one that just fits.
+    while (status == Z_OK && inflated <= largestRows) {
+        stream.next_out = reinterpret_cast<Bytef *>(scratch.data());
+        stream.avail_out = uInt(scratch.size());
         status = inflate(&stream, Z_NO_FLUSH);
-    const bool fits = stream.avail_out > 0;
+        inflated += scratch.size() - stream.avail_out;
+        if (status == Z_BUF_ERROR) // no progress possible: the stream is cut short
+            break;
+    }
     inflateEnd(&stream);
-    return fits;
+    return inflated <= largestRows;
 }
 
-// PNG: the first chunk must be the IHDR header, giving 122 x 32. A file cut short anywhere after
-// it makes the decoder fail, which is checked after decoding.
+constexpr qint64 PngHeaderChunk = 8; // right after the signature
+
+// The size the PNG's IHDR header, which must be its first chunk, declares.
+std::optional<QSize> pngSize(const QByteArray &data)
+{
+    constexpr quint32 HeaderLength = 13;
+    if (!holds(data, PngHeaderChunk, 8 + HeaderLength) || be32(data, PngHeaderChunk) != HeaderLength ||
+        data.mid(PngHeaderChunk + 4, 4) != "IHDR")
+        return std::nullopt;
+    const quint32 width = be32(data, PngHeaderChunk + 8);
+    const quint32 height = be32(data, PngHeaderChunk + 12);
+    if (width == 0 || height == 0 || qint64(width) * height > MaxPicturePixels)
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
+// A PNG of the given size whose chunks lie inside the file and whose image data is no bomb. A
+// file cut short anywhere else makes the decoder fail, which is checked after decoding.
+bool isWholePng(const QByteArray &data, QSize size)
+{
+    const PngRows rows = largestPngRows(size.width(), size.height());
+    QByteArray imageData;
+    return chunksLieInside(data, PngHeaderChunk, maxPngImageData(rows), &imageData) &&
+           inflatesWithin(imageData, rows.bytes);
+}
+
+// PNG of exactly the display's size.
 bool isDisplayPng(const QByteArray &data)
 {
-    constexpr qint64 HeaderChunk = 8; // right after the signature
-    constexpr quint32 HeaderLength = 13;
-    QByteArray imageData;
-    return holds(data, HeaderChunk, 8 + HeaderLength) && be32(data, HeaderChunk) == HeaderLength &&
-           data.mid(HeaderChunk + 4, 4) == "IHDR" && be32(data, HeaderChunk + 8) == quint32(Width) &&
-           be32(data, HeaderChunk + 12) == quint32(Height) &&
-           chunksLieInside(data, HeaderChunk, &imageData) && inflatesWithinLargestRows(imageData);
+    const std::optional<QSize> size = pngSize(data);
+    return size == QSize(Width, Height) && isWholePng(data, *size);
 }
 
 // BMP compression methods that the decoder is given.
@@ -226,16 +257,18 @@ void appendLiteral(QByteArray &stream, const QByteArray &packed, int pixels, boo
 // end-of-picture mark must lie inside the file. The format lets a stream skip pixels (a move, a
 // line or picture closed early), but the decoder leaves skipped pixels unset, so such a stream
 // is refused rather than shown with random pixels.
-std::optional<QByteArray> rleRowsCutToWidth(const QByteArray &data, qint64 at, bool fourBitPixels)
+std::optional<QByteArray> rleRowsCutToWidth(const QByteArray &data, qint64 at, bool fourBitPixels, QSize size)
 {
+    const qint64 width = size.width();
+    const qint64 height = size.height();
     QByteArray cut;
     qint64 x = 0; // a stream may run a row on for as long as it likes
-    int y = 0;
+    qint64 y = 0;
     while (holds(data, at, 2)) {
         const uchar count = *bytesAt(data, at);
         const uchar code = *bytesAt(data, at + 1);
         at += 2;
-        const int inside = int(std::clamp<qint64>(Width - x, 0, count != 0 ? count : code));
+        const int inside = int(std::clamp<qint64>(width - x, 0, count != 0 ? count : code));
         if (count != 0) { // a run of one value
             if (inside > 0) {
                 cut += char(inside);
@@ -243,13 +276,13 @@ std::optional<QByteArray> rleRowsCutToWidth(const QByteArray &data, qint64 at, b
             }
             x += count;
         } else if (code == 0) { // end of line
-            if (x < Width)
+            if (x < width)
                 return std::nullopt;
             cut += QByteArray(2, '\0');
             x = 0;
             ++y;
         } else if (code == 1) { // end of picture
-            if ((y == Height && x == 0) || (y == Height - 1 && x >= Width))
+            if ((y == height && x == 0) || (y == height - 1 && x >= width))
                 return cut + QByteArray("\0\1", 2);
             return std::nullopt;
         } else if (code == 2) { // a move, which skips pixels
@@ -284,11 +317,12 @@ QByteArray withPixelStream(const QByteArray &data, qint64 pixelOffset, const QBy
 // lie wholly inside the file. It must also start after the headers and colour table: the decoder
 // reads those first and does not go back, so pixel data said to start inside them would be read
 // from further on than the file says, past its end.
-std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
+std::optional<QByteArray> wholeBmp(const QByteArray &data, const std::optional<BmpLayout> &layout)
 {
-    const std::optional<BmpLayout> layout = readBmpLayout(data);
-    if (!layout || layout->width != Width || (layout->height != Height && layout->height != -Height))
+    if (!layout || layout->width <= 0 || layout->height == 0 ||
+        layout->width * qAbs(layout->height) > MaxPicturePixels)
         return std::nullopt;
+    const QSize size(int(layout->width), int(qAbs(layout->height)));
     if (layout->pixelOffset < layout->tablesEnd)
         return std::nullopt;
     switch (layout->compression) {
@@ -298,8 +332,8 @@ std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
         const bool knownDepth = layout->compression == Uncompressed ? (bits == 1 || bits == 4 || bits == 8 ||
                                                                        bits == 16 || bits == 24 || bits == 32)
                                                                     : (bits == 16 || bits == 32);
-        const qint64 rowBytes = (qint64(Width) * bits + 31) / 32 * 4;
-        if (!knownDepth || !holds(data, layout->pixelOffset, rowBytes * Height))
+        const qint64 rowBytes = (layout->width * bits + 31) / 32 * 4;
+        if (!knownDepth || !holds(data, layout->pixelOffset, rowBytes * size.height()))
             return std::nullopt;
         return data;
     }
@@ -308,7 +342,7 @@ std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
         const bool fourBitPixels = layout->compression == Rle4;
         if (layout->bitCount != (fourBitPixels ? 4 : 8))
             return std::nullopt;
-        const std::optional<QByteArray> stream = rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels);
+        const std::optional<QByteArray> stream = rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels, size);
         if (!stream)
             return std::nullopt;
         return withPixelStream(data, layout->pixelOffset, *stream);
@@ -318,8 +352,25 @@ std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
     }
 }
 
+// A whole BMP of exactly the display's size, as the decoder is to read it.
+std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
+{
+    const std::optional<BmpLayout> layout = readBmpLayout(data);
+    if (!layout || layout->width != Width || qAbs(layout->height) != Height)
+        return std::nullopt;
+    return wholeBmp(data, layout);
+}
+
+// A JPEG decoder given a stream cut short fills the missing rows with grey and reports success,
+// so the end-of-picture mark must be there (anything may follow it).
+bool hasJpegEnd(const QByteArray &data)
+{
+    return data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > 2;
+}
+
 // Decodes with the one handler the content was judged to need; no other handler gets a look.
-QImage decodeAs(const QByteArray &data, const QByteArray &format)
+// maxPixels: a picture whose header declares more is refused before any pixel is decoded.
+QImage decodeAs(const QByteArray &data, const QByteArray &format, qint64 maxPixels = qint64(Width) * Height)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -327,6 +378,9 @@ QImage decodeAs(const QByteArray &data, const QByteArray &format)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
+        return {};
     QImage image;
     if (!reader.read(&image))
         return {};
@@ -400,4 +454,38 @@ PictureError readPictureFile(const QString &path, Picture *out)
     if (!readWholeFile(file, &data))
         return PictureError::UnknownFormat;
     return decodePicture(data, out);
+}
+
+QByteArray sniffAnyPictureFormat(const QByteArray &head)
+{
+    if (head.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
+        return JpegFormat;
+    return sniffPictureFormat(head);
+}
+
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
+{
+    const QByteArray format = sniffAnyPictureFormat(data);
+    if (format.isEmpty())
+        return PictureError::UnknownFormat;
+    std::optional<QByteArray> whole;
+    if (format == PngFormat) {
+        const std::optional<QSize> size = pngSize(data);
+        if (size && isWholePng(data, *size))
+            whole = data;
+    } else if (format == BmpFormat) {
+        whole = wholeBmp(data, readBmpLayout(data));
+    } else if (hasJpegEnd(data)) {
+        whole = data;
+    }
+    if (!whole)
+        return PictureError::Corrupt;
+    const QImage image = decodeAs(*whole, format, MaxPicturePixels);
+    if (image.isNull())
+        return PictureError::Corrupt;
+    if (qint64(image.width()) * image.height() > MaxPicturePixels)
+        return PictureError::TooLarge;
+    out->image = image;
+    out->format = format;
+    return PictureError::None;
 }

@@ -9,11 +9,18 @@ enum class PictureError {
     None,
     UnknownFormat, // missing, not a regular file, unreadable, or neither BMP nor PNG by content
     WrongSize,     // not exactly 122 x 32, or the pixel data is truncated, corrupt or oversized
+    Corrupt,       // any size accepted, but the data is truncated or corrupt
+    TooLarge,      // any size accepted, but more than MaxPicturePixels pixels
 };
 
 // Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room
 // for colour profiles and other metadata, and anything bigger is refused without being read.
 inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
+
+// Pictures of any size, brought to the display by a preparation: larger files are refused
+// unread, larger pictures before their pixels are decoded (16 million pixels take 64 MiB).
+inline constexpr qint64 MaxAnyPictureFileBytes = 32 * 1024 * 1024;
+inline constexpr qint64 MaxPicturePixels = 4096 * 4096;
 
 // A decoded 122 x 32 picture and the format its content was judged to be ("BMP" or "PNG").
 // The picture is opaque: any alpha is dropped and every pixel keeps the red, green and blue it
@@ -32,3 +39,10 @@ PictureError decodePicture(const QByteArray &data, Picture *out);
 
 // Reads a picture file. Only regular files are opened; *out changes only on success.
 PictureError readPictureFile(const QString &path, Picture *out);
+
+// Like sniffPictureFormat, and "JPEG" too.
+QByteArray sniffAnyPictureFormat(const QByteArray &head);
+
+// Decodes a BMP, PNG or JPEG picture of any size up to MaxPicturePixels, judged by content.
+// Unlike decodePicture, the picture keeps its alpha: a preparation decides what it means.
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out);

@@ -1,5 +1,8 @@
 #include "export/exporttext.h"
 #include "frames/frame.h"
+#include "frames/preparation.h"
+#include "frames/terminalpreview.h"
+#include "frames/testpattern.h"
 #include "gifwriter.h"
 #include "patternframe.h"
 
@@ -19,6 +22,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(ExportSettings)
+Q_DECLARE_METATYPE(TestPattern)
 
 using namespace FrameGeometry;
 
@@ -188,6 +192,51 @@ GifWriter::Picture rowLit(int row)
     return picture;
 }
 
+// Each pixel of blackAndWhite(seed) as a 2 x 2 block: fitted to the display, it is that picture.
+QImage doubled(int seed)
+{
+    const QImage small = blackAndWhite(seed);
+    QImage big(2 * Width, 2 * Height, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, small.pixel(x / 2, y / 2));
+    return big;
+}
+
+GifWriter::Picture gifPictureOf(const QImage &blackAndWhite)
+{
+    GifWriter::Picture picture = GifWriter::filledPicture(blackAndWhite.width(), blackAndWhite.height(), 1);
+    for (int y = 0; y < blackAndWhite.height(); ++y)
+        for (int x = 0; x < blackAndWhite.width(); ++x)
+            if (qGray(blackAndWhite.pixel(x, y)) == 0)
+                picture.indices[static_cast<std::size_t>(y * blackAndWhite.width() + x)] = 0;
+    return picture;
+}
+
+// Black on the left 64 columns, white on the rest: the edge lies between blocks of the JPEG
+// encoder, so the picture comes back exactly.
+QImage blackThenWhite(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to close.
+QByteArray shown(const QList<Frame> &frames, const QList<int> &drawn, PreviewCharacters characters)
+{
+    const QChar line = characters == PreviewCharacters::Ascii ? QLatin1Char('-') : QChar(u'\u2500');
+    QString text;
+    for (const int i : drawn)
+        text += (QString(2, line) + QStringLiteral(" image %1 (de 0 à %2) ").arg(i).arg(frames.size() - 1))
+                    .leftJustified(Width, line) +
+                QLatin1Char('\n') + terminalPreview(frames[i], characters);
+    return (text + QString(Width, line) + QLatin1Char('\n')).toUtf8();
+}
+
 QList<GifWriter::Picture> blankPictures(int count)
 {
     return QList<GifWriter::Picture>(count, GifWriter::filledPicture(Width, Height, 1));
@@ -234,6 +283,13 @@ private slots:
     void plantedLinkIsNotFollowed();
     void namesThatAreNotUtf8_data();
     void namesThatAreNotUtf8();
+    void toBinPreparesAnyPicture_data();
+    void toBinPreparesAnyPicture();
+    void showDrawsAndWritesNothing_data();
+    void showDrawsAndWritesNothing();
+    void patternWritesTestFrames_data();
+    void patternWritesTestFrames();
+    void patternBytesRoundTripsThroughDump();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -266,6 +322,12 @@ void TestConvert::initTestCase()
     writeAll(path(QStringLiteral("67frames.bin")), QByteArray(StoreBytes, '\0'));
     writeAll(path(QStringLiteral("two.bin")), bytesOf(patternFrame(0)) + bytesOf(patternFrame(1)));
 
+    QVERIFY(doubled(0).save(path(QStringLiteral("doubled.png")), "PNG"));
+    writeAll(path(QStringLiteral("doubled.gif")),
+             GifWriter::gifFile(2 * Width, 2 * Height, {gifPictureOf(doubled(1)), gifPictureOf(doubled(2))}));
+    QVERIFY(blackThenWhite(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 100));
+    QVERIFY(blackThenWhite(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
+    writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("display.jpg"))).chopped(40));
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
     const QByteArray oneRow = GifWriter::gifFile(Width, Height, {rowLit(0), rowLit(1)});
     writeAll(path(QStringLiteral("cut.gif")), oneRow.chopped(30));
@@ -297,7 +359,7 @@ void TestConvert::helpAndVersion_data()
                                << QStringLiteral("ombrix-convert " OMBRIX_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
                             << QStringLiteral("Utilisation : ombrix-convert COMMANDE");
-    for (const char *command : {"to-bin", "to-image", "export", "dump", "from-text"})
+    for (const char *command : {"to-bin", "to-image", "export", "dump", "from-text", "show", "pattern"})
         QTest::addRow("%s --help", command)
             << QStringList{QString::fromLatin1(command), QStringLiteral("--help")}
             << QStringLiteral("Utilisation : ombrix-convert %1 ").arg(command);
@@ -631,9 +693,9 @@ void TestConvert::badInputChangesNothing_data()
                               << QStringLiteral("tall.bmp : ") + sizeMessage;
     QTest::newRow("32 x 122") << toBin(QStringLiteral("turned.png")) << QByteArray() << 1
                               << QStringLiteral("turned.png : ") + sizeMessage;
-    QTest::newRow("PPM picture") << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
-                                 << QStringLiteral(
-                                        "ramp.ppm : Format d'image inconnu (Bitmap, PNG ou GIF uniquement)");
+    QTest::newRow("PPM picture")
+        << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
+        << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
     QTest::newRow("cut PNG") << toBin(QStringLiteral("cut.png")) << QByteArray() << 1
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
@@ -775,6 +837,51 @@ void TestConvert::badInputChangesNothing_data()
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("-"), QStringLiteral("-"),
                        QStringLiteral("-o"), QStringLiteral("out.bin")}
         << QByteArray() << 2 << QStringLiteral("l'entrée standard « - » ne se lit qu'une fois");
+
+    // Preparation options, show and pattern.
+    const auto option = [&](const QString &name, const QString &value) {
+        return toBin(QStringLiteral("doubled.png")) + QStringList{name, value};
+    };
+    const auto badValue = [](const char *name, const char *value) {
+        return QStringLiteral("%1 : valeur « %2 » incorrecte").arg(QLatin1String(name), QLatin1String(value));
+    };
+    QTest::newRow("--size huge") << option(QStringLiteral("--size"), QStringLiteral("huge")) << QByteArray()
+                                 << 2 << badValue("--size", "huge");
+    QTest::newRow("--dither random") << option(QStringLiteral("--dither"), QStringLiteral("random"))
+                                     << QByteArray() << 2 << badValue("--dither", "random");
+    QTest::newRow("--rotate 45") << option(QStringLiteral("--rotate"), QStringLiteral("45")) << QByteArray()
+                                 << 2 << badValue("--rotate", "45");
+    QTest::newRow("--flip diagonal") << option(QStringLiteral("--flip"), QStringLiteral("diagonal"))
+                                     << QByteArray() << 2 << badValue("--flip", "diagonal");
+    QTest::newRow("--threshold with a dithering")
+        << option(QStringLiteral("--dither"), QStringLiteral("atkinson")) +
+               QStringList{QStringLiteral("--threshold"), QStringLiteral("80")}
+        << QByteArray() << 2 << QStringLiteral("--threshold ne s'emploie qu'avec --dither none");
+    QTest::newRow("doubled picture, exact size") << toBin(QStringLiteral("doubled.png")) << QByteArray() << 1
+                                                 << QStringLiteral("doubled.png : ") + sizeMessage;
+    QTest::newRow("dithered picture of the wrong size")
+        << option(QStringLiteral("--dither"), QStringLiteral("bayer8")) << QByteArray() << 1
+        << QStringLiteral("doubled.png : ") + sizeMessage;
+    QTest::newRow("cut JPEG") << option(QStringLiteral("--size"), QStringLiteral("fit"))
+                                     .replaceInStrings(QStringLiteral("doubled.png"),
+                                                       QStringLiteral("cut.jpg"))
+                              << QByteArray() << 1
+                              << QStringLiteral("cut.jpg : données de l'image incomplètes ou illisibles");
+    const QStringList show{QStringLiteral("show"), QStringLiteral("two.bin")};
+    QTest::newRow("show --frame --all")
+        << show + QStringList{QStringLiteral("--frame"), QStringLiteral("1"), QStringLiteral("--all")}
+        << QByteArray() << 2 << QStringLiteral("--frame et --all s'excluent");
+    QTest::newRow("show frames with a dithering")
+        << show + QStringList{QStringLiteral("--dither"), QStringLiteral("bayer4")} << QByteArray() << 2
+        << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
+    QTest::newRow("show frame 2 of 2") << show + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
+                                       << QByteArray() << 1 << QStringLiteral("two.bin : pas d'image 2");
+    QTest::newRow("unknown pattern") << QStringList{QStringLiteral("pattern"), QStringLiteral("stripes"),
+                                                    QStringLiteral("-o"), QStringLiteral("out.bin")}
+                                     << QByteArray() << 2 << QStringLiteral("motif « stripes » inconnu");
+    QTest::newRow("pattern without -o")
+        << QStringList{QStringLiteral("pattern"), QStringLiteral("walk")} << QByteArray() << 2
+        << QStringLiteral("l'option --output est obligatoire");
 }
 
 void TestConvert::badInputChangesNothing()
@@ -1012,6 +1119,131 @@ void TestConvert::namesThatAreNotUtf8()
              result.err.constData());
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+
+void TestConvert::toBinPreparesAnyPicture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expected");
+
+    const auto toBin = [](const QString &picture, const QStringList &options) {
+        return QStringList{QStringLiteral("to-bin"), picture, QStringLiteral("-o"),
+                           QStringLiteral("out.bin")} +
+               options;
+    };
+    const QStringList fit{QStringLiteral("--size"), QStringLiteral("fit")};
+    QTest::newRow("244 x 64 of 2 x 2 blocks, fitted")
+        << toBin(QStringLiteral("doubled.png"), fit) << bytesOf(imageToFrame(blackAndWhite(0)));
+    QTest::newRow("every GIF frame fitted")
+        << toBin(QStringLiteral("doubled.gif"), fit)
+        << bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2)));
+    QTest::newRow("JPEG of 122 x 32")
+        << toBin(QStringLiteral("display.jpg"), {}) << bytesOf(imageToFrame(blackThenWhite(Width, Height)));
+    QTest::newRow("JPEG turned back")
+        << toBin(QStringLiteral("turned.jpg"), {QStringLiteral("--rotate"), QStringLiteral("270"),
+                                                QStringLiteral("--flip"), QStringLiteral("vertical")})
+        << bytesOf(imageToFrame(
+               blackThenWhite(Height, Width).transformed(QTransform().rotate(270)).mirrored(false, true)));
+
+    Preparation dithered;
+    dithered.size = SizeMode::Fill;
+    dithered.dithering = Dithering::FloydSteinberg;
+    dithered.invert = true;
+    Frame expected;
+    QCOMPARE(prepareFrame(greyRamp(), dithered, &expected), PreparationError::None);
+    QTest::newRow("fill, floyd-steinberg, invert")
+        << toBin(QStringLiteral("ramp.png"), {QStringLiteral("--size=fill"), QStringLiteral("--dither"),
+                                              QStringLiteral("floyd-steinberg"), QStringLiteral("--invert")})
+        << bytesOf(expected);
+}
+
+void TestConvert::toBinPreparesAnyPicture()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+
+    const Run result = run(arguments);
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
+}
+
+void TestConvert::showDrawsAndWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QList<Frame> two{patternFrame(0), patternFrame(1)};
+    QTest::newRow("frame 0") << QStringList{QStringLiteral("show"), QStringLiteral("two.bin")}
+                             << shown(two, {0}, PreviewCharacters::Unicode);
+    QTest::newRow("every frame in ASCII") << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),
+                                                         QStringLiteral("--all"), QStringLiteral("--ascii")}
+                                          << shown(two, {0, 1}, PreviewCharacters::Ascii);
+    QTest::newRow("frame 1 from standard input")
+        << QStringList{QStringLiteral("show"), QStringLiteral("-"), QStringLiteral("--frame"),
+                       QStringLiteral("1"), QStringLiteral("--ascii")}
+        << shown(two, {1}, PreviewCharacters::Ascii);
+    QTest::newRow("a GIF fitted, as to-bin would write it")
+        << QStringList{QStringLiteral("show"), QStringLiteral("doubled.gif"), QStringLiteral("--all"),
+                       QStringLiteral("--size"), QStringLiteral("fit")}
+        << shown({imageToFrame(blackAndWhite(1)), imageToFrame(blackAndWhite(2))}, {0, 1},
+                 PreviewCharacters::Unicode);
+}
+
+void TestConvert::showDrawsAndWritesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    const Run result = run(arguments, readAll(path(QStringLiteral("two.bin"))));
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(expected));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+void TestConvert::patternWritesTestFrames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<TestPattern>("pattern");
+
+    QTest::newRow("halves") << QStringLiteral("halves") << TestPattern::Halves;
+    QTest::newRow("pages") << QStringLiteral("pages") << TestPattern::Pages;
+    QTest::newRow("checker") << QStringLiteral("checker") << TestPattern::Checker;
+    QTest::newRow("border") << QStringLiteral("border") << TestPattern::Border;
+    QTest::newRow("walk") << QStringLiteral("walk") << TestPattern::Walk;
+}
+
+void TestConvert::patternWritesTestFrames()
+{
+    QFETCH(QString, kind);
+    QFETCH(TestPattern, pattern);
+
+    const Run result =
+        run({QStringLiteral("pattern"), kind, QStringLiteral("-o"), QStringLiteral("out.bin")});
+    QCOMPARE(result.exitCode, 0);
+    QByteArray expected;
+    for (const Frame &frame : testPatternFrames(pattern))
+        expected += bytesOf(frame);
+    QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
+}
+
+void TestConvert::patternBytesRoundTripsThroughDump()
+{
+    const Run written =
+        run({QStringLiteral("pattern"), QStringLiteral("bytes"), QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(written.exitCode, 0);
+    const Run dumped = run({QStringLiteral("dump"), QStringLiteral("-")}, written.out);
+    QCOMPARE(dumped.exitCode, 0);
+    const QList<QByteArray> lines = dumped.out.split('\n');
+    // Byte i holds i modulo 256: the first line counts from 00, the one at byte 256 starts again.
+    QVERIFY2(lines.first().startsWith("00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F"),
+             lines.first().constData());
+    QVERIFY2(lines[16].startsWith("00,01,02,03"), lines[16].constData());
+    Frame bytes;
+    for (int i = 0; i < Bytes; ++i)
+        bytes.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 256);
+    QCOMPARE(QString::fromLatin1(dumped.out), hexDump(bytes).mid(1) + QLatin1Char('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

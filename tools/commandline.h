@@ -30,6 +30,7 @@ public:
 
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
     QString value(const QCommandLineOption &option) const { return parser.value(option); }
+    QStringList values(const QCommandLineOption &option) const { return parser.values(option); }
 
     // The option's value as an integer from min to max, or fallback when the option is absent.
     int intValue(const QCommandLineOption &option, int min, int max, int fallback) const;

@@ -9,3 +9,5 @@ int runToImage(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runDump(const QStringList &arguments);
 int runFromText(const QStringList &arguments);
+int runShow(const QStringList &arguments);
+int runPattern(const QStringList &arguments);

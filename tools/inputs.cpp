@@ -27,8 +27,11 @@ QString frameFileSizeText(qint64 size)
     return OmbrixConvert::tr("Mauvais Format (%1 octets ; %2)").arg(size).arg(rule);
 }
 
-QString pictureTooBigText()
+QString pictureTooBigText(PictureSizes sizes)
 {
+    if (sizes == PictureSizes::Any)
+        return OmbrixConvert::tr("fichier trop volumineux pour une image (plus de %1 octets)")
+            .arg(MaxAnyPictureFileBytes);
     return OmbrixConvert::tr("fichier trop volumineux pour une image de 122 * 32 pixels (plus de %1 octets)")
         .arg(MaxPictureFileBytes);
 }
@@ -59,8 +62,17 @@ QByteArray readStandardInput(qint64 maxBytes, bool *tooBig)
 
 QString pictureErrorText(PictureError error, const QString &accepted)
 {
-    if (error == PictureError::UnknownFormat)
+    switch (error) {
+    case PictureError::UnknownFormat:
         return OmbrixConvert::tr("Format d'image inconnu (%1 uniquement)").arg(accepted);
+    case PictureError::Corrupt:
+        return OmbrixConvert::tr("données de l'image incomplètes ou illisibles");
+    case PictureError::TooLarge:
+        return OmbrixConvert::tr("image trop grande (plus de %1 pixels)").arg(MaxPicturePixels);
+    case PictureError::WrongSize:
+    case PictureError::None:
+        break;
+    }
     return wrongSizeText();
 }
 
@@ -125,7 +137,11 @@ InputBytes readInput(const QString &path, qint64 maxBytes)
 
 FrameFile readFrameInput(const QString &path)
 {
-    const InputBytes input = readInput(path, StoreBytes);
+    return framesOfInput(path, readInput(path, StoreBytes));
+}
+
+FrameFile framesOfInput(const QString &path, const InputBytes &input)
+{
     FrameFile frames;
     if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
         refuseInput(path, frameFileSizeText(input.tooBig ? input.size : input.data.size()));
@@ -157,7 +173,7 @@ FrameFile readFramesOrPicture(const QString &path)
         return frames;
     }
     if (input.tooBig)
-        refuseInput(path, pictureTooBigText());
+        refuseInput(path, pictureTooBigText(PictureSizes::Display));
     if (isGif)
         refuseInput(path,
                     OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
@@ -167,21 +183,40 @@ FrameFile readFramesOrPicture(const QString &path)
     return {imageToFrame(picture.image).toByteArray(), 1};
 }
 
-QList<QImage> readPictures(const QString &path, int maxFrames)
+QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes)
 {
-    const InputBytes input = readInput(path, MaxPictureFileBytes);
+    return picturesOfInput(
+        path, readInput(path, sizes == PictureSizes::Any ? MaxAnyPictureFileBytes : MaxPictureFileBytes),
+        maxFrames, sizes);
+}
+
+bool isPictureInput(const InputBytes &input)
+{
+    return isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty();
+}
+
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes)
+{
     if (input.tooBig)
-        refuseInput(path, pictureTooBigText());
+        refuseInput(path, pictureTooBigText(sizes));
     if (isGifData(input.data)) {
         QList<QImage> pictures;
-        if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures);
+        const AnimationScreen screen =
+            sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
+        if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures, screen);
             error != AnimationError::None)
             refuseInput(path, animationErrorText(error));
         return pictures;
     }
+    // JPEG has no header check of its own: any size is decoded, then the size is checked.
+    const bool jpeg = sniffAnyPictureFormat(input.data) == QByteArrayLiteral("JPEG");
     Picture picture;
-    if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
-        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG ou GIF")));
+    const PictureError error = sizes == PictureSizes::Any || jpeg ? decodeAnyPicture(input.data, &picture)
+                                                                  : decodePicture(input.data, &picture);
+    if (error != PictureError::None)
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
+    if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))
+        refuseInput(path, wrongSizeText());
     if (maxFrames < 1)
         refuseInput(path, animationErrorText(AnimationError::TooManyFrames));
     return {picture.image};

@@ -25,6 +25,9 @@ InputBytes readInput(const QString &path, qint64 maxBytes);
 // The frames of a .bin file of 1 to 67 frames.
 FrameFile readFrameInput(const QString &path);
 
+// The frames of a .bin file already read.
+FrameFile framesOfInput(const QString &path, const InputBytes &input);
+
 // Frame number (from 0) of a file read from path, refused when the file holds fewer.
 Frame frameOf(const FrameFile &file, int number, const QString &path);
 
@@ -33,6 +36,17 @@ Frame frameOf(const FrameFile &file, int number, const QString &path);
 // valid .bin size, which is taken for the frames it would hold.
 FrameFile readFramesOrPicture(const QString &path);
 
-// The pictures of a BMP or PNG picture (one) or of an animated GIF (each of its pictures, at
-// most maxFrames of them), all 122 x 32.
-QList<QImage> readPictures(const QString &path, int maxFrames);
+// The picture sizes an input may have: the display's only, or any size up to the core's limits
+// (for a preparation to bring to the display), with transparency kept.
+enum class PictureSizes { Display, Any };
+
+// The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
+// at most maxFrames of them).
+QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display);
+
+// The same for an input already read (with MaxAnyPictureFileBytes as its limit for Any).
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames,
+                              PictureSizes sizes);
+
+// True when the content is a picture (BMP, PNG, JPEG or GIF) rather than frames.
+bool isPictureInput(const InputBytes &input);

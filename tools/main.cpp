@@ -23,7 +23,7 @@ struct Command {
 };
 
 const Command Commands[] = {
-    {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG ou GIF animé de 122 x 32 -> fichier .bin"),
+    {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG, JPEG ou GIF animé -> fichier .bin"),
      runToBin},
     {"to-image", QT_TRANSLATE_NOOP("OmbrixConvert", "image(s) d'un fichier .bin -> BMP ou PNG"), runToImage},
     {"export", QT_TRANSLATE_NOOP("OmbrixConvert", "image -> texte source C, assembleur PIC ou BASIC"),
@@ -31,6 +31,11 @@ const Command Commands[] = {
     {"dump", QT_TRANSLATE_NOOP("OmbrixConvert", "vidage hexadécimal d'une image d'un fichier .bin"), runDump},
     {"from-text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte exporté -> fichier .bin d'une image"),
      runFromText},
+    {"show",
+     QT_TRANSLATE_NOOP("OmbrixConvert", "dessine les trames d'un .bin ou d'une image dans le terminal"),
+     runShow},
+    {"pattern", QT_TRANSLATE_NOOP("OmbrixConvert", "trames de test pour vérifier le câblage de l'afficheur"),
+     runPattern},
 };
 
 QString programHelp()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "frames/frame.h"
+
+#include <QList>
+
+// Frames to flash on the panel when checking its wiring: each shows at a glance whether the
+// halves, pages, columns and bits arrive where they belong.
+enum class TestPattern {
+    Bytes,   // byte i holds i modulo 256, so the order of the bytes shows
+    Halves,  // the left half fully lit, the right half framed by a one-pixel line
+    Pages,   // eight frames: each page of each half lit in turn, left half first
+    Checker, // squares of 4 x 4 pixels, the top-left one lit
+    Border,  // a one-pixel line around the display's edge
+    Walk,    // 62 frames: one lit column walking every other column of each half, its first and
+             // last column included
+};
+
+QList<Frame> testPatternFrames(TestPattern pattern);

@@ -1,0 +1,393 @@
+// The preparation that turns any picture into a frame, the test patterns and the terminal preview.
+#include "frames/picturefile.h"
+#include "frames/preparation.h"
+#include "frames/terminalpreview.h"
+#include "frames/testpattern.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace FrameGeometry;
+
+Q_DECLARE_METATYPE(Dithering)
+Q_DECLARE_METATYPE(SizeMode)
+Q_DECLARE_METATYPE(TestPattern)
+
+namespace {
+
+QImage filled(int width, int height, QRgb colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+// Black and white pixels at random, the same for the same seed.
+QImage noise(int width, int height, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.bounded(2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+// Every pixel of the picture repeated over factor x factor pixels.
+QImage blownUp(const QImage &image, int factor)
+{
+    QImage big(image.width() * factor, image.height() * factor, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, image.pixel(x / factor, y / factor));
+    return big;
+}
+
+// The picture turned a quarter anticlockwise, pixel by pixel.
+QImage quarterAnticlockwise(const QImage &image)
+{
+    QImage turned(image.height(), image.width(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            turned.setPixel(y, image.width() - 1 - x, image.pixel(x, y));
+    return turned;
+}
+
+Frame prepared(const QImage &image, const Preparation &preparation)
+{
+    Frame frame;
+    const PreparationError error = prepareFrame(image, preparation, &frame);
+    if (error != PreparationError::None)
+        qWarning("prepareFrame refused the picture");
+    return frame;
+}
+
+Preparation dithered(Dithering dithering, SizeMode size = SizeMode::Exact)
+{
+    Preparation preparation;
+    preparation.dithering = dithering;
+    preparation.size = size;
+    return preparation;
+}
+
+int litCount(const Frame &frame)
+{
+    int count = 0;
+    for (const std::uint8_t byte : frame.bytes)
+        count += std::popcount(byte);
+    return count;
+}
+
+// A frame drawn from a tile of '#' (lit) and '.' (unlit) repeated over the whole display.
+Frame tiled(const QStringList &tile)
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const QString &row = tile[y % tile.size()];
+            frame.setLit(x, y, row[x % row.size()] == QLatin1Char('#'));
+        }
+    return frame;
+}
+
+QStringList fixtureFiles()
+{
+    QStringList files;
+    for (const char *folder : {"fuzz_bmp", "fuzz_png"}) {
+        const QDir corpus(QStringLiteral(OMBRIX_FUZZ_CORPUS "/") + QLatin1String(folder));
+        for (const QString &name : corpus.entryList(QDir::Files, QDir::Name))
+            files.append(corpus.filePath(name));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestPreparation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultIsTodaysConversion_data();
+    void defaultIsTodaysConversion();
+    void flatGreysLightTheirShare_data();
+    void flatGreysLightTheirShare();
+    void orderedPatternsAreFixed_data();
+    void orderedPatternsAreFixed();
+    void orientationGivesThePictureBack_data();
+    void orientationGivesThePictureBack();
+    void wholeFactorsKeepThePixels_data();
+    void wholeFactorsKeepThePixels();
+    void marginsAndTransparencyStayUnlit_data();
+    void marginsAndTransparencyStayUnlit();
+    void exactRefusesOtherSizes();
+    void testPatterns_data();
+    void testPatterns();
+    void terminalPreviewDrawsTwoRowsACharacter();
+};
+
+void TestPreparation::defaultIsTodaysConversion_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : fixtureFiles())
+        QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+}
+
+void TestPreparation::defaultIsTodaysConversion()
+{
+    QFETCH(QString, file);
+
+    Picture picture;
+    if (readPictureFile(file, &picture) != PictureError::None)
+        QSKIP("a fixture the picture reader refuses");
+    Preparation inverted;
+    inverted.invert = true;
+    const Frame today = imageToFrame(picture.image);
+    QCOMPARE(prepared(picture.image, Preparation()), today);
+    Frame flipped = today;
+    for (std::uint8_t &byte : flipped.bytes)
+        byte = static_cast<std::uint8_t>(~byte);
+    QCOMPARE(prepared(picture.image, inverted), flipped);
+}
+
+void TestPreparation::flatGreysLightTheirShare_data()
+{
+    QTest::addColumn<Dithering>("dithering");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<double>("tolerance"); // of the share of lit pixels
+
+    const std::pair<const char *, Dithering> ditherings[] = {{"floyd-steinberg", Dithering::FloydSteinberg},
+                                                             {"atkinson", Dithering::Atkinson},
+                                                             {"bayer4", Dithering::Bayer4},
+                                                             {"bayer8", Dithering::Bayer8}};
+    for (const auto &[name, dithering] : ditherings)
+        for (const int grey : {0, 32, 64, 96, 128, 160, 192, 224, 255}) {
+            // Atkinson passes on three quarters of the error only: it trades tone for contrast,
+            // pushing greys towards black and white, the more the further they are from the middle.
+            const double atkinsonTolerance = grey < 64 || grey > 192 ? 0.13 : 0.09;
+            const double tolerance = dithering == Dithering::Atkinson ? atkinsonTolerance : 0.03;
+            QTest::addRow("%s, grey %d", name, grey) << dithering << grey << tolerance;
+        }
+}
+
+void TestPreparation::flatGreysLightTheirShare()
+{
+    QFETCH(Dithering, dithering);
+    QFETCH(int, grey);
+    QFETCH(double, tolerance);
+
+    const QImage flat = filled(Width, Height, qRgb(grey, grey, grey));
+    const double expected = 1.0 - grey / 255.0;
+    for (const SizeMode size : {SizeMode::Exact, SizeMode::Fit}) {
+        const double share = litCount(prepared(flat, dithered(dithering, size))) / double(Width * Height);
+        QVERIFY2(std::abs(share - expected) <= tolerance,
+                 qPrintable(QStringLiteral("share %1, expected %2").arg(share).arg(expected)));
+    }
+}
+
+void TestPreparation::orderedPatternsAreFixed_data()
+{
+    QTest::addColumn<Dithering>("dithering");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<QStringList>("tile");
+
+    QTest::newRow("bayer4, half grey")
+        << Dithering::Bayer4 << 128 << QStringList{".#.#", "#.#.", ".#.#", "#.#."};
+    QTest::newRow("bayer4, a quarter lit")
+        << Dithering::Bayer4 << 191 << QStringList{"....", "#.#.", "....", "#.#."};
+    QTest::newRow("bayer4, one in 16 unlit")
+        << Dithering::Bayer4 << 16 << QStringList{".###", "####", "####", "####"};
+    QTest::newRow("bayer8, one in 64 lit")
+        << Dithering::Bayer8 << 252 << QStringList{"........", "........", "........", "........",
+                                                   "........", "........", "........", "#......."};
+    QTest::newRow("bayer8, half grey") << Dithering::Bayer8 << 128 << QStringList{".#.#.#.#", "#.#.#.#."};
+}
+
+void TestPreparation::orderedPatternsAreFixed()
+{
+    QFETCH(Dithering, dithering);
+    QFETCH(int, grey);
+    QFETCH(QStringList, tile);
+
+    // The pattern belongs to the display: a flat picture gives it whatever its size.
+    QCOMPARE(prepared(filled(Width, Height, qRgb(grey, grey, grey)), dithered(dithering)), tiled(tile));
+    QCOMPARE(prepared(filled(300, 200, qRgb(grey, grey, grey)), dithered(dithering, SizeMode::Fill)),
+             tiled(tile));
+}
+
+void TestPreparation::orientationGivesThePictureBack_data()
+{
+    QTest::addColumn<int>("quarterTurns"); // anticlockwise, undone by the rotation
+    QTest::addColumn<bool>("flipHorizontal");
+    QTest::addColumn<bool>("flipVertical");
+
+    QTest::newRow("90") << 1 << false << false;
+    QTest::newRow("180") << 2 << false << false;
+    QTest::newRow("270") << 3 << false << false;
+    QTest::newRow("flip horizontal") << 0 << true << false;
+    QTest::newRow("flip vertical") << 0 << false << true;
+    QTest::newRow("180 and both flips") << 2 << true << true;
+}
+
+void TestPreparation::orientationGivesThePictureBack()
+{
+    QFETCH(int, quarterTurns);
+    QFETCH(bool, flipHorizontal);
+    QFETCH(bool, flipVertical);
+
+    const QImage original = noise(Width, Height, 7);
+    QImage turned = original.mirrored(flipHorizontal, flipVertical);
+    for (int turn = 0; turn < quarterTurns; ++turn)
+        turned = quarterAnticlockwise(turned);
+    // Turned back clockwise, then flipped back: the order the preparation applies them.
+    Preparation preparation;
+    preparation.rotation = 90 * quarterTurns;
+    preparation.flipHorizontal = flipHorizontal;
+    preparation.flipVertical = flipVertical;
+    QCOMPARE(prepared(turned, preparation), imageToFrame(original));
+}
+
+void TestPreparation::wholeFactorsKeepThePixels_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<SizeMode>("size");
+
+    const QImage original = noise(Width, Height, 3);
+    QTest::newRow("fit, 244 x 64 of 2 x 2 blocks") << blownUp(original, 2) << SizeMode::Fit;
+    QTest::newRow("fill, 366 x 96 of 3 x 3 blocks") << blownUp(original, 3) << SizeMode::Fill;
+    QTest::newRow("stretch, 488 x 128") << blownUp(original, 4) << SizeMode::Stretch;
+    QTest::newRow("fit, the same size") << original << SizeMode::Fit;
+}
+
+void TestPreparation::wholeFactorsKeepThePixels()
+{
+    QFETCH(QImage, picture);
+    QFETCH(SizeMode, size);
+
+    const Frame expected = imageToFrame(noise(Width, Height, 3));
+    Preparation preparation;
+    preparation.size = size;
+    QCOMPARE(prepared(picture, preparation), expected);
+
+    // Enlarged by a whole factor, pixel art stays sharp: each pixel becomes a block.
+    const QImage quarter = noise(Width / 2, Height / 2, 5);
+    QCOMPARE(prepared(quarter, preparation), imageToFrame(blownUp(quarter, 2)));
+}
+
+void TestPreparation::marginsAndTransparencyStayUnlit_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<SizeMode>("size");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<QRect>("lit");
+
+    const QImage black = filled(64, 64, qRgb(0, 0, 0));
+    const QImage white = filled(64, 64, qRgb(255, 255, 255));
+    const QImage clear = filled(64, 64, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
+    QImage halfClear = filled(64, 32, qRgb(0, 0, 0), QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            halfClear.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << QRect(45, 0, 32, 32);
+    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << QRect(45, 0, 32, 32);
+    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect();
+    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect();
+    QTest::newRow("stretch, right half transparent")
+        << halfClear << SizeMode::Stretch << false << QRect(0, 0, HalfWidth, Height);
+}
+
+void TestPreparation::marginsAndTransparencyStayUnlit()
+{
+    QFETCH(QImage, picture);
+    QFETCH(SizeMode, size);
+    QFETCH(bool, invert);
+    QFETCH(QRect, lit);
+
+    Preparation preparation;
+    preparation.size = size;
+    preparation.invert = invert;
+    for (const Dithering dithering : {Dithering::None, Dithering::FloydSteinberg, Dithering::Bayer8}) {
+        preparation.dithering = dithering;
+        const Frame frame = prepared(picture, preparation);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                QVERIFY2(frame.isLit(x, y) == lit.contains(x, y),
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    }
+}
+
+void TestPreparation::exactRefusesOtherSizes()
+{
+    Frame frame = tiled({"#."});
+    const Frame before = frame;
+    Preparation turned;
+    turned.rotation = 90;
+    QCOMPARE(prepareFrame(filled(Width + 1, Height, qRgb(0, 0, 0)), Preparation(), &frame),
+             PreparationError::WrongSize);
+    QCOMPARE(prepareFrame(filled(Width, Height, qRgb(0, 0, 0)), turned, &frame), PreparationError::WrongSize);
+    QCOMPARE(prepareFrame(QImage(), dithered(Dithering::Atkinson, SizeMode::Fit), &frame),
+             PreparationError::NoPicture);
+    QCOMPARE(frame, before);
+    QCOMPARE(prepareFrame(filled(Height, Width, qRgb(0, 0, 0)), turned, &frame), PreparationError::None);
+    QCOMPARE(litCount(frame), Width * Height);
+}
+
+void TestPreparation::testPatterns_data()
+{
+    QTest::addColumn<TestPattern>("pattern");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QList<QPoint>>("lit");   // in the first frame
+    QTest::addColumn<QList<QPoint>>("unlit"); // in the first frame
+    QTest::addColumn<int>("litPixels");       // in the first frame
+
+    QTest::newRow("halves") << TestPattern::Halves << 1
+                            << QList<QPoint>{{0, 0}, {60, 31}, {61, 5}, {121, 9}, {90, 31}}
+                            << QList<QPoint>{{62, 1}, {120, 30}} << 61 * 32 + 2 * 61 + 2 * 30;
+    QTest::newRow("pages") << TestPattern::Pages << 8 << QList<QPoint>{{0, 0}, {60, 7}}
+                           << QList<QPoint>{{61, 0}, {0, 8}} << 61 * 8;
+    QTest::newRow("checker") << TestPattern::Checker << 1 << QList<QPoint>{{0, 0}, {3, 3}, {4, 4}}
+                             << QList<QPoint>{{4, 0}, {0, 4}} << 15 * 4 * 32 + 2 * 16;
+    QTest::newRow("border") << TestPattern::Border << 1 << QList<QPoint>{{0, 0}, {121, 31}, {60, 31}}
+                            << QList<QPoint>{{1, 1}, {61, 30}} << 2 * 122 + 2 * 30;
+    QTest::newRow("walk") << TestPattern::Walk << 62 << QList<QPoint>{{0, 0}, {0, 31}}
+                          << QList<QPoint>{{1, 0}} << 32;
+}
+
+void TestPreparation::testPatterns()
+{
+    QFETCH(TestPattern, pattern);
+    QFETCH(int, frames);
+    QFETCH(QList<QPoint>, lit);
+    QFETCH(QList<QPoint>, unlit);
+    QFETCH(int, litPixels);
+
+    const QList<Frame> made = testPatternFrames(pattern);
+    QCOMPARE(made.size(), frames);
+    QVERIFY(made.size() <= MaxFrames);
+    for (const QPoint &at : lit)
+        QVERIFY(made.first().isLit(at.x(), at.y()));
+    for (const QPoint &at : unlit)
+        QVERIFY(!made.first().isLit(at.x(), at.y()));
+    QCOMPARE(litCount(made.first()), litPixels);
+}
+
+void TestPreparation::terminalPreviewDrawsTwoRowsACharacter()
+{
+    Frame frame;
+    frame.setLit(0, 0, true); // upper only
+    frame.setLit(1, 1, true); // lower only
+    frame.setLit(2, 0, true); // both
+    frame.setLit(2, 1, true);
+    frame.setLit(121, 31, true);
+    const QStringList unicode = terminalPreview(frame, PreviewCharacters::Unicode).split(QLatin1Char('\n'));
+    const QStringList ascii = terminalPreview(frame, PreviewCharacters::Ascii).split(QLatin1Char('\n'));
+    QCOMPARE(unicode.size(), 17); // 16 lines, each ended by a line break
+    QCOMPARE(unicode.first(), QStringLiteral("\u2580\u2584\u2588") + QString(119, QLatin1Char(' ')));
+    QCOMPARE(ascii.first(), QStringLiteral("\".#") + QString(119, QLatin1Char(' ')));
+    QCOMPARE(ascii[15], QString(121, QLatin1Char(' ')) + QLatin1Char('.'));
+    QVERIFY(unicode.last().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPreparation)
+#include "tst_preparation.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "frames/preparation.h"
+#include "tools/commandline.h"
+
+#include <QImage>
+#include <QString>
+
+// The options that say how a picture becomes a frame, shared by the commands that read pictures:
+// --size, --dither, --rotate, --flip, --threshold and --invert.
+class PreparationOptions {
+public:
+    // Adds the options to the command line, before it parses.
+    explicit PreparationOptions(CommandLine &commandLine);
+
+    // The preparation the parsed options ask for; a bad value is a usage error.
+    Preparation preparation() const;
+
+    // True when any of the options was given.
+    bool anyGiven() const;
+
+private:
+    CommandLine &commandLine;
+    QCommandLineOption size;
+    QCommandLineOption dither;
+    QCommandLineOption rotate;
+    QCommandLineOption flip;
+    QCommandLineOption threshold;
+    QCommandLineOption invert;
+};
+
+// The frame a picture read from path becomes; a picture of the wrong size for an exact
+// preparation is refused as bad input.
+Frame preparedFrame(const QImage &picture, const Preparation &preparation, const QString &path);
