@@ -3,6 +3,10 @@
 #include "frames/frame.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
 
 // The six delimiter texts of an export, as typed (the "$tab" notation not yet expanded).
 struct ExportDelimiters {
@@ -36,6 +40,18 @@ QString exportText(const ExportSettings &settings, const Frame &frame);
 
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
+
+// One byte's entry in a hexDump() text: which byte, its value as written, where its digits begin.
+struct HexDumpEntry {
+    int byte;
+    std::uint8_t value;
+    qsizetype firstDigit;
+    friend bool operator==(const HexDumpEntry &, const HexDumpEntry &) = default;
+};
+
+// The entry one of whose two digits is the character at position of dump; nothing on a line
+// break, on a comma, outside the text, or where the text holds no hexadecimal digits.
+std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position);
 
 // Index of the first character of text that Latin-1 cannot hold, or -1 when all of it fits.
 // The export file is Latin-1: a character beyond it must be refused, not written as another.
