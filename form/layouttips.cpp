@@ -33,11 +33,12 @@ QString LayoutTips::pixel(QPoint pixel, std::optional<bool> lit, std::optional<i
 QString LayoutTips::dumpEntry(const HexDumpEntry &entry)
 {
     const BytePlace place = bytePlace(entry.byte);
+    // The value is written as the dump writes it, upper-case.
     return tr("%1 : x %2, lignes %3 à %4\nvaleur 0x%5, de haut en bas : %6")
         .arg(byteAndPlace(entry.byte))
         .arg(place.x)
         .arg(place.firstRow)
         .arg(place.firstRow + FrameGeometry::PageRows - 1)
-        .arg(entry.value, 2, 16, QLatin1Char('0'))
+        .arg(QString::number(entry.value, 16).toUpper().rightJustified(2, QLatin1Char('0')))
         .arg(columnBits(entry.value));
 }
