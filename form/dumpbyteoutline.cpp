@@ -58,7 +58,9 @@ void DumpByteOutline::refresh()
     const std::optional<HexDumpEntry> atCursor = dump->hasFocus() ? entryAtCursor() : std::nullopt;
     // Screen readers learn the byte under the cursor, as the tool tip tells it.
     dump->setAccessibleDescription(atCursor ? LayoutTips::dumpEntry(*atCursor) : QString());
-    const std::optional<int> byte = hovered ? hovered : atCursor ? std::optional(atCursor->byte) : std::nullopt;
+    const std::optional<int> byte = hovered    ? hovered
+                                    : atCursor ? std::optional(atCursor->byte)
+                                               : std::nullopt;
     if (byte == outlined)
         return;
     outlined = byte;
@@ -125,7 +127,8 @@ void DumpByteOutline::showCursorTip()
     const std::optional<HexDumpEntry> entry = dump->hasFocus() ? entryAtCursor() : std::nullopt;
     if (!entry)
         return;
+    // Below the caret, where a tip shown for the pointer would be.
     const QRect caret = dump->cursorRect();
-    QToolTip::showText(dump->viewport()->mapToGlobal(caret.bottomRight()), LayoutTips::dumpEntry(*entry),
+    QToolTip::showText(dump->viewport()->mapToGlobal(caret.topLeft()), LayoutTips::dumpEntry(*entry),
                        dump->viewport());
 }

@@ -24,7 +24,7 @@ QString LayoutTips::pixel(QPoint pixel, std::optional<bool> lit, std::optional<i
         text = (*lit ? tr("%1 — allumé") : tr("%1 — éteint")).arg(text);
     if (grey) {
         const QString comparison = *grey < FrameGeometry::LitThreshold ? tr("niveau de gris %1 < seuil %2")
-                                                                        : tr("niveau de gris %1 ≥ seuil %2");
+                                                                       : tr("niveau de gris %1 ≥ seuil %2");
         text += QLatin1Char('\n') + comparison.arg(*grey).arg(FrameGeometry::LitThreshold);
     }
     return text;
@@ -34,7 +34,7 @@ QString LayoutTips::dumpEntry(const HexDumpEntry &entry)
 {
     const BytePlace place = bytePlace(entry.byte);
     // The value is written as the dump writes it, upper-case.
-    return tr("%1 : x %2, lignes %3 à %4\nvaleur 0x%5, de haut en bas : %6")
+    return tr("%1\nx %2, lignes %3 à %4\nvaleur 0x%5, de haut en bas : %6")
         .arg(byteAndPlace(entry.byte))
         .arg(place.x)
         .arg(place.firstRow)

@@ -7,7 +7,8 @@
 
 PixelTip::PixelTip(QLabel *label, StateOf stateOf) : QObject(label), label(label), stateOf(std::move(stateOf))
 {
-    new PointerTip(label, [this](QPoint point) { return tipAt(point); }, this);
+    const auto textAt = [this](QPoint point) { return tipAt(point); };
+    new PointerTip(label, textAt, this);
 }
 
 PixelTip *PixelTip::overFrame(QLabel *label, std::function<std::optional<Frame>()> shownFrame)

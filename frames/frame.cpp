@@ -195,7 +195,9 @@ QRgb monoColour(const QList<QRgb> &table, int index)
 Frame fromMono(const QImage &image, int width, int height, int limit)
 {
     const QList<QRgb> table = image.colorTable();
-    auto litMask = [&](int index) -> unsigned { return isLitColour(monoColour(table, index), limit) ? 0xFF : 0; };
+    auto litMask = [&](int index) -> unsigned {
+        return isLitColour(monoColour(table, index), limit) ? 0xFF : 0;
+    };
     const unsigned clearMask = litMask(0);
     const unsigned setMask = litMask(1);
     const PixelSpread &spread = image.format() == QImage::Format_Mono ? HighBitFirst : LowBitFirst;

@@ -396,7 +396,8 @@ void tst_ExportText::hexDumpEntries()
         return;
     }
     QCOMPARE(entry, (HexDumpEntry{byte, frame.bytes[static_cast<std::size_t>(byte)], firstDigit}));
-    QCOMPARE(dump.mid(firstDigit, 2), QStringLiteral("%1").arg(entry->value, 2, 16, QLatin1Char('0')).toUpper());
+    QCOMPARE(dump.mid(firstDigit, 2),
+             QStringLiteral("%1").arg(entry->value, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 // Text that is not a dump, or was cut short, names no byte.

@@ -25,8 +25,8 @@ using namespace FrameGeometry;
 namespace {
 
 // Pixels lit in the test frame: the corners of the halves and pages the tables point at.
-const QList<QPoint> litPixels = {QPoint(0, 0), QPoint(61, 0), QPoint(37, 12), QPoint(0, 8), QPoint(121, 31),
-                                 QPoint(0, 31)};
+const QList<QPoint> litPixels = {QPoint(0, 0), QPoint(61, 0),   QPoint(37, 12),
+                                 QPoint(0, 8), QPoint(121, 31), QPoint(0, 31)};
 
 Frame testFrame()
 {
@@ -101,12 +101,14 @@ QPoint characterCentre(QPlainTextEdit *dump, int position)
     QScrollBar *scroll = dump->verticalScrollBar();
     while (dump->cursorRect(cursor).top() < 0 && scroll->value() > scroll->minimum())
         scroll->setValue(scroll->value() - 1);
-    while (dump->cursorRect(cursor).bottom() >= dump->viewport()->height() && scroll->value() < scroll->maximum())
+    while (dump->cursorRect(cursor).bottom() >= dump->viewport()->height() &&
+           scroll->value() < scroll->maximum())
         scroll->setValue(scroll->value() + 1);
     const QRect before = dump->cursorRect(cursor);
     cursor.setPosition(position + 1);
     const QRect after = dump->cursorRect(cursor);
-    const int right = after.top() == before.top() ? after.x() : before.x() + 2 * dump->fontMetrics().averageCharWidth();
+    const int right =
+        after.top() == before.top() ? after.x() : before.x() + 2 * dump->fontMetrics().averageCharWidth();
     return QPoint((before.x() + right) / 2, before.center().y());
 }
 
@@ -208,7 +210,8 @@ void tst_LayoutTips::frameTips()
     PixelTip::overFrame(&small, [] { return std::optional(testFrame()); });
     small.show();
     QLabel *label = scale == 2 ? converter.dialog.PixmapBin : &small;
-    for (const QPoint corner : {QPoint(0, 0), QPoint(scale - 1, 0), QPoint(0, scale - 1), QPoint(scale - 1, scale - 1)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(scale - 1, 0), QPoint(0, scale - 1), QPoint(scale - 1, scale - 1)})
         QCOMPARE(tipAt(label, pixel * scale + corner), tip);
 }
 
@@ -223,16 +226,18 @@ void tst_LayoutTips::pictureTips_data()
         << QPoint(75, 25)
         << "x 37, y 12 : octet 98 (moitié gauche, page 1, colonne 37), bit 4 — allumé\n"
            "niveau de gris 39 < seuil 40";
-    QTest::newRow("at the threshold") << QPoint(122, 16)
-                                      << "x 61, y 8 : octet 305 (moitié droite, page 1, colonne 0), bit 0 — éteint\n"
-                                         "niveau de gris 40 ≥ seuil 40";
+    QTest::newRow("at the threshold")
+        << QPoint(122, 16)
+        << "x 61, y 8 : octet 305 (moitié droite, page 1, colonne 0), bit 0 — éteint\n"
+           "niveau de gris 40 ≥ seuil 40";
     QTest::newRow("just above the threshold")
         << QPoint(121, 63)
         << "x 60, y 31 : octet 243 (moitié gauche, page 3, colonne 60), bit 7 — éteint\n"
            "niveau de gris 41 ≥ seuil 40";
-    QTest::newRow("white corner") << QPoint(243, 63)
-                                  << "x 121, y 31 : octet 487 (moitié droite, page 3, colonne 60), bit 7 — éteint\n"
-                                     "niveau de gris 255 ≥ seuil 40";
+    QTest::newRow("white corner")
+        << QPoint(243, 63)
+        << "x 121, y 31 : octet 487 (moitié droite, page 3, colonne 60), bit 7 — éteint\n"
+           "niveau de gris 255 ≥ seuil 40";
 }
 
 // Over the picture to convert, the tip adds the grey level that decides the pixel.
@@ -356,19 +361,19 @@ void tst_LayoutTips::dumpTips_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("tip");
     QTest::newRow("byte 0") << digitOf(0)
-                            << "octet 0 (moitié gauche, page 0, colonne 0) : x 0, lignes 0 à 7\n"
+                            << "octet 0 (moitié gauche, page 0, colonne 0)\nx 0, lignes 0 à 7\n"
                                "valeur 0x01, de haut en bas : 10000000";
     QTest::newRow("byte 98") << digitOf(98) + 1
-                             << "octet 98 (moitié gauche, page 1, colonne 37) : x 37, lignes 8 à 15\n"
+                             << "octet 98 (moitié gauche, page 1, colonne 37)\nx 37, lignes 8 à 15\n"
                                 "valeur 0x10, de haut en bas : 00001000";
     QTest::newRow("byte 244") << digitOf(244)
-                              << "octet 244 (moitié droite, page 0, colonne 0) : x 61, lignes 0 à 7\n"
+                              << "octet 244 (moitié droite, page 0, colonne 0)\nx 61, lignes 0 à 7\n"
                                  "valeur 0x01, de haut en bas : 10000000";
     QTest::newRow("byte 487") << digitOf(487)
-                              << "octet 487 (moitié droite, page 3, colonne 60) : x 121, lignes 24 à 31\n"
+                              << "octet 487 (moitié droite, page 3, colonne 60)\nx 121, lignes 24 à 31\n"
                                  "valeur 0x80, de haut en bas : 00000001";
     QTest::newRow("an unlit byte") << digitOf(5)
-                                   << "octet 5 (moitié gauche, page 0, colonne 5) : x 5, lignes 0 à 7\n"
+                                   << "octet 5 (moitié gauche, page 0, colonne 5)\nx 5, lignes 0 à 7\n"
                                       "valeur 0x00, de haut en bas : 00000000";
     QTest::newRow("comma") << digitOf(5) + 2 << QString();
     QTest::newRow("line break") << 49 << QString();
@@ -435,7 +440,7 @@ void tst_LayoutTips::keyboardAlone()
         QTest::keyClick(dump, Qt::Key_Right);
     QCOMPARE(dump->textCursor().position(), digitOf(17));
     QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(QRect(16, 0, 3, 9)));
-    const QString expected = "octet 17 (moitié gauche, page 0, colonne 17) : x 17, lignes 0 à 7\n"
+    const QString expected = "octet 17 (moitié gauche, page 0, colonne 17)\nx 17, lignes 0 à 7\n"
                              "valeur 0x00, de haut en bas : 00000000";
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), expected);
@@ -448,8 +453,9 @@ void tst_LayoutTips::formUnchanged()
     maindialogImpl converter;
     mainDialogBase form;
     QCOMPARE(converter.findChildren<QWidget *>().size(), form.findChildren<QWidget *>().size());
-    for (QWidget *widget : {static_cast<QWidget *>(converter.PixmapBmp), static_cast<QWidget *>(converter.PixmapBin),
-                            static_cast<QWidget *>(converter.PixmapBinMini), static_cast<QWidget *>(converter.TextView1)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(converter.PixmapBmp), static_cast<QWidget *>(converter.PixmapBin),
+          static_cast<QWidget *>(converter.PixmapBinMini), static_cast<QWidget *>(converter.TextView1)})
         QCOMPARE(widget->toolTip(), QString());
     QCOMPARE(converter.ListView1->toolTip(), form.ListView1->toolTip());
     QCOMPARE(converter.LCDindex->toolTip(), form.LCDindex->toolTip());
