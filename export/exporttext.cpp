@@ -150,16 +150,15 @@ QString hexDump(const Frame &frame)
     return text.finished();
 }
 
-// The value of a hexadecimal digit, or -1 for any other character.
-static int hexDigitValue(QChar c)
+int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
     if (u >= u'a' && u <= u'f')
         return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
     return -1;
 }
 

@@ -41,6 +41,9 @@ QString exportText(const ExportSettings &settings, const Frame &frame);
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(QChar c);
+
 // One byte's entry in a hexDump() text: which byte, its value as written, where its digits begin.
 struct HexDumpEntry {
     int byte;

@@ -69,6 +69,18 @@ void movePointer(QWidget *widget, QPoint point)
     QApplication::sendEvent(widget, &move);
 }
 
+// The pixels of the preview drawn in the outline's red.
+QList<QPoint> redPixels(QLabel *preview)
+{
+    const QImage shown = preview->grab().toImage();
+    QList<QPoint> red;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0))
+                red.append(QPoint(x, y));
+    return red;
+}
+
 // The converter on screen with the test frame loaded and the test picture read.
 struct ShownConverter {
     QTemporaryDir dir;
@@ -89,7 +101,30 @@ struct ShownConverter {
         dialog.show();
     }
 
-    QPlainTextEdit *dump() const { return dialog.TextView1; }
+    // Goes to the page "Contenu Binaire"; with focused, the window is active and the dump has the
+    // keyboard focus.
+    QPlainTextEdit *openDump(bool focused)
+    {
+        dialog.TabBitmap->setCurrentIndex(2);
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            qFatal("the converter is not shown");
+        if (focused) {
+            dialog.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialog))
+                qFatal("the converter does not become active");
+            dialog.TextView1->setFocus();
+        }
+        return dialog.TextView1;
+    }
+
+    void placeCursor(int position)
+    {
+        QTextCursor cursor = dialog.TextView1->textCursor();
+        cursor.setPosition(position);
+        dialog.TextView1->setTextCursor(cursor);
+    }
+
+    QList<QPoint> outlined() const { return redPixels(dialog.PixmapBinMini); }
 };
 
 // The middle of the character at position in the dump, in its viewport's coordinates, scrolled
@@ -110,18 +145,6 @@ QPoint characterCentre(QPlainTextEdit *dump, int position)
     const int right =
         after.top() == before.top() ? after.x() : before.x() + 2 * dump->fontMetrics().averageCharWidth();
     return QPoint((before.x() + right) / 2, before.center().y());
-}
-
-// The pixels of the preview drawn in the outline's red.
-QList<QPoint> redPixels(QLabel *preview)
-{
-    const QImage shown = preview->grab().toImage();
-    QList<QPoint> red;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) == qRgb(255, 0, 0))
-                red.append(QPoint(x, y));
-    return red;
 }
 
 QList<QPoint> border(const QRect &rect)
@@ -340,20 +363,12 @@ void tst_LayoutTips::dumpOutline()
     QFETCH(int, byte);
     QFETCH(QRect, ring);
     ShownConverter converter;
-    converter.dialog.TabBitmap->setCurrentIndex(2);
-    QVERIFY(QTest::qWaitForWindowExposed(&converter.dialog));
-    QPlainTextEdit *dump = converter.dump();
-    if (byCursor) {
-        converter.dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&converter.dialog));
-        dump->setFocus();
-        QTextCursor cursor = dump->textCursor();
-        cursor.setPosition(position);
-        dump->setTextCursor(cursor);
-    } else {
+    QPlainTextEdit *dump = converter.openDump(byCursor);
+    if (byCursor)
+        converter.placeCursor(position);
+    else
         movePointer(dump->viewport(), characterCentre(dump, position));
-    }
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(ring));
+    QCOMPARE(converter.outlined(), border(ring));
 }
 
 void tst_LayoutTips::dumpTips_data()
@@ -384,9 +399,7 @@ void tst_LayoutTips::dumpTips()
     QFETCH(int, position);
     QFETCH(QString, tip);
     ShownConverter converter;
-    converter.dialog.TabBitmap->setCurrentIndex(2);
-    QVERIFY(QTest::qWaitForWindowExposed(&converter.dialog));
-    QPlainTextEdit *dump = converter.dump();
+    QPlainTextEdit *dump = converter.openDump(false);
     QCOMPARE(tipAt(dump->viewport(), characterCentre(dump, position)), tip);
 }
 
@@ -395,25 +408,19 @@ void tst_LayoutTips::dumpTips()
 void tst_LayoutTips::outlineGoesWhenPointerAndCursorLeave()
 {
     ShownConverter converter;
-    converter.dialog.TabBitmap->setCurrentIndex(2);
-    converter.dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&converter.dialog));
-    QPlainTextEdit *dump = converter.dump();
-    dump->setFocus();
-    QTextCursor cursor = dump->textCursor();
-    cursor.setPosition(digitOf(2));
-    dump->setTextCursor(cursor);
+    QPlainTextEdit *dump = converter.openDump(true);
+    converter.placeCursor(digitOf(2));
     const QList<QPoint> cursorRing = border(QRect(1, 0, 3, 9));
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), cursorRing);
+    QCOMPARE(converter.outlined(), cursorRing);
 
     movePointer(dump->viewport(), characterCentre(dump, digitOf(98)));
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(QRect(36, 7, 3, 10)));
+    QCOMPARE(converter.outlined(), border(QRect(36, 7, 3, 10)));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(dump->viewport(), &leave);
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), cursorRing);
+    QCOMPARE(converter.outlined(), cursorRing);
 
     converter.dialog.ListView1->setFocus();
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), QList<QPoint>());
+    QCOMPARE(converter.outlined(), QList<QPoint>());
 }
 
 // With the keyboard only: the arrow keys move the cursor over the read-only dump, the byte under
@@ -421,25 +428,21 @@ void tst_LayoutTips::outlineGoesWhenPointerAndCursorLeave()
 void tst_LayoutTips::keyboardAlone()
 {
     ShownConverter converter;
-    converter.dialog.TabBitmap->setCurrentIndex(2);
-    converter.dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&converter.dialog));
-    QPlainTextEdit *dump = converter.dump();
-    dump->setFocus();
+    QPlainTextEdit *dump = converter.openDump(true);
     QCOMPARE(dump->textCursor().position(), 0);
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), QList<QPoint>());
+    QCOMPARE(converter.outlined(), QList<QPoint>());
 
     QTest::keyClick(dump, Qt::Key_Right);
     QCOMPARE(dump->textCursor().position(), digitOf(0));
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(QRect(0, 0, 2, 9)));
+    QCOMPARE(converter.outlined(), border(QRect(0, 0, 2, 9)));
     // Right to the comma after byte 0: still byte 0; then on to the next line's second byte.
     QTest::keyClick(dump, Qt::Key_Right);
     QTest::keyClick(dump, Qt::Key_Right);
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(QRect(0, 0, 2, 9)));
+    QCOMPARE(converter.outlined(), border(QRect(0, 0, 2, 9)));
     for (int position = digitOf(0) + 2; position < digitOf(17); ++position)
         QTest::keyClick(dump, Qt::Key_Right);
     QCOMPARE(dump->textCursor().position(), digitOf(17));
-    QCOMPARE(redPixels(converter.dialog.PixmapBinMini), border(QRect(16, 0, 3, 9)));
+    QCOMPARE(converter.outlined(), border(QRect(16, 0, 3, 9)));
     const QString expected = "octet 17 (moitié gauche, page 0, colonne 17)\nx 17, lignes 0 à 7\n"
                              "valeur 0x00, de haut en bas : 00000000";
     QVERIFY(QToolTip::isVisible());
