@@ -429,6 +429,8 @@ void tst_LayoutTips::keyboardAlone()
 {
     ShownConverter converter;
     QPlainTextEdit *dump = converter.openDump(true);
+    QVERIFY(dump->focusPolicy() & Qt::TabFocus);
+    QVERIFY(dump->isReadOnly());
     QCOMPARE(dump->textCursor().position(), 0);
     QCOMPARE(converter.outlined(), QList<QPoint>());
 
