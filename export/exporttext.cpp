@@ -136,20 +136,6 @@ constexpr int DumpPerLine = 16;
 constexpr int DumpEntryWidth = 3;
 constexpr int DumpLineWidth = 1 + DumpPerLine * DumpEntryWidth;
 
-QString hexDump(const Frame &frame)
-{
-    constexpr int Lines = (FrameGeometry::Bytes - 1) / DumpPerLine + 1;
-    TextWriter text(FrameGeometry::Bytes * DumpEntryWidth + Lines);
-    for (int start = 0; start < FrameGeometry::Bytes; start += DumpPerLine) {
-        text.add(QLatin1Char('\n'));
-        for (int k = start; k < std::min(start + DumpPerLine, FrameGeometry::Bytes); ++k) {
-            text.addHexByte(frame.bytes[static_cast<std::size_t>(k)]);
-            text.add(QLatin1Char(','));
-        }
-    }
-    return text.finished();
-}
-
 int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -179,6 +165,20 @@ std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position)
     if (high < 0 || low < 0)
         return std::nullopt;
     return HexDumpEntry{int(byte), std::uint8_t(16 * high + low), firstDigit};
+}
+
+QString hexDump(const Frame &frame)
+{
+    constexpr int Lines = (FrameGeometry::Bytes - 1) / DumpPerLine + 1;
+    TextWriter text(FrameGeometry::Bytes * DumpEntryWidth + Lines);
+    for (int start = 0; start < FrameGeometry::Bytes; start += DumpPerLine) {
+        text.add(QLatin1Char('\n'));
+        for (int k = start; k < std::min(start + DumpPerLine, FrameGeometry::Bytes); ++k) {
+            text.addHexByte(frame.bytes[static_cast<std::size_t>(k)]);
+            text.add(QLatin1Char(','));
+        }
+    }
+    return text.finished();
 }
 
 qsizetype firstNonLatin1(const QString &text)

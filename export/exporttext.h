@@ -38,9 +38,6 @@ QString expandTabNotation(const QString &text);
 // The source text of one frame: banner, table start, the 488 bytes in hexadecimal, table end.
 QString exportText(const ExportSettings &settings, const Frame &frame);
 
-// The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
-QString hexDump(const Frame &frame);
-
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int hexDigitValue(QChar c);
 
@@ -55,6 +52,9 @@ struct HexDumpEntry {
 // The entry one of whose two digits is the character at position of dump; nothing on a line
 // break, on a comma, outside the text, or where the text holds no hexadecimal digits.
 std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position);
+
+// The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
+QString hexDump(const Frame &frame);
 
 // Index of the first character of text that Latin-1 cannot hold, or -1 when all of it fits.
 // The export file is Latin-1: a character beyond it must be refused, not written as another.

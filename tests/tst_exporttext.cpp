@@ -107,11 +107,11 @@ private slots:
     void tabNotationSplitAcrossFieldsStays();
     void emptyDelimiters();
     void bytesPerLineBelowOneIsOnePerLine();
-    void hexDumpOfBlankFrame();
-    void hexDumpDigits();
     void hexDumpEntries_data();
     void hexDumpEntries();
     void hexDumpEntriesNeedDigits();
+    void hexDumpOfBlankFrame();
+    void hexDumpDigits();
     void firstNonLatin1_data();
     void firstNonLatin1();
     void cPresetCompiles_data();
@@ -336,30 +336,6 @@ void tst_ExportText::bytesPerLineBelowOneIsOnePerLine()
     QCOMPARE(exportText(settingsFor(ExportPreset::C, -3), Frame{}), onePerLine);
 }
 
-void tst_ExportText::hexDumpOfBlankFrame()
-{
-    const QString dump = hexDump(Frame{});
-    QVERIFY(dump.startsWith(QLatin1Char('\n')));
-    QVERIFY(!dump.endsWith(QLatin1Char('\n')));
-    const QStringList lines = dump.mid(1).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 31);
-    for (int l = 0; l < 30; ++l)
-        QCOMPARE(lines[l], QStringLiteral("00,").repeated(16));
-    QCOMPARE(lines[30], QStringLiteral("00,").repeated(8));
-}
-
-void tst_ExportText::hexDumpDigits()
-{
-    Frame frame;
-    frame.bytes[0] = 0xA5;
-    frame.bytes[16] = 0x0F;
-    frame.bytes[487] = 0xFF;
-    const QStringList lines = hexDump(frame).mid(1).split(QLatin1Char('\n'));
-    QVERIFY(lines[0].startsWith(QLatin1String("A5,00,")));
-    QVERIFY(lines[1].startsWith(QLatin1String("0F,00,")));
-    QVERIFY(lines[30].endsWith(QLatin1String("00,FF,")));
-}
-
 void tst_ExportText::hexDumpEntries_data()
 {
     QTest::addColumn<int>("position");
@@ -408,6 +384,30 @@ void tst_ExportText::hexDumpEntriesNeedDigits()
     QCOMPARE(hexDumpEntryAt(u"\nG0,", 2), std::nullopt);
     QCOMPARE(hexDumpEntryAt(u"\n+F,", 2), std::nullopt);
     QCOMPARE(hexDumpEntryAt(u"\nab,", 1), (HexDumpEntry{0, 0xAB, 1}));
+}
+
+void tst_ExportText::hexDumpOfBlankFrame()
+{
+    const QString dump = hexDump(Frame{});
+    QVERIFY(dump.startsWith(QLatin1Char('\n')));
+    QVERIFY(!dump.endsWith(QLatin1Char('\n')));
+    const QStringList lines = dump.mid(1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 31);
+    for (int l = 0; l < 30; ++l)
+        QCOMPARE(lines[l], QStringLiteral("00,").repeated(16));
+    QCOMPARE(lines[30], QStringLiteral("00,").repeated(8));
+}
+
+void tst_ExportText::hexDumpDigits()
+{
+    Frame frame;
+    frame.bytes[0] = 0xA5;
+    frame.bytes[16] = 0x0F;
+    frame.bytes[487] = 0xFF;
+    const QStringList lines = hexDump(frame).mid(1).split(QLatin1Char('\n'));
+    QVERIFY(lines[0].startsWith(QLatin1String("A5,00,")));
+    QVERIFY(lines[1].startsWith(QLatin1String("0F,00,")));
+    QVERIFY(lines[30].endsWith(QLatin1String("00,FF,")));
 }
 
 void tst_ExportText::firstNonLatin1_data()
