@@ -56,8 +56,11 @@ std::optional<HexDumpEntry> DumpByteOutline::entryAtCursor() const
 void DumpByteOutline::refresh()
 {
     const std::optional<HexDumpEntry> atCursor = dump->hasFocus() ? entryAtCursor() : std::nullopt;
-    // Screen readers learn the byte under the cursor, as the tool tip tells it.
-    dump->setAccessibleDescription(atCursor ? LayoutTips::dumpEntry(*atCursor) : QString());
+    // Screen readers learn the byte under the cursor, as the tool tip tells it; they are told only
+    // of a change, not of every move of the pointer.
+    const QString description = atCursor ? LayoutTips::dumpEntry(*atCursor) : QString();
+    if (description != dump->accessibleDescription())
+        dump->setAccessibleDescription(description);
     const std::optional<int> byte = hovered    ? hovered
                                     : atCursor ? std::optional(atCursor->byte)
                                                : std::nullopt;
