@@ -9,6 +9,10 @@ set(OMBRIX_GUI_SOURCES
   app/motifplusstyle.h       app/motifplusstyle.cpp
   app/cdestyle.h             app/cdestyle.cpp
   form/framelistview.h       form/framelistview.cpp
+  form/layouttips.h          form/layouttips.cpp
+  form/pointertip.h          form/pointertip.cpp
+  form/pixeltip.h            form/pixeltip.cpp
+  form/dumpbyteoutline.h     form/dumpbyteoutline.cpp
   form/maindialogbase.h      form/maindialogbase.cpp
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
   export/exportcommands.cpp

@@ -139,14 +139,49 @@ QString exportText(const ExportSettings &settings, const Frame &frame)
     return text.finished();
 }
 
+// The hex dump: every line begins with a line break and holds up to 16 entries "XX,".
+constexpr int DumpPerLine = 16;
+constexpr int DumpEntryWidth = 3;
+constexpr int DumpLineWidth = 1 + DumpPerLine * DumpEntryWidth;
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position)
+{
+    if (position < 0 || position >= dump.size())
+        return std::nullopt;
+    const qsizetype line = position / DumpLineWidth;
+    const qsizetype inLine = position % DumpLineWidth - 1; // -1 on the line break
+    if (inLine < 0 || inLine % DumpEntryWidth == DumpEntryWidth - 1)
+        return std::nullopt;
+    const qsizetype byte = line * DumpPerLine + inLine / DumpEntryWidth;
+    const qsizetype firstDigit = position - inLine % DumpEntryWidth;
+    if (byte >= FrameGeometry::Bytes || firstDigit + 2 > dump.size())
+        return std::nullopt;
+    const int high = hexDigitValue(dump[firstDigit]);
+    const int low = hexDigitValue(dump[firstDigit + 1]);
+    if (high < 0 || low < 0)
+        return std::nullopt;
+    return HexDumpEntry{int(byte), std::uint8_t(16 * high + low), firstDigit};
+}
+
 QString hexDump(const Frame &frame)
 {
-    constexpr int PerLine = 16;
-    constexpr int Lines = (FrameGeometry::Bytes - 1) / PerLine + 1;
-    TextWriter text(FrameGeometry::Bytes * 3 + Lines);
-    for (int start = 0; start < FrameGeometry::Bytes; start += PerLine) {
+    constexpr int Lines = (FrameGeometry::Bytes - 1) / DumpPerLine + 1;
+    TextWriter text(FrameGeometry::Bytes * DumpEntryWidth + Lines);
+    for (int start = 0; start < FrameGeometry::Bytes; start += DumpPerLine) {
         text.add(QLatin1Char('\n'));
-        for (int k = start; k < std::min(start + PerLine, FrameGeometry::Bytes); ++k) {
+        for (int k = start; k < std::min(start + DumpPerLine, FrameGeometry::Bytes); ++k) {
             text.addHexByte(frame.bytes[static_cast<std::size_t>(k)]);
             text.add(QLatin1Char(','));
         }

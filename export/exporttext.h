@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
 
 // The six delimiter texts of an export, as typed (the "$tab" notation not yet expanded).
 struct ExportDelimiters {
@@ -38,6 +42,21 @@ QString expandTabNotation(const QString &text);
 
 // The source text of one frame: banner, table start, the 488 bytes in hexadecimal, table end.
 QString exportText(const ExportSettings &settings, const Frame &frame);
+
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(QChar c);
+
+// One byte's entry in a hexDump() text: which byte, its value as written, where its digits begin.
+struct HexDumpEntry {
+    int byte;
+    std::uint8_t value;
+    qsizetype firstDigit;
+    friend bool operator==(const HexDumpEntry &, const HexDumpEntry &) = default;
+};
+
+// The entry one of whose two digits is the character at position of dump; nothing on a line
+// break, on a comma, outside the text, or where the text holds no hexadecimal digits.
+std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position);
 
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);

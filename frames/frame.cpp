@@ -137,16 +137,19 @@ Frame fromRgb32(const QImage &image, int width, int height, int limit)
 // Whether each palette index is lit (1) or not (0).
 using LitTable = std::array<std::uint8_t, 256>;
 
-// The colours an 8-bit picture's indexes stand for, as the toolkit's own conversion reads them:
-// the colour table's entries (their alpha plays no part), black past its end, and the grey levels 0 to 255
+// The colour an 8-bit picture's index stands for, as the toolkit's own conversion reads it: the
+// colour table's entry (its alpha plays no part), black past its end, and the grey levels 0 to 255
 // when there is no table at all (as in an 8-bit grey picture).
+QRgb indexedColour(const QList<QRgb> &table, int index)
+{
+    return table.isEmpty() ? qRgb(index, index, index) : index < table.size() ? table[index] : qRgb(0, 0, 0);
+}
+
 LitTable indexedLitTable(const QList<QRgb> &table, int limit)
 {
     LitTable lit{};
-    for (int i = 0; i < int(lit.size()); ++i) {
-        const QRgb colour = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : qRgb(0, 0, 0);
-        lit[i] = isLitColour(colour, limit);
-    }
+    for (int i = 0; i < int(lit.size()); ++i)
+        lit[i] = isLitColour(indexedColour(table, i), limit);
     return lit;
 }
 
@@ -178,16 +181,22 @@ constexpr PixelSpread pixelSpread(bool firstInHighBit)
 constexpr PixelSpread HighBitFirst = pixelSpread(true);
 constexpr PixelSpread LowBitFirst = pixelSpread(false);
 
-// One bit per pixel, eight to a byte: index 0 or 1 into the colour table where it has them, else
-// black for index 0 and white for index 1, as the toolkit's own conversion reads them. Which of
-// the two colours are lit decides a byte's lit pixels at once; then the 8 pixels of a byte of each
-// of the page's rows are placed in their 8 column bytes.
+// The colour of a 1-bit pixel: index 0 or 1 into the colour table where it has them, else black
+// for index 0 and white for index 1, as the toolkit's own conversion reads them.
+QRgb monoColour(const QList<QRgb> &table, int index)
+{
+    const QRgb defaults[] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    return index < table.size() ? table[index] : defaults[index];
+}
+
+// One bit per pixel, eight to a byte. Which of the two colours are lit decides a byte's lit
+// pixels at once; then the 8 pixels of a byte of each of the page's rows are placed in their 8
+// column bytes.
 Frame fromMono(const QImage &image, int width, int height, int limit)
 {
     const QList<QRgb> table = image.colorTable();
-    const QRgb defaults[] = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     auto litMask = [&](int index) -> unsigned {
-        return isLitColour(index < table.size() ? table[index] : defaults[index], limit) ? 0xFF : 0;
+        return isLitColour(monoColour(table, index), limit) ? 0xFF : 0;
     };
     const unsigned clearMask = litMask(0);
     const unsigned setMask = litMask(1);
@@ -298,5 +307,50 @@ Frame imageToFrame(const QImage &image, int threshold)
         return fromMono(image, width, height, limit);
     default:
         return fromRgb32(coveredArea(image), width, height, limit);
+    }
+}
+
+QString columnBits(std::uint8_t value)
+{
+    QString digits(PageRows, QLatin1Char('0'));
+    for (int row = 0; row < PageRows; ++row)
+        if (value & (1u << row))
+            digits[row] = QLatin1Char('1');
+    return digits;
+}
+
+std::optional<QPoint> displayPixelAt(const QRect &area, const QPoint &point)
+{
+    if (!area.contains(point))
+        return std::nullopt;
+    return QPoint(int(qint64(point.x() - area.left()) * Width / area.width()),
+                  int(qint64(point.y() - area.top()) * Height / area.height()));
+}
+
+QRect shownRect(const QRect &area, const QRect &pixels)
+{
+    // Pixel i covers the points p with i <= p * Width / width < i + 1, which begin at the
+    // rounded-up i * width / Width: the inverse of displayPixelAt at any scale.
+    auto edgeX = [&](int i) { return area.left() + int((qint64(i) * area.width() + Width - 1) / Width); };
+    auto edgeY = [&](int i) { return area.top() + int((qint64(i) * area.height() + Height - 1) / Height); };
+    return QRect(QPoint(edgeX(pixels.left()), edgeY(pixels.top())),
+                 QPoint(edgeX(pixels.right() + 1) - 1, edgeY(pixels.bottom() + 1) - 1));
+}
+
+int pictureGreyLevel(const QImage &picture, int x, int y)
+{
+    Q_ASSERT(picture.rect().contains(x, y));
+    switch (picture.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return qGray(picture.pixel(x, y));
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        return qGray(indexedColour(picture.colorTable(), picture.constScanLine(y)[x]));
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return qGray(monoColour(picture.colorTable(), picture.pixelIndex(x, y)));
+    default:
+        return qGray(picture.copy(x, y, 1, 1).convertToFormat(QImage::Format_ARGB32).pixel(0, 0));
     }
 }

@@ -2,7 +2,9 @@
 
 #include "app/prompts.h"
 #include "export/exporttext.h"
+#include "form/dumpbyteoutline.h"
 #include "form/framelistview.h"
+#include "form/pixeltip.h"
 #include "frames/atomicsave.h"
 #include "frames/encodepicture.h"
 #include "frames/framefile.h"
@@ -68,6 +70,14 @@ maindialogImpl::maindialogImpl(QWidget *parent, const char *name, bool modal, Qt
 {
     // A list row is a frame number: the rows must keep the order in which they were added.
     ListView1->setSortingEnabled(false);
+
+    // Pointing at a pixel tells its byte and bit; pointing at a byte shows its pixels. The frame
+    // preview shows the placeholder until a .bin file is loaded.
+    PixelTip::overFrame(PixmapBin, [this]() -> std::optional<Frame> {
+        return frameCount > 0 ? std::optional(storedFrame(LCDindex->intValue())) : std::nullopt;
+    });
+    PixelTip::overPicture(PixmapBmp, [this] { return bitmapPicture; });
+    new DumpByteOutline(TextView1, PixmapBinMini);
 }
 
 maindialogImpl::~maindialogImpl() = default;

@@ -244,7 +244,7 @@ QList<GifWriter::Picture> blankPictures(int count)
 
 } // namespace
 
-class TestConvert : public QObject {
+class TestCommandLine : public QObject {
     Q_OBJECT
 
 private slots:
@@ -302,7 +302,7 @@ private:
     const QByteArray sentinel = QByteArrayLiteral("an output that must stay whole");
 };
 
-void TestConvert::initTestCase()
+void TestCommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY(greyRamp().save(path(QStringLiteral("ramp.png")), "PNG"));
@@ -345,12 +345,12 @@ void TestConvert::initTestCase()
              exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
 }
 
-void TestConvert::init()
+void TestCommandLine::init()
 {
     writeAll(path(QStringLiteral("out.bin")), sentinel);
 }
 
-void TestConvert::helpAndVersion_data()
+void TestCommandLine::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("start");
@@ -365,7 +365,7 @@ void TestConvert::helpAndVersion_data()
             << QStringLiteral("Utilisation : ombrix-convert %1 ").arg(command);
 }
 
-void TestConvert::helpAndVersion()
+void TestCommandLine::helpAndVersion()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, start);
@@ -376,7 +376,7 @@ void TestConvert::helpAndVersion()
     QVERIFY(result.err.isEmpty());
 }
 
-void TestConvert::toBinMatchesTheApplication_data()
+void TestCommandLine::toBinMatchesTheApplication_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QStringList>("options");
@@ -401,7 +401,7 @@ void TestConvert::toBinMatchesTheApplication_data()
                                    << 200 << true;
 }
 
-void TestConvert::toBinMatchesTheApplication()
+void TestCommandLine::toBinMatchesTheApplication()
 {
     QFETCH(QString, picture);
     QFETCH(QStringList, options);
@@ -420,7 +420,7 @@ void TestConvert::toBinMatchesTheApplication()
         QCOMPARE(readAll(path(QStringLiteral("out.bin"))), QByteArray(Bytes, threshold == 0 ? '\0' : '\xFF'));
 }
 
-void TestConvert::toBinKeepsTheOrder()
+void TestCommandLine::toBinKeepsTheOrder()
 {
     const QByteArray expected = bytesOf(imageToFrame(blackAndWhite(0))) +
                                 bytesOf(imageToFrame(blackAndWhite(1))) +
@@ -438,7 +438,7 @@ void TestConvert::toBinKeepsTheOrder()
     QCOMPARE(toStandardOutput.out, expected);
 }
 
-void TestConvert::toBinReadsAnAnimation()
+void TestCommandLine::toBinReadsAnAnimation()
 {
     // Row 0 lit, then a block drawn over it, then a picture wholly transparent, which leaves the
     // animation as it was. A first picture whose pixels are transparent shows the blank page.
@@ -466,14 +466,14 @@ void TestConvert::toBinReadsAnAnimation()
              bytesOf(first) + bytesOf(second) + bytesOf(second) + bytesOf(Frame()));
 }
 
-void TestConvert::roundTripGivesTheSamePixels_data()
+void TestCommandLine::roundTripGivesTheSamePixels_data()
 {
     QTest::addColumn<QStringList>("formatOptions");
     QTest::newRow("bmp, the default") << QStringList();
     QTest::newRow("png") << QStringList{QStringLiteral("--format"), QStringLiteral("png")};
 }
 
-void TestConvert::roundTripGivesTheSamePixels()
+void TestCommandLine::roundTripGivesTheSamePixels()
 {
     QFETCH(QStringList, formatOptions);
 
@@ -491,7 +491,7 @@ void TestConvert::roundTripGivesTheSamePixels()
     QVERIFY(samePixels(back, blackAndWhite(1)));
 }
 
-void TestConvert::toImageDrawsWithTheBackground_data()
+void TestCommandLine::toImageDrawsWithTheBackground_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QColor>("background");
@@ -503,7 +503,7 @@ void TestConvert::toImageDrawsWithTheBackground_data()
                              << QColor(0x33, 0x66, 0x99);
 }
 
-void TestConvert::toImageDrawsWithTheBackground()
+void TestCommandLine::toImageDrawsWithTheBackground()
 {
     QFETCH(QStringList, options);
     QFETCH(QColor, background);
@@ -517,7 +517,7 @@ void TestConvert::toImageDrawsWithTheBackground()
     QVERIFY(samePixels(QImage::fromData(result.out, "BMP"), frameToImage(patternFrame(1), background)));
 }
 
-void TestConvert::toImageWritesEveryFrame()
+void TestCommandLine::toImageWritesEveryFrame()
 {
     const Run result = run({QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                             QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-o"),
@@ -531,7 +531,7 @@ void TestConvert::toImageWritesEveryFrame()
     QVERIFY(!QFile::exists(path(QStringLiteral("frames-02.png"))));
 }
 
-void TestConvert::exportMatchesTheApplication_data()
+void TestCommandLine::exportMatchesTheApplication_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<ExportSettings>("settings");
@@ -573,7 +573,7 @@ void TestConvert::exportMatchesTheApplication_data()
         << ExportSettings{edited, 16, false} << 0;
 }
 
-void TestConvert::exportMatchesTheApplication()
+void TestCommandLine::exportMatchesTheApplication()
 {
     QFETCH(QStringList, options);
     QFETCH(ExportSettings, settings);
@@ -593,7 +593,7 @@ void TestConvert::exportMatchesTheApplication()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
-void TestConvert::exportAtStartSettings()
+void TestCommandLine::exportAtStartSettings()
 {
     writeAll(path(QStringLiteral("blank.bin")), QByteArray(Bytes, '\0'));
     const Run result = run({QStringLiteral("export"), QStringLiteral("blank.bin")});
@@ -607,7 +607,7 @@ void TestConvert::exportAtStartSettings()
     QVERIFY(lines.at(38).isEmpty());
 }
 
-void TestConvert::exportOfAPicture()
+void TestCommandLine::exportOfAPicture()
 {
     const QByteArray expected =
         exportText({presetDelimiters(ExportPreset::C), 16, true}, imageToFrame(greyRamp())).toLatin1();
@@ -620,7 +620,7 @@ void TestConvert::exportOfAPicture()
     QCOMPARE(fromStandardInput.out, expected);
 }
 
-void TestConvert::dumpIsTheApplicationsDump()
+void TestCommandLine::dumpIsTheApplicationsDump()
 {
     const Run result = run(
         {QStringLiteral("dump"), QStringLiteral("two.bin"), QStringLiteral("--frame"), QStringLiteral("1")});
@@ -630,7 +630,7 @@ void TestConvert::dumpIsTheApplicationsDump()
     QCOMPARE(result.out.count('\n'), 31);
 }
 
-void TestConvert::fromTextClosesTheRoundTrip_data()
+void TestCommandLine::fromTextClosesTheRoundTrip_data()
 {
     QTest::addColumn<QStringList>("delimiterOptions");
     QTest::addColumn<int>("perLine");
@@ -651,7 +651,7 @@ void TestConvert::fromTextClosesTheRoundTrip_data()
                                     << 16 << QByteArray();
 }
 
-void TestConvert::fromTextClosesTheRoundTrip()
+void TestCommandLine::fromTextClosesTheRoundTrip()
 {
     QFETCH(QStringList, delimiterOptions);
     QFETCH(int, perLine);
@@ -670,7 +670,7 @@ void TestConvert::fromTextClosesTheRoundTrip()
     QCOMPARE(read.out, bytesOf(patternFrame(1)));
 }
 
-void TestConvert::badInputChangesNothing_data()
+void TestCommandLine::badInputChangesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -884,7 +884,7 @@ void TestConvert::badInputChangesNothing_data()
         << QStringLiteral("l'option --output est obligatoire");
 }
 
-void TestConvert::badInputChangesNothing()
+void TestCommandLine::badInputChangesNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
@@ -901,7 +901,7 @@ void TestConvert::badInputChangesNothing()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
-void TestConvert::failedWritesAreReported_data()
+void TestCommandLine::failedWritesAreReported_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -919,7 +919,7 @@ void TestConvert::failedWritesAreReported_data()
         << QStringLiteral("no/such/frame-00.bmp : Erreur fichier !");
 }
 
-void TestConvert::failedWritesAreReported()
+void TestCommandLine::failedWritesAreReported()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
@@ -931,7 +931,7 @@ void TestConvert::failedWritesAreReported()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
-void TestConvert::fullStandardOutputIsReported()
+void TestCommandLine::fullStandardOutputIsReported()
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full here");
@@ -942,7 +942,7 @@ void TestConvert::fullStandardOutputIsReported()
              result.err.constData());
 }
 
-void TestConvert::helpIntoAFailedOutput_data()
+void TestCommandLine::helpIntoAFailedOutput_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("closed");
@@ -956,7 +956,7 @@ void TestConvert::helpIntoAFailedOutput_data()
 }
 
 // Help that could not be written is a failure, as any other output.
-void TestConvert::helpIntoAFailedOutput()
+void TestCommandLine::helpIntoAFailedOutput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, closed);
@@ -968,7 +968,7 @@ void TestConvert::helpIntoAFailedOutput()
     QVERIFY2(result.err.contains("sortie standard : Erreur fichier !"), result.err.constData());
 }
 
-void TestConvert::fullDiskKeepsTheOldOutput_data()
+void TestCommandLine::fullDiskKeepsTheOldOutput_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("fullFileSystem"); // else a file size limit
@@ -992,7 +992,7 @@ void TestConvert::fullDiskKeepsTheOldOutput_data()
 
 // A write that fails for want of room fails the command with the system's reason, and leaves
 // the old output whole and no new file: not even one of several.
-void TestConvert::fullDiskKeepsTheOldOutput()
+void TestCommandLine::fullDiskKeepsTheOldOutput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, fullFileSystem);
@@ -1015,7 +1015,7 @@ void TestConvert::fullDiskKeepsTheOldOutput()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
 }
 
-void TestConvert::devicesAndPipesAreWrittenInto_data()
+void TestCommandLine::devicesAndPipesAreWrittenInto_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO") << QStringLiteral("fifo");
@@ -1025,7 +1025,7 @@ void TestConvert::devicesAndPipesAreWrittenInto_data()
 
 // An output that is no regular file is written into, as a shell's redirection would, and stays
 // what it was.
-void TestConvert::devicesAndPipesAreWrittenInto()
+void TestCommandLine::devicesAndPipesAreWrittenInto()
 {
     QFETCH(QString, kind);
     QTemporaryDir scratch;
@@ -1063,7 +1063,7 @@ void TestConvert::devicesAndPipesAreWrittenInto()
 }
 
 // Root follows no link that another user planted in a shared folder such as /tmp.
-void TestConvert::plantedLinkIsNotFollowed()
+void TestCommandLine::plantedLinkIsNotFollowed()
 {
     if (geteuid() != 0)
         QSKIP("planting a link as another user needs root");
@@ -1084,7 +1084,7 @@ void TestConvert::plantedLinkIsNotFollowed()
     QVERIFY(QFileInfo(link).isSymLink());
 }
 
-void TestConvert::namesThatAreNotUtf8_data()
+void TestCommandLine::namesThatAreNotUtf8_data()
 {
     QTest::addColumn<QByteArray>("arguments"); // as the shell gets them
     QTest::newRow("input") << QByteArray("to-bin 'caf\xE9.png' -o out.bin");
@@ -1092,7 +1092,7 @@ void TestConvert::namesThatAreNotUtf8_data()
 }
 
 // A name that is not UTF-8 is refused before anything is written, never taken for another one.
-void TestConvert::namesThatAreNotUtf8()
+void TestCommandLine::namesThatAreNotUtf8()
 {
     QFETCH(QByteArray, arguments);
     // Arguments reach a program as text: a shell script gives it the bytes themselves.
@@ -1122,7 +1122,7 @@ void TestConvert::namesThatAreNotUtf8()
 }
 
 
-void TestConvert::toBinPreparesAnyPicture_data()
+void TestCommandLine::toBinPreparesAnyPicture_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
@@ -1158,7 +1158,7 @@ void TestConvert::toBinPreparesAnyPicture_data()
         << bytesOf(expected);
 }
 
-void TestConvert::toBinPreparesAnyPicture()
+void TestCommandLine::toBinPreparesAnyPicture()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
@@ -1168,7 +1168,7 @@ void TestConvert::toBinPreparesAnyPicture()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
-void TestConvert::showDrawsAndWritesNothing_data()
+void TestCommandLine::showDrawsAndWritesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
@@ -1190,7 +1190,7 @@ void TestConvert::showDrawsAndWritesNothing_data()
                  PreviewCharacters::Unicode);
 }
 
-void TestConvert::showDrawsAndWritesNothing()
+void TestCommandLine::showDrawsAndWritesNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
@@ -1202,7 +1202,7 @@ void TestConvert::showDrawsAndWritesNothing()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
-void TestConvert::patternWritesTestFrames_data()
+void TestCommandLine::patternWritesTestFrames_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<TestPattern>("pattern");
@@ -1214,7 +1214,7 @@ void TestConvert::patternWritesTestFrames_data()
     QTest::newRow("walk") << QStringLiteral("walk") << TestPattern::Walk;
 }
 
-void TestConvert::patternWritesTestFrames()
+void TestCommandLine::patternWritesTestFrames()
 {
     QFETCH(QString, kind);
     QFETCH(TestPattern, pattern);
@@ -1228,7 +1228,7 @@ void TestConvert::patternWritesTestFrames()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
-void TestConvert::patternBytesRoundTripsThroughDump()
+void TestCommandLine::patternBytesRoundTripsThroughDump()
 {
     const Run written =
         run({QStringLiteral("pattern"), QStringLiteral("bytes"), QStringLiteral("-o"), QStringLiteral("-")});
@@ -1246,5 +1246,5 @@ void TestConvert::patternBytesRoundTripsThroughDump()
     QCOMPARE(QString::fromLatin1(dumped.out), hexDump(bytes).mid(1) + QLatin1Char('\n'));
 }
 
-QTEST_GUILESS_MAIN(TestConvert)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -105,6 +105,9 @@ private slots:
     void tabNotationSplitAcrossFieldsStays();
     void emptyDelimiters();
     void bytesPerLineBelowOneIsOnePerLine();
+    void hexDumpEntries_data();
+    void hexDumpEntries();
+    void hexDumpEntriesNeedDigits();
     void hexDumpOfBlankFrame();
     void hexDumpDigits();
     void latin1_data();
@@ -329,6 +332,56 @@ void TestExportText::bytesPerLineBelowOneIsOnePerLine()
     const QString onePerLine = exportText(settingsFor(ExportPreset::C, 1), Frame{});
     QCOMPARE(exportText(settingsFor(ExportPreset::C, 0), Frame{}), onePerLine);
     QCOMPARE(exportText(settingsFor(ExportPreset::C, -3), Frame{}), onePerLine);
+}
+
+void TestExportText::hexDumpEntries_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("byte"); // -1: no entry there
+    QTest::addColumn<int>("firstDigit");
+    QTest::newRow("leading line break") << 0 << -1 << 0;
+    QTest::newRow("first digit of byte 0") << 1 << 0 << 1;
+    QTest::newRow("second digit of byte 0") << 2 << 0 << 1;
+    QTest::newRow("comma after byte 0") << 3 << -1 << 0;
+    QTest::newRow("byte 1") << 4 << 1 << 4;
+    QTest::newRow("last of line 0") << 47 << 15 << 46;
+    QTest::newRow("comma ending line 0") << 48 << -1 << 0;
+    QTest::newRow("line break before line 1") << 49 << -1 << 0;
+    QTest::newRow("first of line 1") << 50 << 16 << 50;
+    QTest::newRow("byte 98") << 6 * 49 + 1 + 3 * 2 + 1 << 98 << 6 * 49 + 1 + 3 * 2;
+    QTest::newRow("first of the last line") << 30 * 49 + 1 << 480 << 30 * 49 + 1;
+    QTest::newRow("byte 487") << 30 * 49 + 1 + 3 * 7 + 1 << 487 << 30 * 49 + 1 + 3 * 7;
+    QTest::newRow("final comma") << 30 * 49 + 1 + 3 * 7 + 2 << -1 << 0;
+    QTest::newRow("past the end") << 30 * 49 + 1 + 3 * 8 << -1 << 0;
+    QTest::newRow("before the start") << -1 << -1 << 0;
+}
+
+// A position in the dump names the byte whose digits it is on, with the value written there.
+void TestExportText::hexDumpEntries()
+{
+    QFETCH(int, position);
+    QFETCH(int, byte);
+    QFETCH(int, firstDigit);
+    const Frame frame = patternFrame();
+    const QString dump = hexDump(frame);
+    const std::optional<HexDumpEntry> entry = hexDumpEntryAt(dump, position);
+    if (byte < 0) {
+        QCOMPARE(entry, std::nullopt);
+        return;
+    }
+    QCOMPARE(entry, (HexDumpEntry{byte, frame.bytes[static_cast<std::size_t>(byte)], firstDigit}));
+    QCOMPARE(dump.mid(firstDigit, 2),
+             QStringLiteral("%1").arg(entry->value, 2, 16, QLatin1Char('0')).toUpper());
+}
+
+// Text that is not a dump, or was cut short, names no byte.
+void TestExportText::hexDumpEntriesNeedDigits()
+{
+    QCOMPARE(hexDumpEntryAt(u"", 0), std::nullopt);
+    QCOMPARE(hexDumpEntryAt(u"\nA", 1), std::nullopt);
+    QCOMPARE(hexDumpEntryAt(u"\nG0,", 2), std::nullopt);
+    QCOMPARE(hexDumpEntryAt(u"\n+F,", 2), std::nullopt);
+    QCOMPARE(hexDumpEntryAt(u"\nab,", 1), (HexDumpEntry{0, 0xAB, 1}));
 }
 
 void TestExportText::hexDumpOfBlankFrame()

@@ -85,6 +85,15 @@ private slots:
     void positions_data();
     void positions();
     void outsideTheDisplay();
+    void everyPixelHasItsOwnBit();
+    void bytePlaces_data();
+    void bytePlaces();
+    void columnBitsTopRowFirst_data();
+    void columnBitsTopRowFirst();
+    void shownPixels_data();
+    void shownPixels();
+    void pointsOutsideTheShownArea_data();
+    void pointsOutsideTheShownArea();
     void threshold_data();
     void threshold();
     void drawnPicture_data();
@@ -125,6 +134,7 @@ void TestFrame::positions()
     QFETCH(int, byte);
     QFETCH(int, mask);
     QCOMPARE(pixelAddress(x, y), (PixelAddress{byte, static_cast<std::uint8_t>(mask)}));
+    QCOMPARE(pixelAt(PixelAddress{byte, static_cast<std::uint8_t>(mask)}), QPoint(x, y));
 
     QImage picture = filledImage(Width, Height, qRgb(255, 255, 255));
     picture.setPixel(x, y, qRgb(0, 0, 0));
@@ -154,6 +164,122 @@ void TestFrame::outsideTheDisplay()
         frame.setLit(p.x(), p.y(), false);
     }
     QCOMPARE(frame, filledFrame(0xFF));
+}
+
+// pixelAt undoes pixelAddress for every pixel, and no two pixels share a bit.
+void TestFrame::everyPixelHasItsOwnBit()
+{
+    QSet<int> bits;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const PixelAddress address = pixelAddress(x, y);
+            QCOMPARE(pixelAt(address), QPoint(x, y));
+            QCOMPARE(address.mask, 1 << address.bit());
+            bits.insert(address.byte * 8 + address.bit());
+        }
+    QCOMPARE(bits.size(), Bytes * 8);
+}
+
+void TestFrame::bytePlaces_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("half");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("firstRow");
+    QTest::newRow("first") << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("end of the left half's page 0") << 60 << 0 << 0 << 60 << 60 << 0;
+    QTest::newRow("left page 1") << 61 << 0 << 1 << 0 << 0 << 8;
+    QTest::newRow("the issue's example") << 98 << 0 << 1 << 37 << 37 << 8;
+    QTest::newRow("left page 3") << 183 << 0 << 3 << 0 << 0 << 24;
+    QTest::newRow("last of the left half") << 243 << 0 << 3 << 60 << 60 << 24;
+    QTest::newRow("first of the right half") << 244 << 1 << 0 << 0 << 61 << 0;
+    QTest::newRow("end of the right half's page 0") << 304 << 1 << 0 << 60 << 121 << 0;
+    QTest::newRow("right page 1") << 305 << 1 << 1 << 0 << 61 << 8;
+    QTest::newRow("right page 3") << 427 << 1 << 3 << 0 << 61 << 24;
+    QTest::newRow("last") << 487 << 1 << 3 << 60 << 121 << 24;
+}
+
+// A byte's place agrees with the address of each pixel it holds.
+void TestFrame::bytePlaces()
+{
+    QFETCH(int, byte);
+    QFETCH(int, half);
+    QFETCH(int, page);
+    QFETCH(int, column);
+    QFETCH(int, x);
+    QFETCH(int, firstRow);
+    QCOMPARE(bytePlace(byte), (BytePlace{half, page, column, x, firstRow}));
+    for (int k = 0; k < PageRows; ++k)
+        QCOMPARE(pixelAddress(x, firstRow + k), (PixelAddress{byte, static_cast<std::uint8_t>(1 << k)}));
+}
+
+void TestFrame::columnBitsTopRowFirst_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("bits");
+    QTest::newRow("none") << 0x00 << "00000000";
+    QTest::newRow("top row") << 0x01 << "10000000";
+    QTest::newRow("row 4") << 0x10 << "00001000";
+    QTest::newRow("bottom row") << 0x80 << "00000001";
+    QTest::newRow("mixed") << 0xA6 << "01100101";
+    QTest::newRow("all") << 0xFF << "11111111";
+}
+
+void TestFrame::columnBitsTopRowFirst()
+{
+    QFETCH(int, value);
+    QFETCH(QString, bits);
+    QCOMPARE(columnBits(static_cast<std::uint8_t>(value)), bits);
+}
+
+void TestFrame::shownPixels_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1x") << QRect(0, 0, Width, Height);
+    QTest::newRow("2x") << QRect(0, 0, 2 * Width, 2 * Height);
+    QTest::newRow("2x, offset") << QRect(5, 7, 2 * Width, 2 * Height);
+    QTest::newRow("3x by 2x") << QRect(0, 0, 3 * Width, 2 * Height);
+    QTest::newRow("not a whole scale") << QRect(1, 2, 200, 50);
+}
+
+// Every point of the area shows exactly one pixel, and shownRect gives exactly the points that
+// show it: the two mappings are inverses at any scale.
+void TestFrame::shownPixels()
+{
+    QFETCH(QRect, area);
+    std::vector<int> pointsOf(Width * Height, 0);
+    for (int py = area.top(); py <= area.bottom(); ++py)
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const std::optional<QPoint> pixel = displayPixelAt(area, QPoint(px, py));
+            QVERIFY(pixel);
+            QVERIFY(shownRect(area, QRect(*pixel, QSize(1, 1))).contains(px, py));
+            ++pointsOf[pixel->y() * Width + pixel->x()];
+        }
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const QRect shown = shownRect(area, QRect(x, y, 1, 1));
+            QCOMPARE(pointsOf[y * Width + x], shown.width() * shown.height());
+        }
+    QCOMPARE(shownRect(area, QRect(0, 0, Width, Height)), area);
+}
+
+void TestFrame::pointsOutsideTheShownArea_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::newRow("left") << QPoint(4, 10);
+    QTest::newRow("above") << QPoint(10, 6);
+    QTest::newRow("right") << QPoint(5 + 2 * Width, 10);
+    QTest::newRow("below") << QPoint(10, 7 + 2 * Height);
+    QTest::newRow("far away") << QPoint(-100000, 100000);
+}
+
+void TestFrame::pointsOutsideTheShownArea()
+{
+    QFETCH(QPoint, point);
+    QCOMPARE(displayPixelAt(QRect(5, 7, 2 * Width, 2 * Height), point), std::nullopt);
+    QCOMPARE(displayPixelAt(QRect(), QPoint(0, 0)), std::nullopt);
 }
 
 void TestFrame::threshold_data()
@@ -349,6 +475,12 @@ void TestFrame::readsColoursAsConverted()
         if (imageToFrame(picture, threshold) != expected)
             QFAIL(qPrintable(QStringLiteral("threshold %1").arg(threshold)));
     }
+    // The grey level of each pixel is read the same way, so it tells why a pixel is lit.
+    const QImage colours = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (pictureGreyLevel(picture, x, y) != qGray(colours.pixel(x, y)))
+                QFAIL(qPrintable(QStringLiteral("grey level of (%1, %2)").arg(x).arg(y)));
 }
 
 QTEST_APPLESS_MAIN(TestFrame)
