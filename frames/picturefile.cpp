@@ -151,7 +151,9 @@ std::optional<QSize> pngSize(const QByteArray &data)
         return std::nullopt;
     const quint32 width = be32(data, PngHeaderChunk + 8);
     const quint32 height = be32(data, PngHeaderChunk + 12);
-    if (width == 0 || height == 0 || qint64(width) * height > MaxPicturePixels)
+    // Each side is bounded first: two sides near 2^32 would overflow their product.
+    if (width == 0 || height == 0 || width > MaxPicturePixels || height > MaxPicturePixels ||
+        qint64(width) * height > MaxPicturePixels)
         return std::nullopt;
     return QSize(int(width), int(height));
 }
