@@ -18,10 +18,20 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
     Picture picture{QImage(), untouched};
     if (decodePicture(input, &picture) != PictureError::None) {
         fuzzCheck(picture.format == untouched && picture.image.isNull(), "a refused picture changes nothing");
+    } else {
+        fuzzCheck(picture.format == format, "the format is the one the content shows");
+        checkFramePicture(picture.image);
+    }
+
+    // The reader of pictures of any size, which the command line's preparation options use.
+    Picture any{QImage(), untouched};
+    if (decodeAnyPicture(input, &any) != PictureError::None) {
+        fuzzCheck(any.format == untouched && any.image.isNull(), "a refused picture of any size changes nothing");
         return;
     }
-    fuzzCheck(picture.format == format, "the format is the one the content shows");
-    checkFramePicture(picture.image);
+    fuzzCheck(any.format == format, "the format of any size is the one the content shows");
+    fuzzCheck(!any.image.isNull() && qint64(any.image.width()) * any.image.height() <= MaxPicturePixels,
+              "a picture of any size is within the pixel limit");
 }
 
 void checkFramePicture(const QImage &picture)

@@ -10,7 +10,8 @@
 // decoder of one format rather than the format check.
 QByteArray withMagic(const std::uint8_t *data, std::size_t size, const QByteArray &magic);
 
-// Reads input with the picture reader and checks what the reader promises about the result.
+// Reads input with the picture readers, of the display's size and of any size, and checks what
+// each promises about the result.
 void checkPictureReader(const QByteArray &input, const QByteArray &format);
 
 // Checks what every accepted picture promises: 122 x 32, opaque, and a frame that survives it.
