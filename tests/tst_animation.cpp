@@ -212,11 +212,11 @@ void TestAnimation::refusesEveryCutOfAFile()
     QList<QImage> pictures;
     for (qsizetype length = 0; length < whole.size(); ++length) {
         const AnimationError error = decodeAnimation(whole.left(length), MaxFrames, &pictures);
-        QVERIFY2(error == (length < 6 ? AnimationError::NotGif : AnimationError::Corrupt),
-                 qPrintable(QStringLiteral("cut at %1 of %2 bytes: %3")
-                                .arg(length)
-                                .arg(whole.size())
-                                .arg(QString::fromLatin1(QTest::toString(error)))));
+        const AnimationError expected = length < 6 ? AnimationError::NotGif : AnimationError::Corrupt;
+        if (error != expected) {
+            qWarning("cut at %lld of %lld bytes", qlonglong(length), qlonglong(whole.size()));
+            QCOMPARE(error, expected); // names both errors
+        }
         QVERIFY(pictures.isEmpty());
     }
     QCOMPARE(decodeAnimation(whole, MaxFrames, &pictures), AnimationError::None);
