@@ -377,6 +377,8 @@ private slots:
     void acceptedPictures();
     void refusedPictures_data();
     void refusedPictures();
+    void anySizeReaderRefusesBombs_data();
+    void anySizeReaderRefusesBombs();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -899,6 +901,28 @@ void TestFiles::refusedPictures()
     // Refusing costs next to no memory: a decoder given what a damaged header or chunk claims
     // would raise the peak by hundreds of megabytes.
     QVERIFY2(peakMemoryKiB() - peakBefore < 64 * 1024, "refusing the picture raised the peak memory use");
+}
+
+void TestFiles::anySizeReaderRefusesBombs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("122 x 32, image data inflating past the rows")
+        << greyPng(Width, Height, false, greyScanLines(false) + QByteArray(4 * 1024 * 1024, '\0'));
+    QTest::newRow("400 x 300, image data inflating past the rows")
+        << greyPng(400, 300, false, QByteArray(4 * 1024 * 1024, '\0'));
+    QTest::newRow("sides near 2^32, whose product overflows")
+        << greyPng(0xFFFFFFFFu, 0xFFFFFF26u, false, QByteArray(100, '\0'));
+}
+
+// The reader of pictures of any size, behind the command line's preparation options, refuses the
+// same decompression bombs as the reader of the display's pictures, for any declared size.
+void TestFiles::anySizeReaderRefusesBombs()
+{
+    QFETCH(QByteArray, bytes);
+    const QImage earlierImage(1, 1, QImage::Format_RGB32);
+    Picture decoded{earlierImage, "earlier"};
+    QCOMPARE(decodeAnyPicture(bytes, &decoded), PictureError::Corrupt);
+    QCOMPARE(decoded.image, earlierImage);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)
