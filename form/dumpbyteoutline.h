@@ -19,7 +19,6 @@ public:
     DumpByteOutline(QPlainTextEdit *dump, QLabel *preview);
 
     // The byte outlined now, if any.
-    std::optional<int> outlinedByte() const { return outlined; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

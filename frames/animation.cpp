@@ -159,6 +159,9 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
     GifStructure structure(data);
     if (const AnimationError refused = structure.check(maxFrames, accepted); refused != AnimationError::None)
         return refused;
+    const QSize screen = structure.screenSize();
+    if (qint64(screen.width()) * screen.height() * structure.pictureCount() > MaxAnimationPixels)
+        return AnimationError::TooLarge;
 
     QBuffer buffer;
     buffer.setData(data);

@@ -12,6 +12,7 @@ enum class AnimationError {
     Corrupt,       // a block runs past the end of the data, an unknown block, no trailer
     NoPicture,     // a whole GIF without a single picture in it
     TooManyFrames, // more pictures than the caller can take
+    TooLarge,      // a screen of any size whose pictures together exceed MaxAnimationPixels
     Undecodable,   // the structure is sound but a picture could not be decoded
 };
 
@@ -21,6 +22,11 @@ bool isGifData(const QByteArray &head);
 // The animations accepted: a 122 x 32 screen only, or a screen of any size up to
 // MaxPicturePixels (to be brought to the display by a preparation).
 enum class AnimationScreen { Display, Any };
+
+// Every picture of an animation is decoded at the screen's size before any is prepared, so the
+// pictures together are bounded too: 67 pictures of 640 x 480 fit, while a file of a few hundred
+// bytes announcing 67 screens of 4096 x 4096 would cost gigabytes.
+inline constexpr qint64 MaxAnimationPixels = 2 * 4096 * 4096;
 
 // Decodes every picture of a GIF animation as the viewer shows it: 122 x 32, opaque, each one
 // drawn over the ones before as the animation says. The block structure is walked first, so the

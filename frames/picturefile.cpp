@@ -364,27 +364,46 @@ std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
 }
 
 // A JPEG decoder given a stream cut short fills the missing rows with grey and reports success,
-// so the end-of-picture mark must be there (anything may follow it).
+// so the end-of-picture mark must close the last scan (anything may follow it). An end mark
+// anywhere will not do: a camera's embedded thumbnail ends with its own, early in the file.
 bool hasJpegEnd(const QByteArray &data)
 {
-    return data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > 2;
+    const qsizetype lastScan = data.lastIndexOf(QByteArrayLiteral("\xFF\xDA"));
+    return lastScan > 2 && data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > lastScan;
 }
 
-// Decodes with the one handler the content was judged to need; no other handler gets a look.
-// maxPixels: a picture whose header declares more is refused before any pixel is decoded.
+// The one handler the content was judged to need, reading data; no other handler gets a look.
+class ReaderOf {
+public:
+    ReaderOf(const QByteArray &data, const QByteArray &format) : reader(&buffer, format)
+    {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoTransform(false);
+    }
+    QImageReader *operator->() { return &reader; }
+
+private:
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+bool declaresMoreThan(ReaderOf &reader, qint64 maxPixels)
+{
+    const QSize declared = reader->size();
+    return declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels;
+}
+
+// Decodes data with its one handler. maxPixels: a picture whose header declares more is refused
+// before any pixel is decoded.
 QImage decodeAs(const QByteArray &data, const QByteArray &format, qint64 maxPixels = qint64(Width) * Height)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(false);
-    const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
+    ReaderOf reader(data, format);
+    if (declaresMoreThan(reader, maxPixels))
         return {};
     QImage image;
-    if (!reader.read(&image))
+    if (!reader->read(&image))
         return {};
     return image;
 }
@@ -470,6 +489,9 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffAnyPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
+    // Said before anything else: a photo too large is not a damaged one.
+    if (ReaderOf reader(data, format); declaresMoreThan(reader, MaxPicturePixels))
+        return PictureError::TooLarge;
     std::optional<QByteArray> whole;
     if (format == PngFormat) {
         const std::optional<QSize> size = pngSize(data);
@@ -485,8 +507,6 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
     const QImage image = decodeAs(*whole, format, MaxPicturePixels);
     if (image.isNull())
         return PictureError::Corrupt;
-    if (qint64(image.width()) * image.height() > MaxPicturePixels)
-        return PictureError::TooLarge;
     out->image = image;
     out->format = format;
     return PictureError::None;

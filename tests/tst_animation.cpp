@@ -71,6 +71,8 @@ private slots:
     void refuses_data();
     void refuses();
     void refusesEveryCutOfAFile();
+    void boundsScreensOfAnySize_data();
+    void boundsScreensOfAnySize();
 };
 
 void TestAnimation::readsEveryPicture_data()
@@ -220,6 +222,30 @@ void TestAnimation::refusesEveryCutOfAFile()
         QVERIFY(pictures.isEmpty());
     }
     QCOMPARE(decodeAnimation(whole, MaxFrames, &pictures), AnimationError::None);
+}
+
+void TestAnimation::boundsScreensOfAnySize_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<AnimationError>("error");
+    QTest::newRow("one screen of 2048 x 2048") << 2048 << 1 << AnimationError::None;
+    QTest::newRow("nine screens of 2048 x 2048") << 2048 << 9 << AnimationError::TooLarge;
+    QTest::newRow("three screens of 4096 x 4096") << 4096 << 3 << AnimationError::TooLarge;
+}
+
+// Every picture is decoded at the screen's size, so a few bytes of one-pixel pictures on a large
+// screen would cost gigabytes: the pictures together are bounded, before any is decoded.
+void TestAnimation::boundsScreensOfAnySize()
+{
+    QFETCH(int, side);
+    QFETCH(int, count);
+    QFETCH(AnimationError, error);
+    const QByteArray data =
+        GifWriter::gifFile(side, side, QList<GifWriter::Picture>(count, GifWriter::filledPicture(1, 1, Black)));
+    QList<QImage> pictures;
+    QCOMPARE(decodeAnimation(data, MaxFrames, &pictures, AnimationScreen::Any), error);
+    QCOMPARE(pictures.size(), error == AnimationError::None ? count : 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnimation)

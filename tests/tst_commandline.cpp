@@ -66,6 +66,15 @@ Run runConvert(const QString &workDir, const QStringList &arguments, const QByte
     return finished(process, input);
 }
 
+// A frame whose first two bytes spell "BM", as a BMP file begins.
+Frame framePrefixedBM()
+{
+    Frame frame = patternFrame(0);
+    frame.bytes[0] = 'B';
+    frame.bytes[1] = 'M';
+    return frame;
+}
+
 QByteArray bytesOf(const Frame &frame)
 {
     return QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
@@ -321,6 +330,7 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("68frames.bin")), QByteArray(68 * Bytes, '\0'));
     writeAll(path(QStringLiteral("67frames.bin")), QByteArray(StoreBytes, '\0'));
     writeAll(path(QStringLiteral("two.bin")), bytesOf(patternFrame(0)) + bytesOf(patternFrame(1)));
+    writeAll(path(QStringLiteral("bm.bin")), bytesOf(framePrefixedBM()));
 
     QVERIFY(doubled(0).save(path(QStringLiteral("doubled.png")), "PNG"));
     writeAll(path(QStringLiteral("doubled.gif")),
@@ -1188,6 +1198,9 @@ void TestCommandLine::showDrawsAndWritesNothing_data()
                        QStringLiteral("--size"), QStringLiteral("fit")}
         << shown({imageToFrame(blackAndWhite(1)), imageToFrame(blackAndWhite(2))}, {0, 1},
                  PreviewCharacters::Unicode);
+    QTest::newRow("a .bin whose first bytes read \"BM\"")
+        << QStringList{QStringLiteral("show"), QStringLiteral("bm.bin")}
+        << shown({framePrefixedBM()}, {0}, PreviewCharacters::Unicode);
 }
 
 void TestCommandLine::showDrawsAndWritesNothing()

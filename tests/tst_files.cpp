@@ -377,8 +377,8 @@ private slots:
     void acceptedPictures();
     void refusedPictures_data();
     void refusedPictures();
-    void anySizeReaderRefusesBombs_data();
-    void anySizeReaderRefusesBombs();
+    void anySizeReaderRefuses_data();
+    void anySizeReaderRefuses();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -903,25 +903,41 @@ void TestFiles::refusedPictures()
     QVERIFY2(peakMemoryKiB() - peakBefore < 64 * 1024, "refusing the picture raised the peak memory use");
 }
 
-void TestFiles::anySizeReaderRefusesBombs_data()
+void TestFiles::anySizeReaderRefuses_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PictureError>("error");
+    const PictureError corrupt = PictureError::Corrupt;
     QTest::newRow("122 x 32, image data inflating past the rows")
-        << greyPng(Width, Height, false, greyScanLines(false) + QByteArray(4 * 1024 * 1024, '\0'));
+        << greyPng(Width, Height, false, greyScanLines(false) + QByteArray(4 * 1024 * 1024, '\0')) << corrupt;
     QTest::newRow("400 x 300, image data inflating past the rows")
-        << greyPng(400, 300, false, QByteArray(4 * 1024 * 1024, '\0'));
+        << greyPng(400, 300, false, QByteArray(4 * 1024 * 1024, '\0')) << corrupt;
     QTest::newRow("sides near 2^32, whose product overflows")
-        << greyPng(0xFFFFFFFFu, 0xFFFFFF26u, false, QByteArray(100, '\0'));
+        << greyPng(0xFFFFFFFFu, 0xFFFFFF26u, false, QByteArray(100, '\0')) << corrupt;
+    QTest::newRow("a photo of 6000 x 4000 is too large, not damaged")
+        << greyPng(6000, 4000, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+
+    // A JPEG cut in its scan, behind an early end mark such as a camera's thumbnail ends with.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPEG"));
+    const QByteArray thumbnailEnd("\xFF\xE1\x00\x06\xFF\xD9\x00\x00", 8); // an APP1 segment
+    QTest::newRow("JPEG cut in its scan after a thumbnail's end mark")
+        << jpeg.left(2) + thumbnailEnd + jpeg.mid(2, jpeg.indexOf("\xFF\xDA") - 2 + 40) << corrupt;
 }
 
 // The reader of pictures of any size, behind the command line's preparation options, refuses the
-// same decompression bombs as the reader of the display's pictures, for any declared size.
-void TestFiles::anySizeReaderRefusesBombs()
+// same decompression bombs as the reader of the display's pictures, for any declared size, and
+// tells a picture too large from a damaged one.
+void TestFiles::anySizeReaderRefuses()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(PictureError, error);
     const QImage earlierImage(1, 1, QImage::Format_RGB32);
     Picture decoded{earlierImage, "earlier"};
-    QCOMPARE(decodeAnyPicture(bytes, &decoded), PictureError::Corrupt);
+    QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
     QCOMPARE(decoded.image, earlierImage);
 }
 

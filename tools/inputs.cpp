@@ -89,6 +89,9 @@ QString animationErrorText(AnimationError error)
         return OmbrixConvert::tr("trop d'images, un fichier .bin en contient %1 au plus").arg(MaxFrames);
     case AnimationError::Undecodable:
         return OmbrixConvert::tr("image de l'animation GIF illisible");
+    case AnimationError::TooLarge:
+        return OmbrixConvert::tr("animation GIF trop grande : ses images réunies dépassent %1 pixels")
+            .arg(MaxAnimationPixels);
     case AnimationError::NotGif:
     case AnimationError::None:
         break;
@@ -159,14 +162,34 @@ Frame frameOf(const FrameFile &file, int number, const QString &path)
     return frameAt(file.bytes, number);
 }
 
+namespace {
+
+qint64 inputSize(const InputBytes &input)
+{
+    return input.tooBig ? input.size : input.data.size();
+}
+
+// A file named *.bin of a valid .bin size holds frames, whatever its first bytes look like.
+bool namedAsFrames(const QString &path, const InputBytes &input)
+{
+    return path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive) &&
+           isValidFrameFileSize(inputSize(input));
+}
+
+qint64 pictureFileLimit(PictureSizes sizes)
+{
+    return sizes == PictureSizes::Any ? MaxAnyPictureFileBytes : MaxPictureFileBytes;
+}
+
+} // namespace
+
 FrameFile readFramesOrPicture(const QString &path)
 {
     const InputBytes input = readInput(path, MaxPictureFileBytes);
     const bool isGif = isGifData(input.data);
     const bool looksLikePicture = isGif || !sniffPictureFormat(input.data).isEmpty();
-    const qint64 size = input.tooBig ? input.size : input.data.size();
-    const bool namedAsFrames = path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
-    if (!looksLikePicture || (namedAsFrames && isValidFrameFileSize(size))) {
+    const qint64 size = inputSize(input);
+    if (!looksLikePicture || namedAsFrames(path, input)) {
         FrameFile frames;
         if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
             refuseInput(path, frameFileSizeText(size));
@@ -185,19 +208,18 @@ FrameFile readFramesOrPicture(const QString &path)
 
 QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes)
 {
-    return picturesOfInput(
-        path, readInput(path, sizes == PictureSizes::Any ? MaxAnyPictureFileBytes : MaxPictureFileBytes),
-        maxFrames, sizes);
+    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes);
 }
 
-bool isPictureInput(const InputBytes &input)
+bool readsAsFrames(const QString &path, const InputBytes &input)
 {
-    return isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty();
+    const bool looksLikePicture = isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty();
+    return !looksLikePicture || namedAsFrames(path, input);
 }
 
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes)
 {
-    if (input.tooBig)
+    if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
         refuseInput(path, pictureTooBigText(sizes));
     if (isGifData(input.data)) {
         QList<QImage> pictures;

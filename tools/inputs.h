@@ -44,9 +44,11 @@ enum class PictureSizes { Display, Any };
 // at most maxFrames of them).
 QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display);
 
-// The same for an input already read (with MaxAnyPictureFileBytes as its limit for Any).
+// The same for an input already read with at least the limit of its sizes (MaxPictureFileBytes
+// for Display, MaxAnyPictureFileBytes for Any); a longer input is refused.
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames,
                               PictureSizes sizes);
 
-// True when the content is a picture (BMP, PNG, JPEG or GIF) rather than frames.
-bool isPictureInput(const InputBytes &input);
+// True when the input is read as frames: content that is no picture (BMP, PNG, JPEG or GIF), or
+// a file named *.bin of a valid .bin size, whatever its first bytes happen to be.
+bool readsAsFrames(const QString &path, const InputBytes &input);

@@ -35,7 +35,7 @@ int runPattern(const QStringList &arguments)
         return Success;
 
     const QString kind = commandLine.positionalArguments(1, 1).constFirst();
-    const QString outputPath = commandLine.requiredValue(output);
+    const QString outputPath = commandLine.outputName(output);
     const std::optional<TestPattern> pattern = chosenValue(Patterns, kind);
     if (!pattern)
         commandLine.usageError(
@@ -43,7 +43,7 @@ int runPattern(const QStringList &arguments)
 
     QByteArray frames;
     for (const Frame &frame : testPatternFrames(*pattern))
-        frames.append(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+        frames.append(frame.toByteArray());
     writeOutputs({{outputPath, frames}});
     return Success;
 }

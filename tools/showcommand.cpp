@@ -17,7 +17,7 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
                        const CommandLine &commandLine)
 {
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
-    if (!isPictureInput(input)) {
+    if (readsAsFrames(path, input)) {
         if (preparationOptions.anyGiven())
             commandLine.usageError(
                 OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
@@ -27,8 +27,7 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
     const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
     FrameFile frames;
     for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes)) {
-        const Frame frame = preparedFrame(picture, preparation, path);
-        frames.bytes.append(reinterpret_cast<const char *>(frame.bytes.data()), Bytes);
+        frames.bytes.append(preparedFrame(picture, preparation, path).toByteArray());
         ++frames.count;
     }
     return frames;
