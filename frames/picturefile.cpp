@@ -142,20 +142,25 @@ bool inflatesWithin(const QByteArray &imageData, qint64 largestRows)
 
 constexpr qint64 PngHeaderChunk = 8; // right after the signature
 
-// The size the PNG's IHDR header, which must be its first chunk, declares.
+// The size the PNG's IHDR header, which must be its first chunk, declares. Read here rather than
+// by the decoder, which reads every chunk before the image data first, whatever they claim.
 std::optional<QSize> pngSize(const QByteArray &data)
 {
     constexpr quint32 HeaderLength = 13;
+    constexpr quint32 MaxSide = 0x7FFFFFFF; // the format's own limit, which keeps the product in range
     if (!holds(data, PngHeaderChunk, 8 + HeaderLength) || be32(data, PngHeaderChunk) != HeaderLength ||
         data.mid(PngHeaderChunk + 4, 4) != "IHDR")
         return std::nullopt;
     const quint32 width = be32(data, PngHeaderChunk + 8);
     const quint32 height = be32(data, PngHeaderChunk + 12);
-    // Each side is bounded first: two sides near 2^32 would overflow their product.
-    if (width == 0 || height == 0 || width > MaxPicturePixels || height > MaxPicturePixels ||
-        qint64(width) * height > MaxPicturePixels)
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         return std::nullopt;
     return QSize(int(width), int(height));
+}
+
+bool holdsMoreThanPictureLimit(qint64 width, qint64 height)
+{
+    return width * height > MaxPicturePixels;
 }
 
 // A PNG of the given size whose chunks lie inside the file and whose image data is no bomb. A
@@ -322,7 +327,7 @@ QByteArray withPixelStream(const QByteArray &data, qint64 pixelOffset, const QBy
 std::optional<QByteArray> wholeBmp(const QByteArray &data, const std::optional<BmpLayout> &layout)
 {
     if (!layout || layout->width <= 0 || layout->height == 0 ||
-        layout->width * qAbs(layout->height) > MaxPicturePixels)
+        holdsMoreThanPictureLimit(layout->width, qAbs(layout->height)))
         return std::nullopt;
     const QSize size(int(layout->width), int(qAbs(layout->height)));
     if (layout->pixelOffset < layout->tablesEnd)
@@ -489,18 +494,25 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffAnyPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    // Said before anything else: a photo too large is not a damaged one.
-    if (ReaderOf reader(data, format); declaresMoreThan(reader, MaxPicturePixels))
-        return PictureError::TooLarge;
+    // A photo too large is not a damaged one: its declared size is judged first, from headers
+    // read here for PNG and BMP, whose decoders would act on other header fields first.
     std::optional<QByteArray> whole;
     if (format == PngFormat) {
         const std::optional<QSize> size = pngSize(data);
+        if (size && holdsMoreThanPictureLimit(size->width(), size->height()))
+            return PictureError::TooLarge;
         if (size && isWholePng(data, *size))
             whole = data;
     } else if (format == BmpFormat) {
-        whole = wholeBmp(data, readBmpLayout(data));
-    } else if (hasJpegEnd(data)) {
-        whole = data;
+        const std::optional<BmpLayout> layout = readBmpLayout(data);
+        if (layout && layout->width > 0 && holdsMoreThanPictureLimit(layout->width, qAbs(layout->height)))
+            return PictureError::TooLarge;
+        whole = wholeBmp(data, layout);
+    } else {
+        if (ReaderOf reader(data, format); declaresMoreThan(reader, MaxPicturePixels))
+            return PictureError::TooLarge;
+        if (hasJpegEnd(data))
+            whole = data;
     }
     if (!whole)
         return PictureError::Corrupt;
