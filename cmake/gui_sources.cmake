@@ -15,6 +15,8 @@ set(OMBRIX_GUI_SOURCES
   form/dumpbyteoutline.h     form/dumpbyteoutline.cpp
   form/maindialogbase.h      form/maindialogbase.cpp
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
+  frames/preparebitmap.cpp
+  form/preparationdialog.h   form/preparationdialog.cpp
   export/exportcommands.cpp
   images/images.h            images/images.cpp
 )
