@@ -11,6 +11,7 @@
 #include <memory>
 
 class Prompts;
+struct SourcePicture;
 class QClipboard;
 class QStatusBar;
 
@@ -46,6 +47,8 @@ public:
     // dialog; the picture prepared is then shown as a loaded bitmap. False when the picture could
     // not be read (a warning says why) or the user cancelled.
     bool prepareBmp(const QString &fileName);
+    // The same for a picture already read from fileName.
+    bool preparePicture(const SourcePicture &source, const QString &fileName);
     // Asks for any picture, then prepares it.
     void prepareBmpClick();
 

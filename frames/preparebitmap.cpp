@@ -62,6 +62,11 @@ bool maindialogImpl::prepareBmp(const QString &fileName)
         warn(sourcePictureMessage(error));
         return false;
     }
+    return preparePicture(source, fileName);
+}
+
+bool maindialogImpl::preparePicture(const SourcePicture &source, const QString &fileName)
+{
     PreparationDialog dialog(source, fileName, backgroundColor, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
