@@ -269,8 +269,9 @@ void TestOutsideFiles::refusedFilesWarnAsTheirCommand_data()
                              << "Fichier Introuvable !";
     QTest::newRow(".bin of a bad size") << "short.bin"
                                         << "Mauvais Format";
+    // Damaged, not of another size: "Charger BMP"'s own warning, not the dialog.
     QTest::newRow("cut PNG") << "cut.png"
-                             << "Format d'image inconnu\n(Bitmap ou PNG uniquement)";
+                             << "Taille de l'image différente\nde 122 * 32 pixels";
 }
 
 void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
