@@ -47,8 +47,21 @@ private:
                        const std::function<QString(int)> &valueText);
     void updateView();
 
+    // The chosen picture turned and flipped as chosen, in the format the resizing reads in place:
+    // kept between changes, so that only a change of picture or orientation pays for it again.
+    struct Oriented {
+        int index = -1;
+        int rotation = 0;
+        bool flipHorizontal = false;
+        bool flipVertical = false;
+        bool premultiplied = false;
+        QImage image;
+    };
+    const QImage &orientedPicture(const Preparation &chosen);
+
     SourcePicture source;
     QColor background;
+    Oriented oriented;
     std::optional<Frame> shownFrame;
 
     QFormLayout *choices;

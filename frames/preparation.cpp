@@ -356,6 +356,11 @@ void invert(Frame &frame)
 
 } // namespace
 
+QImage orientedPicture(const QImage &picture, const Preparation &preparation)
+{
+    return oriented(picture, preparation);
+}
+
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
 {
     if (picture.isNull())

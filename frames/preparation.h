@@ -56,3 +56,8 @@ enum class PreparationError {
 // sharp. Outside the exact size, a transparent pixel and the margin of a fitted picture are
 // unlit, with or without invert and whatever the tone adjustment. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
+
+// The picture turned and flipped as the preparation asks, as prepareFrame does first: preparing
+// the result with no rotation and no flip gives the same frame. Lets a caller that prepares one
+// picture many times (the preparation dialog) pay for the orientation once.
+QImage orientedPicture(const QImage &picture, const Preparation &preparation);
