@@ -91,11 +91,10 @@ int main(int argc, char *argv[])
             .arg(place.page)
             .arg(place.firstRow)
             .arg(place.firstRow + PageRows - 1));
-    // The byte's column outlined on the display and tied to its enlargement.
+    // The byte's column outlined on the display.
     painter.setPen(QPen(Qt::red, 2));
     const QRect column(Left + place.x * Zoom, Top + place.firstRow * Zoom, Zoom, PageRows * Zoom);
     painter.drawRect(column);
-    painter.drawLine(column.bottomLeft(), QPoint(Left, InsetTop));
     painter.setPen(Qt::black);
     for (int row = place.firstRow; row < place.firstRow + PageRows; ++row) {
         const PixelAddress address = pixelAddress(place.x, row);
