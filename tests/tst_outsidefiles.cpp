@@ -5,6 +5,7 @@
 #include "form/preparationdialog.h"
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
+#include "halves.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,16 +34,6 @@ namespace {
 
 enum Page { BitmapPage = 0, BinaryPage = 1 };
 
-QImage halvesPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width / 2; ++x)
-            image.setPixel(x, y, qRgb(0, 0, 0));
-    return image;
-}
-
 // A frame with only pixel (n, n) lit, so that frames tell apart.
 Frame markedFrame(int n)
 {
@@ -61,16 +52,6 @@ bool writeAll(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-// The left half of the display lit, the right half not.
-QByteArray leftHalfLit()
-{
-    Frame frame;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < HalfWidth; ++x)
-            frame.setLit(x, y, true);
-    return frame.toByteArray();
 }
 
 // What the next modal window showed: a message box's text, or the preparation dialog's file.
@@ -139,11 +120,12 @@ private slots:
 void TestOutsideFiles::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(halvesPicture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
-    QVERIFY(
-        halvesPicture(Width, Height).mirrored(true, false).save(path(QStringLiteral("mirrored.bmp")), "BMP"));
-    QVERIFY(halvesPicture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.jpg")), "JPEG", 95));
-    QVERIFY(halvesPicture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.png")), "PNG"));
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
+    QVERIFY(Halves::picture(Width, Height)
+                .mirrored(true, false)
+                .save(path(QStringLiteral("mirrored.bmp")), "BMP"));
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.jpg")), "JPEG", 95));
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.png")), "PNG"));
     QVERIFY(writeAll(path(QStringLiteral("two.bin")),
                      markedFrame(3).toByteArray() + markedFrame(4).toByteArray()));
     QVERIFY(writeAll(path(QStringLiteral("one.bin")), markedFrame(7).toByteArray()));
@@ -257,7 +239,7 @@ void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared()
     QCOMPARE(converter()->TabBitmap->currentIndex(), int(BitmapPage));
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Bitmap : %1 chargé").arg(path(file)));
     QVERIFY(converter()->saveBin(path(QStringLiteral("prepared.bin"))));
-    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), leftHalfLit());
+    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), Halves::leftHalfLit());
 }
 
 void TestOutsideFiles::refusedFilesWarnAsTheirCommand_data()
@@ -320,7 +302,7 @@ void TestOutsideFiles::droppedFilesOpen()
     QCOMPARE(converter()->TxtBmp->text(), path(QStringLiteral("doubled.jpg")));
     QCOMPARE(target->text(), textBefore);
     QVERIFY(converter()->saveBin(path(QStringLiteral("dropped.bin"))));
-    QCOMPARE(readAll(path(QStringLiteral("dropped.bin"))), leftHalfLit());
+    QCOMPARE(readAll(path(QStringLiteral("dropped.bin"))), Halves::leftHalfLit());
 
     // Text that names no file is no drop of files: the window leaves it to the widget.
     QMimeData words;

@@ -3,6 +3,7 @@
 #include "form/preparationdialog.h"
 #include "frames/maindialogimpl.h"
 #include "gifwriter.h"
+#include "halves.h"
 #include "scriptedprompts.h"
 
 #include <QCheckBox>
@@ -127,16 +128,6 @@ bool answerDialog(const std::function<void(PreparationDialog *)> &act, QDialogBu
     return true;
 }
 
-QImage halvesPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width / 2; ++x)
-            image.setPixel(x, y, qRgb(0, 0, 0));
-    return image;
-}
-
 // A made-up photo: smooth greys in both directions and a transparent corner.
 QImage photo(int width, int height)
 {
@@ -197,8 +188,8 @@ private slots:
 void TestPreparationDialog::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(halvesPicture(2 * Width, 2 * Height).save(path(QStringLiteral("halves.jpg")), "JPEG", 95));
-    QVERIFY(halvesPicture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("halves.jpg")), "JPEG", 95));
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
     QVERIFY(photo(640, 480).save(path(QStringLiteral("photo.png")), "PNG"));
     QVERIFY(photo(300, 200).save(path(QStringLiteral("photo.jpg")), "JPEG", 90));
     QFile gif(path(QStringLiteral("three.gif")));
@@ -355,16 +346,12 @@ void TestPreparationDialog::okShowsThePreparedPicture()
     QCOMPARE(converter.TabBitmap->currentIndex(), 0);
     QCOMPARE(bar.currentMessage(), QStringLiteral("Bitmap : %1 chargé").arg(jpeg));
 
-    Frame expected;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < HalfWidth; ++x)
-            expected.setLit(x, y, true);
     // The live view showed it: black on the left, the background colour on the right.
     QCOMPARE(liveView.size(), QSize(Width, Height) * PreparationDialog::ViewZoom);
     QCOMPARE(liveView.pixelColor(10, 10), QColor(Qt::black));
     QCOMPARE(liveView.pixelColor(liveView.width() - 10, 10), QColor(Qt::white));
     QVERIFY(converter.saveBin(path(QStringLiteral("halves.bin"))));
-    QCOMPARE(readAll(path(QStringLiteral("halves.bin"))), expected.toByteArray());
+    QCOMPARE(readAll(path(QStringLiteral("halves.bin"))), Halves::leftHalfLit());
 }
 
 void TestPreparationDialog::cancelChangesNothing()
@@ -386,7 +373,7 @@ void TestPreparationDialog::cancelChangesNothing()
     QCOMPARE(converter.PixmapBmp->pixmap().toImage(), before);
     QVERIFY(converter.saveBin(path(QStringLiteral("kept.bin"))));
     QCOMPARE(readAll(path(QStringLiteral("kept.bin"))),
-             imageToFrame(halvesPicture(Width, Height)).toByteArray());
+             imageToFrame(Halves::picture(Width, Height)).toByteArray());
 }
 
 // The live view draws the frame at four times the display, lit pixels black on the converter's
