@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,12 +73,18 @@ public:
         poll.start();
     }
     QList<Modal> seen;
+    QString fileToOpen; // chosen in a file dialog
 
 private:
     void answer()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            seen.append({QStringLiteral("files"), files->nameFilters().join(u';')});
+            files->selectFile(fileToOpen);
+            // Accepted from the event loop, so that the dialog it leads to meets this poll again.
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             seen.append({QStringLiteral("box"), box->text()});
             box->button(QMessageBox::Ok)->click();
         } else if (auto *dialog = qobject_cast<PreparationDialog *>(modal)) {
@@ -114,11 +121,13 @@ private slots:
     void refusedFilesWarnAsTheirCommand();
     void droppedFilesOpen();
     void loadBmpKeepsItsWarnings();
+    void contextMenuThroughTheRealFileDialog();
     void formAndMenusOtherwiseUnchanged();
 };
 
 void TestOutsideFiles::initTestCase()
 {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(dir.isValid());
     QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
     QVERIFY(Halves::picture(Width, Height)
@@ -321,6 +330,22 @@ void TestOutsideFiles::loadBmpKeepsItsWarnings()
     QCOMPARE(answers.seen.size(), 2);
     QCOMPARE(answers.seen.at(0).text, QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)"));
     QCOMPARE(answers.seen.at(1).text, QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels"));
+}
+
+// The context menu's entry asks for the file with the real file dialog, then prepares it.
+void TestOutsideFiles::contextMenuThroughTheRealFileDialog()
+{
+    QAction *prepare = converter()->PixmapBmp->actions().constFirst();
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    answers.fileToOpen = path(QStringLiteral("doubled.jpg"));
+    prepare->trigger();
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.at(0).kind, QStringLiteral("files"));
+    QCOMPARE(answers.seen.at(0).text, QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)"));
+    QCOMPARE(answers.seen.at(1).kind, QStringLiteral("preparation"));
+    QCOMPARE(QFileInfo(converter()->TxtBmp->text()), QFileInfo(answers.fileToOpen));
+    QVERIFY(converter()->saveBin(path(QStringLiteral("chosen.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("chosen.bin"))), Halves::leftHalfLit());
 }
 
 // The additions bring no widget to the form and no entry to the menus; the preparation dialog is

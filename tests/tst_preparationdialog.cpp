@@ -108,24 +108,21 @@ void choose(QWidget *dialog, const Choices &c)
 }
 
 // Waits for the preparation dialog to run modally, lets act look at it and set it, then presses
-// OK or Cancel. Returns whether the dialog was seen.
-bool answerDialog(const std::function<void(PreparationDialog *)> &act, QDialogButtonBox::StandardButton press)
+// OK or Cancel.
+void answerDialog(const std::function<void(PreparationDialog *)> &act, QDialogButtonBox::StandardButton press)
 {
-    auto seen = std::make_shared<bool>(false);
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(qApp);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
         auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         poll->stop();
-        *seen = true;
         act(dialog);
         dialog->findChild<QDialogButtonBox *>()->button(press)->click();
         poll->deleteLater();
     });
     poll->start();
-    return true;
 }
 
 // A made-up photo: smooth greys in both directions and a transparent corner.
