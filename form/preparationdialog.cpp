@@ -144,16 +144,17 @@ PreparationDialog::PreparationDialog(const SourcePicture &source, const QString 
 
 void PreparationDialog::addSizeChoices(QSize pictureSize)
 {
-    // Exact is offered to a picture that has the display's size, or will have once turned.
-    const bool displaySized = pictureSize == QSize(Width, Height);
-    const bool turnedDisplaySized = pictureSize == QSize(Height, Width);
-    if (displaySized)
-        sizeChoice->addItem(tr("exacte, pixel pour pixel"), int(SizeMode::Exact));
     sizeChoice->addItem(tr("ajustée, entière et centrée"), int(SizeMode::Fit));
     sizeChoice->addItem(tr("remplie, centrée et coupée"), int(SizeMode::Fill));
     sizeChoice->addItem(tr("étirée à 122 x 32"), int(SizeMode::Stretch));
-    if (turnedDisplaySized)
-        sizeChoice->addItem(tr("exacte, pixel pour pixel"), int(SizeMode::Exact));
+    // Exact is offered to a picture that has the display's size, first as the default, or that
+    // will have it once turned.
+    const QString exact = tr("exacte, pixel pour pixel");
+    if (pictureSize == QSize(Width, Height))
+        sizeChoice->insertItem(0, exact, int(SizeMode::Exact));
+    else if (pictureSize == QSize(Height, Width))
+        sizeChoice->addItem(exact, int(SizeMode::Exact));
+    sizeChoice->setCurrentIndex(0);
 }
 
 QSlider *PreparationDialog::addSlider(const QString &label, const QString &objectName, int minimum,
