@@ -370,6 +370,10 @@ private slots:
     void failedWriteKeepsOldFile();
     void linksInSharedFolders_data();
     void linksInSharedFolders();
+    void relativeLinksLeadFromTheirFolder_data();
+    void relativeLinksLeadFromTheirFolder();
+    void devicesAreWrittenBetweenFilesAndCommits_data();
+    void devicesAreWrittenBetweenFilesAndCommits();
 
     void sniff_data();
     void sniff();
@@ -581,13 +585,18 @@ void TestFiles::linksInSharedFolders_data()
     QTest::addColumn<int>("linkOwner"); // -1: no link, the file itself is written
     QTest::addColumn<int>("folderOwner");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("folderMode");
     constexpr int Caller = 0;
     constexpr int Other = 4321;
     constexpr int FolderOwner = 5432;
-    QTest::newRow("link planted by another user") << Other << Caller << false;
-    QTest::newRow("link of the folder's owner") << FolderOwner << FolderOwner << true;
-    QTest::newRow("link of the caller") << Caller << FolderOwner << true;
-    QTest::newRow("another user's file, no link") << -1 << FolderOwner << true;
+    QTest::newRow("link planted by another user") << Other << Caller << false << 01777;
+    QTest::newRow("link of the folder's owner") << FolderOwner << FolderOwner << true << 01777;
+    QTest::newRow("link of the caller") << Caller << FolderOwner << true << 01777;
+    QTest::newRow("another user's file, no link") << -1 << FolderOwner << true << 01777;
+    // Only a folder both sticky and writable by all is shared: elsewhere a link is followed.
+    QTest::newRow("another user's link, sticky folder only its owner writes")
+        << Other << Caller << true << 01755;
+    QTest::newRow("another user's link, folder all write but not sticky") << Other << Caller << true << 0777;
 }
 
 // In a sticky, world-writable folder, root follows no link that another user may have planted
@@ -597,6 +606,7 @@ void TestFiles::linksInSharedFolders()
     QFETCH(int, linkOwner);
     QFETCH(int, folderOwner);
     QFETCH(bool, written);
+    QFETCH(int, folderMode);
     if (geteuid() != 0)
         QSKIP("giving files to other users needs root");
     constexpr uid_t FileOwner = 1234;
@@ -604,7 +614,7 @@ void TestFiles::linksInSharedFolders()
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     const QByteArray folder = QFile::encodeName(shared.path());
-    QCOMPARE(chmod(folder.constData(), 01777), 0);
+    QCOMPARE(chmod(folder.constData(), mode_t(folderMode)), 0);
     QCOMPARE(chown(folder.constData(), uid_t(folderOwner), gid_t(-1)), 0);
     const QString target = shared.filePath("target.bin");
     const QByteArray old("another user's frames");
@@ -630,6 +640,89 @@ void TestFiles::linksInSharedFolders()
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
     QCOMPARE(QFileInfo(name).isSymLink(), linkOwner >= 0);
     QCOMPARE(QDir(shared.path()).count(), uint(linkOwner >= 0 ? 4 : 3)); // with "." and ".."
+}
+
+void TestFiles::relativeLinksLeadFromTheirFolder_data()
+{
+    QTest::addColumn<QString>("name");             // written to, inside a scratch folder
+    QTest::addColumn<QList<QStringList>>("links"); // each a link's name and the text it holds
+
+    QTest::newRow("beside its file") << "out.bin" << QList<QStringList>{{"out.bin", "target.bin"}};
+    QTest::newRow("in a subfolder, up to its parent")
+        << "sub/out.bin" << QList<QStringList>{{"sub/out.bin", "../target.bin"}};
+    QTest::newRow("two links, the second read from the first one's folder")
+        << "sub/deeper/out.bin"
+        << QList<QStringList>{{"sub/deeper/out.bin", "../up.bin"}, {"sub/up.bin", "../target.bin"}};
+}
+
+// A relative link names a file from the link's own folder, whatever the current folder.
+void TestFiles::relativeLinksLeadFromTheirFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<QStringList>, links);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkpath("sub/deeper"));
+    const QString target = scratch.filePath("target.bin");
+    QVERIFY(writeFile(target, "old frames"));
+    for (const QStringList &link : links)
+        QCOMPARE(symlink(QFile::encodeName(link[1]).constData(),
+                         QFile::encodeName(scratch.filePath(link[0])).constData()),
+                 0);
+
+    const QByteArray frame = countingBytes(Bytes);
+    QString error;
+    QVERIFY2(saveFileAtomically(scratch.filePath(name), frame, &error), qPrintable(error));
+    QCOMPARE(fileBytes(target), frame);
+    for (const QStringList &link : links)
+        QVERIFY(QFileInfo(scratch.filePath(link[0])).isSymLink());
+}
+
+void TestFiles::devicesAreWrittenBetweenFilesAndCommits_data()
+{
+    QTest::addColumn<QStringList>("outputs"); // "old.bin" holds old bytes; "fifo" is read here
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("fifoBytes"); // what the FIFO received
+
+    QTest::newRow("a FIFO and a regular file") << QStringList{"fifo", "old.bin"} << true << Bytes;
+    // The device is written after every regular file is ready, so a file that fails leaves it
+    // untouched...
+    QTest::newRow("a FIFO, then a file that cannot be made")
+        << QStringList{"fifo", "no-such-folder/frame.bin"} << false << 0;
+    // ... and before any is put in place, so a device that fails leaves every old file whole.
+    QTest::newRow("a regular file, then a full device") << QStringList{"old.bin", "/dev/full"} << false << 0;
+}
+
+void TestFiles::devicesAreWrittenBetweenFilesAndCommits()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, saved);
+    QFETCH(int, fifoBytes);
+    if (outputs.contains("/dev/full") && !QFile::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray old("old frames");
+    QVERIFY(writeFile(scratch.filePath("old.bin"), old));
+    const QByteArray fifo = QFile::encodeName(scratch.filePath("fifo"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+
+    const QByteArray frame = countingBytes(Bytes);
+    QList<FileToSave> files;
+    for (const QString &output : outputs)
+        files.append({output.startsWith('/') ? output : scratch.filePath(output), frame});
+    SaveFailure failure;
+    const bool result = saveFilesAtomically(files, &failure);
+    QByteArray received(2 * Bytes, '\0');
+    const ssize_t length = read(reader, received.data(), size_t(received.size()));
+    close(reader);
+    QCOMPARE(result, saved);
+    QCOMPARE(std::max<ssize_t>(length, 0), ssize_t(fifoBytes));
+    QCOMPARE(fileBytes(scratch.filePath("old.bin")), saved && outputs.contains("old.bin") ? frame : old);
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             (QStringList{"fifo", "old.bin"}));
 }
 
 // --- Pictures ---

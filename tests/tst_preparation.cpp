@@ -3,6 +3,7 @@
 #include "frames/preparation.h"
 #include "frames/terminalpreview.h"
 #include "frames/testpattern.h"
+#include "storedframe.h"
 #include "testpatternbytes.h"
 
 #include <QDir>
@@ -248,9 +249,7 @@ void TestPreparation::diffusionGivesTheStoredFrames()
     QFETCH(QImage, picture);
     QFETCH(QString, expected);
 
-    QFile file(QStringLiteral(OMBRIX_EXPECTED "/") + expected);
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
-    const QStringList rows = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList rows = storedFrameRows(expected);
     QCOMPARE(rows.size(), Height);
     QCOMPARE(drawn(prepared(picture, dithered(dithering))), rows);
 }
