@@ -383,6 +383,8 @@ private slots:
     void refusedPictures();
     void anySizeReaderRefuses_data();
     void anySizeReaderRefuses();
+    void anySizeReaderLimit_data();
+    void anySizeReaderLimit();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -664,13 +666,21 @@ void TestFiles::relativeLinksLeadFromTheirFolder()
     QVERIFY(scratch.isValid());
     QVERIFY(QDir(scratch.path()).mkpath("sub/deeper"));
     const QString target = scratch.filePath("target.bin");
-    QVERIFY(writeFile(target, "old frames"));
+    const QByteArray old("old frames");
+    QVERIFY(writeFile(target, old));
     for (const QStringList &link : links)
         QCOMPARE(symlink(QFile::encodeName(link[1]).constData(),
                          QFile::encodeName(scratch.filePath(link[0])).constData()),
                  0);
 
+    // The file the link leads to is replaced whole, as any other: a write that fails leaves it
+    // as it was.
     const QByteArray frame = countingBytes(Bytes);
+    {
+        const FileSizeLimit limit(Bytes / 2);
+        QVERIFY(!saveFileAtomically(scratch.filePath(name), frame));
+    }
+    QCOMPARE(fileBytes(target), old);
     QString error;
     QVERIFY2(saveFileAtomically(scratch.filePath(name), frame, &error), qPrintable(error));
     QCOMPARE(fileBytes(target), frame);
@@ -843,6 +853,14 @@ void TestFiles::acceptedPictures_data()
         << "rle8-124.bmp" << bmpFile(threeColourRle(rleRows(false, IndexOneLitTwoUnlit, 2))) << bmp;
     QTest::newRow("BMP run-length 4-bit, rows of 130 pixels")
         << "rle4-130.bmp" << bmpFile(sixteenColourRle(8)) << bmp;
+    // The last row may be closed by the end-of-picture mark alone, without its end-of-line mark.
+    const QByteArray rle8 = rleRows(false, IndexOneLitTwoUnlit);
+    QTest::newRow("BMP run-length 8-bit, last row closed by the end of the picture")
+        << "rle8-eop.bmp" << bmpFile(threeColourRle(rle8.chopped(4) + bytesOf({'\0', '\1'}))) << bmp;
+    BmpSpec rle4 = sixteenColourRle();
+    rle4.pixels = rle4.pixels.chopped(4) + bytesOf({'\0', '\1'});
+    QTest::newRow("BMP run-length 4-bit, last row closed by the end of the picture")
+        << "rle4-eop.bmp" << bmpFile(rle4) << bmp;
     QTest::newRow("BMP oldest header, 1-bit")
         << "core1.bmp"
         << bmpFile(
@@ -938,6 +956,9 @@ void TestFiles::refusedPictures_data()
     QTest::newRow("BMP run-length with a move")
         << bmpFile(threeColourRle(QByteArray("\0\2\5\5", 4) + rle8)) << wrong;
     QTest::newRow("BMP run-length empty row") << bmpFile(threeColourRle(QByteArray(2, '\0') + rle8)) << wrong;
+    // The last row's last run (two bytes) dropped: the end-of-picture mark comes before its end.
+    QTest::newRow("BMP run-length last row short of the width at the end of the picture")
+        << bmpFile(threeColourRle(rle8.chopped(6) + QByteArray("\0\1", 2))) << wrong;
     QTest::newRow("BMP run-length 33 rows")
         << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0')) + 2) + rle8)) << wrong;
     QTest::newRow("BMP run-length on 24 bits") << withLe32At(goodBmp, 30, Rle8) << wrong;
@@ -1032,6 +1053,40 @@ void TestFiles::anySizeReaderRefuses()
     Picture decoded{earlierImage, "earlier"};
     QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
     QCOMPARE(decoded.image, earlierImage);
+}
+
+void TestFiles::anySizeReaderLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PictureError>("error");
+    constexpr int Side = 4096; // 4096 x 4096 pixels are the most a picture may have
+
+    const auto oneBitBmp = [](int width, int height) {
+        const int rowBytes = (width + 31) / 32 * 4;
+        return bmpFile({.width = width,
+                        .height = height,
+                        .bitCount = 1,
+                        .palette = TwoColours,
+                        .pixels = QByteArray(qsizetype(rowBytes) * qAbs(height), '\0')});
+    };
+    QTest::newRow("BMP of 4096 x 4096") << oneBitBmp(Side, Side) << PictureError::None;
+    QTest::newRow("BMP of 4097 x 4096") << oneBitBmp(Side + 1, Side) << PictureError::TooLarge;
+    QTest::newRow("BMP of 4096 x 4097, top row first")
+        << oneBitBmp(Side, -(Side + 1)) << PictureError::TooLarge;
+    QTest::newRow("PNG of 4096 x 4096")
+        << greyPng(Side, Side, false, QByteArray(qsizetype(Side + 1) * Side, '\0')) << PictureError::None;
+    QTest::newRow("PNG of 4096 x 4097")
+        << greyPng(Side, Side + 1, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+}
+
+// The limit on pixels is a bound, not a size: a picture of exactly that many is read.
+void TestFiles::anySizeReaderLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(PictureError, error);
+    Picture decoded;
+    QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
+    QCOMPARE(decoded.image.isNull(), error != PictureError::None);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)
