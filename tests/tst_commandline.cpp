@@ -1209,6 +1209,12 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
         << toBin(QStringLiteral("turned.jpg"), {QStringLiteral("--rotate"), QStringLiteral("90"),
                                                 QStringLiteral("--flip"), QStringLiteral("horizontal")})
         << bytesOf(litArea(QRect(0, 0, 64, 16)));
+    // Both flips make half a turn more: three quarters in all, the corner in rows 16 to 31.
+    QTest::newRow("JPEG turned a quarter clockwise, flipped both ways")
+        << toBin(QStringLiteral("turned.jpg"),
+                 {QStringLiteral("--rotate"), QStringLiteral("90"), QStringLiteral("--flip"),
+                  QStringLiteral("horizontal"), QStringLiteral("--flip"), QStringLiteral("vertical")})
+        << bytesOf(litArea(QRect(0, 16, 64, 16)));
 
     Preparation dithered;
     dithered.size = SizeMode::Fill;
