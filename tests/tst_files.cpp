@@ -599,6 +599,8 @@ void TestFiles::linksInSharedFolders_data()
     QTest::newRow("another user's link, sticky folder only its owner writes")
         << Other << Caller << true << 01755;
     QTest::newRow("another user's link, folder all write but not sticky") << Other << Caller << true << 0777;
+    QTest::newRow("link planted by another user, folder written by its owner and all others only")
+        << Other << Caller << false << 01703;
 }
 
 // In a sticky, world-writable folder, root follows no link that another user may have planted
@@ -959,6 +961,16 @@ void TestFiles::refusedPictures_data()
     // The last row's last run (two bytes) dropped: the end-of-picture mark comes before its end.
     QTest::newRow("BMP run-length last row short of the width at the end of the picture")
         << bmpFile(threeColourRle(rle8.chopped(6) + QByteArray("\0\1", 2))) << wrong;
+    // Each row one run of lit pixels; the first one firstRow long.
+    const auto oneRunARow = [](int firstRow) {
+        QByteArray stream = bytesOf({char(firstRow), '\1', '\0', '\0'});
+        for (int y = 1; y < Height; ++y)
+            stream += bytesOf({char(Width), '\1', '\0', '\0'});
+        return bmpFile(threeColourRle(stream + bytesOf({'\0', '\1'})));
+    };
+    Picture whole;
+    QCOMPARE(decodePicture(oneRunARow(Width), &whole), PictureError::None); // the fixture, unbroken
+    QTest::newRow("BMP run-length row one pixel short of the width") << oneRunARow(Width - 1) << wrong;
     QTest::newRow("BMP run-length 33 rows")
         << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0')) + 2) + rle8)) << wrong;
     QTest::newRow("BMP run-length on 24 bits") << withLe32At(goodBmp, 30, Rle8) << wrong;
