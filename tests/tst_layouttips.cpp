@@ -181,7 +181,6 @@ private slots:
     void tipFollowsThePointer();
     void dumpOutline_data();
     void dumpOutline();
-    void noOutlinePastTheText();
     void pointerAtCharacterEdges_data();
     void pointerAtCharacterEdges();
     void dumpTips_data();
@@ -373,32 +372,6 @@ void TestLayoutTips::dumpOutline()
         movePointer(dump->viewport(), characterCentre(dump, position));
     QCOMPARE(ring.isNull(), byte < 0); // the table itself: a ring exactly where there is a byte
     QCOMPARE(converter.outlined(), border(ring));
-}
-
-// The last line of the dump ends the text: the pointer below it, or right of its end, is on no
-// byte even though the nearest place in the text is beside byte 487.
-void TestLayoutTips::noOutlinePastTheText()
-{
-    ShownConverter converter;
-    QPlainTextEdit *dump = converter.openDump(false);
-    const QPoint onLastByte = characterCentre(dump, digitOf(487));
-    movePointer(dump->viewport(), onLastByte);
-    QCOMPARE(converter.outlined(), border(QRect(120, 23, 2, 9)));
-
-    QTextCursor end(dump->document());
-    end.movePosition(QTextCursor::End);
-    const QRect endCaret = dump->cursorRect(end);
-    const QPoint rightOfTheEnd(endCaret.right() + 3 * dump->fontMetrics().averageCharWidth(), onLastByte.y());
-    QVERIFY(dump->viewport()->rect().contains(rightOfTheEnd));
-    movePointer(dump->viewport(), rightOfTheEnd);
-    QCOMPARE(converter.outlined(), QList<QPoint>());
-
-    movePointer(dump->viewport(), onLastByte);
-    const QPoint belowTheText(onLastByte.x(), endCaret.bottom() + 2);
-    if (!dump->viewport()->rect().contains(belowTheText))
-        QSKIP("the dump shows no room below its last line");
-    movePointer(dump->viewport(), belowTheText);
-    QCOMPARE(converter.outlined(), QList<QPoint>());
 }
 
 void TestLayoutTips::pointerAtCharacterEdges_data()

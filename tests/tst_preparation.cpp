@@ -231,6 +231,7 @@ void TestPreparation::diffusionGivesTheStoredFrames_data()
 
     const std::pair<const char *, QImage> pictures[] = {
         {"flat96", greyPicture([](int, int) { return 96; })},
+        {"flat128", greyPicture([](int, int) { return 128; })},
         {"flat200", greyPicture([](int, int) { return 200; })},
         {"ramp", greyPicture([](int x, int y) { return std::min(255, 2 * x + y); })}};
     const std::pair<const char *, Dithering> ditherings[] = {{"floyd-steinberg", Dithering::FloydSteinberg},

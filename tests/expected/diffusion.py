@@ -26,6 +26,7 @@ WIDTH, HEIGHT = 122, 32
 # The pictures, grey levels by (x, y); tst_preparation draws the same ones.
 PICTURES = {
     "flat96": lambda x, y: 96,
+    "flat128": lambda x, y: 128,  # exactly the middle: unlit, its error passed on
     "flat200": lambda x, y: 200,
     "ramp": lambda x, y: min(255, 2 * x + y),
 }
