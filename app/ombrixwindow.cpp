@@ -3,6 +3,7 @@
 #include "app/cdestyle.h"
 #include "app/motifplusstyle.h"
 #include "app/motifstyle.h"
+#include "app/outsidefiles.h"
 #include "app/platinumstyle.h"
 #include "app/themes.h"
 #include "frames/maindialogimpl.h"
@@ -133,6 +134,7 @@ OmbrixWindow::OmbrixWindow(QWidget *parent, const char *name, Qt::WindowFlags fl
     statusBar()->showMessage(attribution());
     setWindowIcon(QIcon(BuiltinImages::windowIcon()));
     converter->setStatusBar(statusBar());
+    new FileDrops(this, converter);
 
     clipboard = QApplication::clipboard();
     connect(clipboard, &QClipboard::dataChanged, this, &OmbrixWindow::clipboardChanged);
@@ -143,6 +145,11 @@ OmbrixWindow::~OmbrixWindow() = default;
 QString OmbrixWindow::attribution()
 {
     return QStringLiteral("Ombrix 122x32 - version " OMBRIX_VERSION);
+}
+
+void OmbrixWindow::openFiles(const QStringList &paths)
+{
+    openOutsideFiles(converter, paths);
 }
 
 bool OmbrixWindow::event(QEvent *event)

@@ -24,6 +24,10 @@ public:
     // Who made the program, for the caption, the status bar and the About boxes.
     static QString attribution();
 
+    // Opens files named from outside (the command line), one after the other, on the converter
+    // page, each as the command for its content would.
+    void openFiles(const QStringList &paths);
+
     maindialogImpl *converter;
     QTabWidget *tabs;
     QMenu *fileMenu;

@@ -1,5 +1,6 @@
 // Draws docs/dithering.png: one made-up photo brought to the display with a threshold and with
-// each dithering, side by side, as the panel would show them. Run from the source root:
+// each dithering, then with its grey levels stretched, side by side, as the panel would show them. Run from
+// the source root:
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/dithering_sheet docs/dithering.png
 #include "bench/syntheticphoto.h"
 #include "frames/frame.h"
@@ -27,12 +28,16 @@ int main(int argc, char *argv[])
         const char *label;
         Dithering dithering;
         int threshold;
+        bool autoLevels;
     };
-    const Sample samples[] = {{"--threshold 128", Dithering::None, 128},
-                              {"--dither floyd-steinberg", Dithering::FloydSteinberg, LitThreshold},
-                              {"--dither atkinson", Dithering::Atkinson, LitThreshold},
-                              {"--dither bayer4", Dithering::Bayer4, LitThreshold},
-                              {"--dither bayer8", Dithering::Bayer8, LitThreshold}};
+    const Sample samples[] = {
+        {"--threshold 128", Dithering::None, 128, false},
+        {"--dither floyd-steinberg", Dithering::FloydSteinberg, LitThreshold, false},
+        {"--dither atkinson", Dithering::Atkinson, LitThreshold, false},
+        {"--dither bayer4", Dithering::Bayer4, LitThreshold, false},
+        {"--dither bayer8", Dithering::Bayer8, LitThreshold, false},
+        {"--levels auto --threshold 128", Dithering::None, 128, true},
+        {"--levels auto --dither floyd-steinberg", Dithering::FloydSteinberg, LitThreshold, true}};
     const int cellWidth = Width * Zoom, cellHeight = Label + Height * Zoom;
     const int rows = (1 + int(std::size(samples)) + Columns - 1) / Columns;
     QImage sheet(Gap + Columns * (cellWidth + Gap), Gap + rows * (cellHeight + Gap), QImage::Format_RGB32);
@@ -56,6 +61,7 @@ int main(int argc, char *argv[])
         preparation.size = SizeMode::Fit;
         preparation.dithering = sample.dithering;
         preparation.threshold = sample.threshold;
+        preparation.tone.autoLevels = sample.autoLevels;
         Frame frame;
         prepareFrame(photo, preparation, &frame);
         place(cell++, QString::fromLatin1(sample.label), frameToImage(frame, panel));

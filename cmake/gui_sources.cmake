@@ -3,6 +3,7 @@ set(OMBRIX_GUI_SOURCES
   app/prompts.h              app/prompts.cpp
   app/qttranslation.h        app/qttranslation.cpp
   app/ombrixwindow.h         app/ombrixwindow.cpp
+  app/outsidefiles.h         app/outsidefiles.cpp
   app/themes.h               app/themes.cpp
   app/platinumstyle.h        app/platinumstyle.cpp
   app/motifstyle.h           app/motifstyle.cpp
@@ -15,6 +16,8 @@ set(OMBRIX_GUI_SOURCES
   form/dumpbyteoutline.h     form/dumpbyteoutline.cpp
   form/maindialogbase.h      form/maindialogbase.cpp
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
+  frames/preparebitmap.cpp
+  form/preparationdialog.h   form/preparationdialog.cpp
   export/exportcommands.cpp
   images/images.h            images/images.cpp
 )

@@ -13,7 +13,7 @@ _ombrix_convert_commands() {
 
 # The options of one command.
 _ombrix_convert_options() {
-  local preparation="--threshold --invert --size --dither --rotate --flip"
+  local preparation="--threshold --invert --size --dither --rotate --flip --levels --brightness --contrast --gamma"
   local delimiters="--preset --comment --table-start --table-end --line-start --hex-prefix --separator"
   case $1 in
     to-bin) echo "-o --output $preparation" ;;
@@ -36,6 +36,7 @@ _ombrix_convert_values() {
     --dither) echo "none floyd-steinberg atkinson bayer4 bayer8" ;;
     --rotate) echo "90 180 270" ;;
     --flip) echo "horizontal vertical" ;;
+    --levels) echo "auto" ;;
   esac
 }
 

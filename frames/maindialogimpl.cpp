@@ -78,6 +78,7 @@ maindialogImpl::maindialogImpl(QWidget *parent, const char *name, bool modal, Qt
     });
     PixelTip::overPicture(PixmapBmp, [this] { return bitmapPicture; });
     new DumpByteOutline(TextView1, PixmapBinMini);
+    addPreparationAction();
 }
 
 maindialogImpl::~maindialogImpl() = default;
@@ -275,12 +276,17 @@ bool maindialogImpl::loadBmp(const QString &fileName)
         warn(loadPictureMessage(error));
         return false;
     }
-    bitmapPicture = picture.image;
+    showBitmap(picture.image, fileName);
+    return true;
+}
+
+void maindialogImpl::showBitmap(const QImage &picture, const QString &fileName)
+{
+    bitmapPicture = picture;
     showPreview(PixmapBmp, bitmapPicture);
     TxtBmp->setText(fileName);
     TabBitmap->setCurrentIndex(BitmapPage);
     showStatus(tr("Bitmap : %1 chargé").arg(fileName));
-    return true;
 }
 
 void maindialogImpl::saveBmpClick()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Prompts;
+struct SourcePicture;
 class QClipboard;
 class QStatusBar;
 
@@ -42,6 +43,14 @@ public:
     bool loadBmp(const QString &fileName);
     bool saveBmp(const QString &fileName);
     bool exportToFile(const QString &fileName);
+    // Reads a picture of any size and lets the user bring it to the display in the preparation
+    // dialog; the picture prepared is then shown as a loaded bitmap. False when the picture could
+    // not be read (a warning says why) or the user cancelled.
+    bool prepareBmp(const QString &fileName);
+    // The same for a picture already read from fileName.
+    bool preparePicture(const SourcePicture &source, const QString &fileName);
+    // Asks for any picture, then prepares it.
+    void prepareBmpClick();
 
     int frameCount = 0;
     std::array<std::uint8_t, FrameGeometry::StoreBytes> frameData{};
@@ -66,6 +75,10 @@ public slots:
     void tabChanged() override;
 
 private:
+    // The context menu of the page "Bitmap"'s picture and the shortcut that reach prepareBmpClick.
+    void addPreparationAction();
+    // Shows a picture on the page "Bitmap" as a loaded bitmap, read from fileName.
+    void showBitmap(const QImage &picture, const QString &fileName);
     Frame storedFrame(int n) const;
     // The pictures of the pages "Bitmap" and "Binaire" at their own size, as saved and copied:
     // the last one shown, or the form's placeholder before any.

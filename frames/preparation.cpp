@@ -177,6 +177,33 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
     return greys;
 }
 
+// The resized picture's greys with the tone adjusted. Resized over black and over white, the two
+// differ by how much of each display pixel the picture leaves uncovered (margin, transparency), so
+// the adjustment reaches the picture's own colour only and the uncovered share stays background.
+GreyFrame adjustedGreys(const QImage &picture, SizeMode size, float background, const ToneAdjustment &tone)
+{
+    const GreyFrame overBlack = resampledGreys(picture, size, 0.0f);
+    const GreyFrame overWhite = resampledGreys(picture, size, 255.0f);
+    std::array<float, Width * Height> coverage;
+    std::vector<float> colours;
+    std::vector<int> covered;
+    for (int i = 0; i < Width * Height; ++i) {
+        coverage[i] = 1.0f - (overWhite[i] - overBlack[i]) * (1.0f / 255.0f);
+        if (coverage[i] > 1.0f / 255.0f) {
+            colours.push_back(overBlack[i] / coverage[i]);
+            covered.push_back(i);
+        }
+    }
+    adjustTone(colours, tone);
+    GreyFrame greys;
+    greys.fill(background);
+    for (std::size_t k = 0; k < covered.size(); ++k) {
+        const int i = covered[k];
+        greys[i] = coverage[i] * colours[k] + (1.0f - coverage[i]) * background;
+    }
+    return greys;
+}
+
 // The decision level of error diffusion: the middle of the grey scale, so that the share of lit
 // pixels follows the grey level.
 constexpr float MiddleGrey = 128.0f;
@@ -329,6 +356,11 @@ void invert(Frame &frame)
 
 } // namespace
 
+QImage orientedPicture(const QImage &picture, const Preparation &preparation)
+{
+    return oriented(picture, preparation);
+}
+
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
 {
     if (picture.isNull())
@@ -338,15 +370,23 @@ PreparationError prepareFrame(const QImage &picture, const Preparation &preparat
     if (preparation.size == SizeMode::Exact) {
         if (image.width() != Width || image.height() != Height)
             return PreparationError::WrongSize;
-        frame = preparation.dithering == Dithering::None ? imageToFrame(image, preparation.threshold)
-                                                         : toned(exactGreys(image), preparation);
+        if (preparation.dithering == Dithering::None && preparation.tone.isNeutral()) {
+            frame = imageToFrame(image, preparation.threshold);
+        } else {
+            GreyFrame greys = exactGreys(image);
+            adjustTone(greys, preparation.tone);
+            frame = toned(greys, preparation);
+        }
         if (preparation.invert)
             invert(frame);
     } else {
         // Laid over white, transparency and margins come out unlit; with invert, over black, which
         // the inversion then leaves unlit too.
         const float background = preparation.invert ? 0.0f : White;
-        frame = toned(resampledGreys(image, preparation.size, background), preparation);
+        const GreyFrame greys = preparation.tone.isNeutral()
+                                    ? resampledGreys(image, preparation.size, background)
+                                    : adjustedGreys(image, preparation.size, background, preparation.tone);
+        frame = toned(greys, preparation);
         if (preparation.invert)
             invert(frame);
     }

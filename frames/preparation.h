@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/toneadjustment.h"
 
 #include <QImage>
 
@@ -22,7 +23,7 @@ enum class Dithering {
 };
 
 // Everything that decides how a picture becomes a frame, applied in this order: rotation,
-// flips, size, transparency, tone. The default is the plain conversion: a 122 x 32 picture,
+// flips, size, tone adjustment, transparency, tone. The default is the plain conversion: a 122 x 32 picture,
 // alpha ignored, lit below the threshold.
 struct Preparation {
     int rotation = 0; // clockwise, in degrees: 0, 90, 180 or 270
@@ -32,6 +33,7 @@ struct Preparation {
     Dithering dithering = Dithering::None;
     int threshold = FrameGeometry::LitThreshold; // 0 to 256, used without dithering only
     bool invert = false;                         // light pixels lit instead of dark ones
+    ToneAdjustment tone;                         // applied to the picture only, never to margins
 
     // True when the picture is taken as it is: no rotation, no flip, exact size.
     bool keepsPictureAsIs() const
@@ -52,5 +54,10 @@ enum class PreparationError {
 // only, so the same grey gives the same pattern in every frame of an animation. Resizing
 // averages the source pixels each display pixel covers, which keeps whole-factor enlargements
 // sharp. Outside the exact size, a transparent pixel and the margin of a fitted picture are
-// unlit, with or without invert. *out changes only on success.
+// unlit, with or without invert and whatever the tone adjustment. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
+
+// The picture turned and flipped as the preparation asks, as prepareFrame does first: preparing
+// the result with no rotation and no flip gives the same frame. Lets a caller that prepares one
+// picture many times (the preparation dialog) pay for the orientation once.
+QImage orientedPicture(const QImage &picture, const Preparation &preparation);

@@ -905,6 +905,18 @@ void TestCommandLine::badInputChangesNothing_data()
         << option(QStringLiteral("--dither"), QStringLiteral("atkinson")) +
                QStringList{QStringLiteral("--threshold"), QStringLiteral("80")}
         << QByteArray() << 2 << QStringLiteral("--threshold ne s'emploie qu'avec --dither none");
+    QTest::newRow("--levels manual") << option(QStringLiteral("--levels"), QStringLiteral("manual"))
+                                     << QByteArray() << 2 << badValue("--levels", "manual");
+    QTest::newRow("--brightness 101") << option(QStringLiteral("--brightness"), QStringLiteral("101"))
+                                      << QByteArray() << 2 << badValue("--brightness", "101");
+    QTest::newRow("--contrast -101") << option(QStringLiteral("--contrast"), QStringLiteral("-101"))
+                                     << QByteArray() << 2 << badValue("--contrast", "-101");
+    QTest::newRow("--gamma 0.1") << option(QStringLiteral("--gamma"), QStringLiteral("0.1")) << QByteArray()
+                                 << 2 << badValue("--gamma", "0.1");
+    QTest::newRow("--gamma 5.5") << option(QStringLiteral("--gamma"), QStringLiteral("5.5")) << QByteArray()
+                                 << 2 << badValue("--gamma", "5.5");
+    QTest::newRow("--gamma nan") << option(QStringLiteral("--gamma"), QStringLiteral("nan")) << QByteArray()
+                                 << 2 << badValue("--gamma", "nan");
     QTest::newRow("doubled picture, exact size") << toBin(QStringLiteral("doubled.png")) << QByteArray() << 1
                                                  << QStringLiteral("doubled.png : ") + sizeMessage;
     QTest::newRow("dithered picture of the wrong size")
@@ -1231,6 +1243,32 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
                  {QStringLiteral("--size"), QStringLiteral("fill"), QStringLiteral("--dither"),
                   QStringLiteral("atkinson"), QStringLiteral("--invert")})
         << bytesOf(inverted(frameOfRows(storedFrameRows(QStringLiteral("atkinson-ramp.txt")))));
+
+    // Tone adjustments, each read back as the plain threshold it amounts to on the ramp's greys g:
+    // g + 51 < 128 for g < 77; 128 + 3 (g - 128) < 44 for g < 100; 255 sqrt(g / 255) < 128 for
+    // g <= 64.
+    QTest::newRow("brightness 20") << toBin(QStringLiteral("ramp.png"),
+                                            {QStringLiteral("--brightness"), QStringLiteral("20"),
+                                             QStringLiteral("--threshold"), QStringLiteral("128")})
+                                   << bytesOf(imageToFrame(greyRamp(), 77));
+    QTest::newRow("contrast 50") << toBin(QStringLiteral("ramp.png"),
+                                          {QStringLiteral("--contrast=50"), QStringLiteral("--threshold=44")})
+                                 << bytesOf(imageToFrame(greyRamp(), 100));
+    QTest::newRow("gamma 2") << toBin(QStringLiteral("ramp.bmp"),
+                                      {QStringLiteral("--gamma"), QStringLiteral("2"),
+                                       QStringLiteral("--threshold"), QStringLiteral("128")})
+                             << bytesOf(imageToFrame(greyRamp(), 65));
+    Preparation levelled;
+    levelled.size = SizeMode::Fit;
+    levelled.dithering = Dithering::Atkinson;
+    levelled.tone.autoLevels = true;
+    levelled.tone.gamma = 0.5;
+    QCOMPARE(prepareFrame(greyRamp(), levelled, &expected), PreparationError::None);
+    QTest::newRow("levels auto, gamma 0.5, fit, atkinson")
+        << toBin(QStringLiteral("ramp.png"),
+                 {QStringLiteral("--levels"), QStringLiteral("auto"), QStringLiteral("--gamma=0.5"),
+                  QStringLiteral("--size=fit"), QStringLiteral("--dither=atkinson")})
+        << bytesOf(expected);
 }
 
 void TestCommandLine::toBinPreparesAnyPicture()

@@ -80,10 +80,14 @@ done
 key() { sed -n "s/^$1=//p" "$desktop"; }
 if [ -f "$desktop" ]; then
   desktop-file-validate --no-hints "$desktop" || fail "desktop-file-validate refuse ombrix.desktop"
-  [ -x "$installed/bin/$(key Exec)" ] || fail "Exec=$(key Exec) ne désigne pas un programme installé"
+  exec_line=$(key Exec)
+  [ -x "$installed/bin/${exec_line%% *}" ] || fail "Exec=$exec_line ne désigne pas un programme installé"
+  # A file manager passes the files chosen, as the window opens them from its command line.
+  [ "$exec_line" = "ombrix %F" ] || fail "Exec=$exec_line au lieu de « ombrix %F »"
   [ -f "$installed/share/icons/hicolor/32x32/apps/$(key Icon).png" ] ||
     fail "Icon=$(key Icon) ne désigne pas une icône installée"
-  if grep -q '^MimeType=' "$desktop"; then fail "ombrix.desktop ne doit déclarer aucun MimeType"; fi
+  [ "$(key MimeType)" = "image/png;image/bmp;image/jpeg;image/gif;" ] ||
+    fail "MimeType=$(key MimeType) au lieu des quatre types d'image que la fenêtre ouvre"
 fi
 
 if [ -f "$metainfo" ]; then

@@ -18,6 +18,7 @@ using namespace FrameGeometry;
 Q_DECLARE_METATYPE(Dithering)
 Q_DECLARE_METATYPE(SizeMode)
 Q_DECLARE_METATYPE(TestPattern)
+Q_DECLARE_METATYPE(ToneAdjustment)
 
 namespace {
 
@@ -66,6 +67,16 @@ Frame prepared(const QImage &image, const Preparation &preparation)
     if (error != PreparationError::None)
         qWarning("prepareFrame refused the picture");
     return frame;
+}
+
+ToneAdjustment toneOf(bool autoLevels, int brightness, int contrast, double gamma)
+{
+    ToneAdjustment tone;
+    tone.autoLevels = autoLevels;
+    tone.brightness = brightness;
+    tone.contrast = contrast;
+    tone.gamma = gamma;
+    return tone;
 }
 
 Preparation dithered(Dithering dithering, SizeMode size = SizeMode::Exact)
@@ -157,6 +168,10 @@ private slots:
     void marginsAndTransparencyStayUnlit_data();
     void marginsAndTransparencyStayUnlit();
     void exactRefusesOtherSizes();
+    void toneMovesAFlatGrey_data();
+    void toneMovesAFlatGrey();
+    void autoLevelsStretchALowContrastRamp_data();
+    void autoLevelsStretchALowContrastRamp();
     void testPatterns_data();
     void testPatterns();
     void testPatternBytes_data();
@@ -444,7 +459,11 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     QTest::addColumn<SizeMode>("size");
     QTest::addColumn<bool>("invert");
     QTest::addColumn<QRect>("lit");
+    QTest::addColumn<ToneAdjustment>("tone");
 
+    const ToneAdjustment none;
+    const ToneAdjustment darkest = toneOf(false, -100, 0, 1.0);
+    const ToneAdjustment lightest = toneOf(false, 100, 0, 1.0);
     const QImage black = filled(64, 64, qRgb(0, 0, 0));
     const QImage white = filled(64, 64, qRgb(255, 255, 255));
     const QImage clear = filled(64, 64, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
@@ -452,12 +471,22 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     for (int y = 0; y < 32; ++y)
         for (int x = 32; x < 64; ++x)
             halfClear.setPixel(x, y, qRgba(0, 0, 0, 0));
-    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << QRect(45, 0, 32, 32);
-    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << QRect(45, 0, 32, 32);
-    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect();
-    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect();
+    const QRect square(45, 0, 32, 32);
+    const QRect leftHalf(0, 0, HalfWidth, Height);
+    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << square << none;
+    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << square << none;
+    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect() << none;
+    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect() << none;
     QTest::newRow("stretch, right half transparent")
-        << halfClear << SizeMode::Stretch << false << QRect(0, 0, HalfWidth, Height);
+        << halfClear << SizeMode::Stretch << false << leftHalf << none;
+    // A tone adjustment reaches the picture only: the margin and what is transparent stay unlit.
+    QTest::newRow("fit, white made black") << white << SizeMode::Fit << false << square << darkest;
+    QTest::newRow("fit, black made white, inverted") << black << SizeMode::Fit << true << square << lightest;
+    QTest::newRow("fill, transparent, darkest") << clear << SizeMode::Fill << false << QRect() << darkest;
+    QTest::newRow("fill, transparent, lightest, inverted")
+        << clear << SizeMode::Fill << true << QRect() << lightest;
+    QTest::newRow("stretch, right half transparent, auto levels and contrast")
+        << halfClear << SizeMode::Stretch << false << leftHalf << toneOf(true, 0, 100, 0.2);
 }
 
 void TestPreparation::marginsAndTransparencyStayUnlit()
@@ -466,10 +495,12 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
     QFETCH(SizeMode, size);
     QFETCH(bool, invert);
     QFETCH(QRect, lit);
+    QFETCH(ToneAdjustment, tone);
 
     Preparation preparation;
     preparation.size = size;
     preparation.invert = invert;
+    preparation.tone = tone;
     for (const Dithering dithering : {Dithering::None, Dithering::FloydSteinberg, Dithering::Bayer8}) {
         preparation.dithering = dithering;
         const Frame frame = prepared(picture, preparation);
@@ -494,6 +525,102 @@ void TestPreparation::exactRefusesOtherSizes()
     QCOMPARE(frame, before);
     QCOMPARE(prepareFrame(filled(Height, Width, qRgb(0, 0, 0)), turned, &frame), PreparationError::None);
     QCOMPARE(litCount(frame), Width * Height);
+}
+
+void TestPreparation::toneMovesAFlatGrey_data()
+{
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<ToneAdjustment>("tone");
+    QTest::addColumn<double>("expected"); // the grey the adjustment gives, worked by hand
+
+    QTest::newRow("none") << 100 << ToneAdjustment() << 100.0;
+    // A flat picture has no spread to stretch.
+    QTest::newRow("auto levels, flat") << 100 << toneOf(true, 0, 0, 1.0) << 100.0;
+    QTest::newRow("brightness +20") << 100 << toneOf(false, 20, 0, 1.0) << 151.0; // 100 + 51
+    QTest::newRow("brightness -30") << 100 << toneOf(false, -30, 0, 1.0) << 23.5; // 100 - 76.5
+    QTest::newRow("brightness -100") << 200 << toneOf(false, -100, 0, 1.0) << 0.0;
+    QTest::newRow("brightness +100") << 10 << toneOf(false, 100, 0, 1.0) << 255.0;
+    QTest::newRow("contrast +50") << 100 << toneOf(false, 0, 50, 1.0) << 44.0;     // 128 - 28 x 3
+    QTest::newRow("contrast -50") << 100 << toneOf(false, 0, -50, 1.0) << 118.667; // 128 - 28 / 3
+    QTest::newRow("contrast -100") << 10 << toneOf(false, 0, -100, 1.0) << 128.0;
+    QTest::newRow("contrast +100, dark") << 127 << toneOf(false, 0, 100, 1.0) << 0.0;
+    QTest::newRow("contrast +100, light") << 129 << toneOf(false, 0, 100, 1.0) << 255.0;
+    QTest::newRow("gamma 2") << 100 << toneOf(false, 0, 0, 2.0) << 159.687;  // 255 sqrt(100/255)
+    QTest::newRow("gamma 0.5") << 100 << toneOf(false, 0, 0, 0.5) << 39.216; // 255 (100/255)^2
+    QTest::newRow("gamma 5, black stays") << 0 << toneOf(false, 0, 0, 5.0) << 0.0;
+    QTest::newRow("gamma 0.2, white stays") << 255 << toneOf(false, 0, 0, 0.2) << 255.0;
+    // In order: brightness 100 + 25.5, then contrast 128 - 2.5 x 3, then gamma 255 sqrt(120.5/255).
+    QTest::newRow("all three") << 100 << toneOf(false, 10, 50, 2.0) << 175.290;
+}
+
+void TestPreparation::toneMovesAFlatGrey()
+{
+    QFETCH(int, grey);
+    QFETCH(ToneAdjustment, tone);
+    QFETCH(double, expected);
+
+    // Read through thresholds just below and just above the expected grey: every pixel is lit
+    // under the one above, none under the one below.
+    const int below = int(std::floor(expected - 0.01));
+    const int above = int(std::floor(expected)) + 1;
+    for (const SizeMode size : {SizeMode::Exact, SizeMode::Stretch}) {
+        Preparation preparation;
+        preparation.size = size;
+        preparation.tone = tone;
+        const QImage flat = filled(size == SizeMode::Exact ? Width : 300, Height, qRgb(grey, grey, grey));
+        if (below >= 0) {
+            preparation.threshold = below;
+            QCOMPARE(litCount(prepared(flat, preparation)), 0);
+        }
+        if (above <= 256) {
+            preparation.threshold = above;
+            QCOMPARE(litCount(prepared(flat, preparation)), Width * Height);
+        }
+    }
+}
+
+void TestPreparation::autoLevelsStretchALowContrastRamp_data()
+{
+    QTest::addColumn<bool>("autoLevels");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("litRows"); // rows 0 .. litRows - 1 lit, the others not
+
+    // Row y is grey 110 + y. A row is 122 pixels, more than 1 % of the display's 3904: the darkest
+    // 1 % is row 0, the lightest row 31, so the stretch makes row y grey 255 y / 31.
+    QTest::newRow("as it is, threshold 1") << false << 1 << 0;
+    QTest::newRow("as it is, threshold 128") << false << 128 << 18;
+    QTest::newRow("stretched, threshold 1") << true << 1 << 1;
+    QTest::newRow("stretched, threshold 9") << true << 9 << 2;      // 8.23 for row 1
+    QTest::newRow("stretched, threshold 128") << true << 128 << 16; // 123.4 for row 15, 131.6 for 16
+    QTest::newRow("stretched, threshold 255") << true << 255 << 31;
+}
+
+void TestPreparation::autoLevelsStretchALowContrastRamp()
+{
+    QFETCH(bool, autoLevels);
+    QFETCH(int, threshold);
+    QFETCH(int, litRows);
+
+    const auto rampOf = [](int width) {
+        QImage ramp(width, Height, QImage::Format_RGB32);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < width; ++x)
+                ramp.setPixel(x, y, qRgb(110 + y, 110 + y, 110 + y));
+        return ramp;
+    };
+    // Whole, and half as wide fitted in the middle: the white margins do not count in the levels.
+    for (const auto &[size, columns] : {std::pair{SizeMode::Exact, QRect(0, 0, Width, Height)},
+                                        std::pair{SizeMode::Fit, QRect(30, 0, HalfWidth, Height)}}) {
+        Preparation preparation;
+        preparation.size = size;
+        preparation.tone.autoLevels = autoLevels;
+        preparation.threshold = threshold;
+        Frame expected;
+        for (int y = 0; y < litRows; ++y)
+            for (int x = columns.left(); x <= columns.right(); ++x)
+                expected.setLit(x, y, true);
+        QCOMPARE(prepared(rampOf(columns.width()), preparation), expected);
+    }
 }
 
 void TestPreparation::testPatterns_data()

@@ -19,6 +19,8 @@ const Choices<Dithering> DitherChoices = {{QStringLiteral("none"), Dithering::No
                                           {QStringLiteral("bayer8"), Dithering::Bayer8}};
 const Choices<int> RotateChoices = {
     {QStringLiteral("90"), 90}, {QStringLiteral("180"), 180}, {QStringLiteral("270"), 270}};
+enum class Levels { Auto };
+const Choices<Levels> LevelsChoices = {{QStringLiteral("auto"), Levels::Auto}};
 enum class Flip { Horizontal, Vertical };
 const Choices<Flip> FlipChoices = {{QStringLiteral("horizontal"), Flip::Horizontal},
                                    {QStringLiteral("vertical"), Flip::Vertical}};
@@ -73,7 +75,30 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
           QStringLiteral("N"))),
       invert(commandLine.addOption(
           {QStringLiteral("invert")},
-          OmbrixConvert::tr("Allume les pixels clairs au lieu des pixels sombres. Ex. : --invert")))
+          OmbrixConvert::tr("Allume les pixels clairs au lieu des pixels sombres. Ex. : --invert"))),
+      levels(commandLine.addOption(
+          {QStringLiteral("levels")},
+          OmbrixConvert::tr("Réglage des tons, avant le seuil ou le tramage : auto étire les niveaux de "
+                            "gris pour que le 1 % le plus sombre de l'image devienne noir et le 1 % le plus "
+                            "clair blanc. Ex. : --levels auto"),
+          OmbrixConvert::tr("MODE"))),
+      brightness(commandLine.addOption(
+          {QStringLiteral("brightness")},
+          OmbrixConvert::tr("Luminosité, de -100 (tout noir) à 100 (tout blanc), 0 par défaut ; appliquée "
+                            "après --levels. Ex. : --brightness 20"),
+          QStringLiteral("N"))),
+      contrast(commandLine.addOption(
+          {QStringLiteral("contrast")},
+          OmbrixConvert::tr("Contraste autour du gris moyen, de -100 (tout gris) à 100 (noir ou blanc "
+                            "seulement), 0 par défaut ; 50 triple les écarts, -50 les divise par trois ; "
+                            "appliqué après la luminosité. Ex. : --contrast 30"),
+          QStringLiteral("N"))),
+      gamma(commandLine.addOption(
+          {QStringLiteral("gamma")},
+          OmbrixConvert::tr("Gamma, de 0.2 à 5 (1 par défaut), appliqué en dernier : au-dessus de 1, les "
+                            "gris moyens s'éclaircissent, en dessous ils s'assombrissent ; le noir et le "
+                            "blanc restent. Ex. : --gamma 1.8"),
+          QStringLiteral("G")))
 {
 }
 
@@ -96,12 +121,37 @@ Preparation PreparationOptions::preparation() const
         commandLine.usageError(OmbrixConvert::tr("%1 ne s'emploie qu'avec %2 none")
                                    .arg(optionName(threshold), optionName(dither)));
     result.invert = commandLine.isSet(invert);
+    result.tone = tone();
+    return result;
+}
+
+ToneAdjustment PreparationOptions::tone() const
+{
+    ToneAdjustment result;
+    result.autoLevels = commandLine.isSet(levels) &&
+                        chosen(commandLine, levels, commandLine.value(levels), LevelsChoices) == Levels::Auto;
+    result.brightness = commandLine.intValue(brightness, ToneAdjustment::MinStrength,
+                                             ToneAdjustment::MaxStrength, result.brightness);
+    result.contrast = commandLine.intValue(contrast, ToneAdjustment::MinStrength, ToneAdjustment::MaxStrength,
+                                           result.contrast);
+    if (commandLine.isSet(gamma)) {
+        bool isNumber = false;
+        result.gamma = commandLine.value(gamma).toDouble(&isNumber);
+        if (!isNumber ||
+            !(result.gamma >= ToneAdjustment::MinGamma && result.gamma <= ToneAdjustment::MaxGamma))
+            commandLine.usageError(OmbrixConvert::tr("%1 : valeur « %2 » incorrecte, un nombre de %3 à %4 "
+                                                     "est attendu")
+                                       .arg(optionName(gamma), commandLine.value(gamma))
+                                       .arg(ToneAdjustment::MinGamma)
+                                       .arg(ToneAdjustment::MaxGamma));
+    }
     return result;
 }
 
 bool PreparationOptions::anyGiven() const
 {
-    for (const QCommandLineOption *option : {&size, &dither, &rotate, &flip, &threshold, &invert})
+    for (const QCommandLineOption *option :
+         {&size, &dither, &rotate, &flip, &threshold, &invert, &levels, &brightness, &contrast, &gamma})
         if (commandLine.isSet(*option))
             return true;
     return false;

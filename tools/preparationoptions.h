@@ -7,7 +7,8 @@
 #include <QString>
 
 // The options that say how a picture becomes a frame, shared by the commands that read pictures:
-// --size, --dither, --rotate, --flip, --threshold and --invert.
+// --size, --dither, --rotate, --flip, --threshold, --invert and the tone adjustments --levels,
+// --brightness, --contrast and --gamma.
 class PreparationOptions {
 public:
     // Adds the options to the command line, before it parses.
@@ -20,6 +21,8 @@ public:
     bool anyGiven() const;
 
 private:
+    ToneAdjustment tone() const;
+
     CommandLine &commandLine;
     QCommandLineOption size;
     QCommandLineOption dither;
@@ -27,6 +30,10 @@ private:
     QCommandLineOption flip;
     QCommandLineOption threshold;
     QCommandLineOption invert;
+    QCommandLineOption levels;
+    QCommandLineOption brightness;
+    QCommandLineOption contrast;
+    QCommandLineOption gamma;
 };
 
 // The frame a picture read from path becomes; a picture of the wrong size for an exact

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class maindialogImpl;
+class QWidget;
+
+// Files that come from outside the window, named on the command line or dropped on it, opened
+// as the matching command opens them: a BMP or PNG picture as "Charger BMP", anything else as
+// "Charger BIN". A picture that "Charger BMP" refuses only for its format or its size opens in
+// the preparation dialog instead. Each file reports its outcome as its command does.
+void openOutsideFiles(maindialogImpl *converter, const QStringList &paths);
+
+// Opens the local files dropped anywhere on a window, whichever widget is under the pointer:
+// a dropped file is never taken as text by the line edits.
+class FileDrops : public QObject {
+public:
+    FileDrops(QWidget *window, maindialogImpl *converter);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *window;
+    maindialogImpl *converter;
+};

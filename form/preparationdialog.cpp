@@ -1,0 +1,257 @@
+#include "form/preparationdialog.h"
+
+#include "form/pixeltip.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// Gamma is chosen in hundredths, so that each value is one that ombrix-convert's --gamma takes.
+constexpr int GammaSteps = 100;
+
+QString gammaText(int hundredths)
+{
+    return QLocale(QLocale::French).toString(double(hundredths) / GammaSteps, 'f', 2);
+}
+
+} // namespace
+
+PreparationDialog::PreparationDialog(const SourcePicture &source, const QString &fileName,
+                                     const QColor &background, QWidget *parent)
+    : QDialog(parent), source(source), background(background)
+{
+    setWindowTitle(tr("Préparer l'image"));
+    const QImage &first = source.pictures.constFirst();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *name = new QLabel(tr("%1 : %2, %3 x %4 pixels")
+                                .arg(QFileInfo(fileName).fileName(), QString::fromLatin1(source.format))
+                                .arg(first.width())
+                                .arg(first.height()),
+                            this);
+    name->setObjectName(QStringLiteral("sourceName"));
+    name->setToolTip(fileName);
+    name->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    layout->addWidget(name);
+
+    view = new QLabel(this);
+    view->setObjectName(QStringLiteral("liveView"));
+    view->setFixedSize(Width * ViewZoom, Height * ViewZoom);
+    view->setAccessibleName(tr("Aperçu de l'afficheur"));
+    view->setAccessibleDescription(tr("Les pixels allumés en noir, comme les montrera l'afficheur"));
+    PixelTip::overFrame(view, [this] { return shownFrame; });
+    layout->addWidget(view, 0, Qt::AlignHCenter);
+    problem = new QLabel(this);
+    problem->setObjectName(QStringLiteral("problem"));
+    problem->setWordWrap(true);
+    layout->addWidget(problem);
+
+    choices = new QFormLayout;
+    layout->addLayout(choices);
+    if (source.pictures.size() > 1) {
+        pictureChoice = new QSpinBox(this);
+        pictureChoice->setObjectName(QStringLiteral("picture"));
+        pictureChoice->setRange(1, int(source.pictures.size()));
+        pictureChoice->setSuffix(tr(" sur %1").arg(source.pictures.size()));
+        choices->addRow(tr("&Image de l'animation :"), pictureChoice);
+    }
+
+    sizeChoice = new QComboBox(this);
+    sizeChoice->setObjectName(QStringLiteral("size"));
+    addSizeChoices(first.size());
+    choices->addRow(tr("&Taille :"), sizeChoice);
+
+    rotationChoice = new QComboBox(this);
+    rotationChoice->setObjectName(QStringLiteral("rotation"));
+    rotationChoice->addItem(tr("aucune"), 0);
+    for (const int degrees : {90, 180, 270})
+        rotationChoice->addItem(tr("%1° dans le sens des aiguilles d'une montre").arg(degrees), degrees);
+    choices->addRow(tr("&Rotation :"), rotationChoice);
+    flipHorizontal = new QCheckBox(tr("de gauche à &droite"), this);
+    flipHorizontal->setObjectName(QStringLiteral("flipHorizontal"));
+    flipVertical = new QCheckBox(tr("de haut en &bas"), this);
+    flipVertical->setObjectName(QStringLiteral("flipVertical"));
+    auto *flips = new QHBoxLayout;
+    flips->addWidget(flipHorizontal);
+    flips->addWidget(flipVertical);
+    choices->addRow(tr("Retourner :"), flips);
+
+    toneChoice = new QComboBox(this);
+    toneChoice->setObjectName(QStringLiteral("tone"));
+    toneChoice->addItem(tr("tramage Floyd-Steinberg"), int(Dithering::FloydSteinberg));
+    toneChoice->addItem(tr("tramage Atkinson"), int(Dithering::Atkinson));
+    toneChoice->addItem(tr("motif Bayer 4 x 4"), int(Dithering::Bayer4));
+    toneChoice->addItem(tr("motif Bayer 8 x 8"), int(Dithering::Bayer8));
+    toneChoice->addItem(tr("seuil"), int(Dithering::None));
+    thresholdChoice = new QSpinBox(this);
+    thresholdChoice->setObjectName(QStringLiteral("threshold"));
+    thresholdChoice->setRange(0, 256);
+    thresholdChoice->setValue(LitThreshold);
+    thresholdChoice->setAccessibleName(tr("Seuil"));
+    thresholdChoice->setToolTip(tr("Un pixel dont le gris est inférieur au seuil est allumé"));
+    auto *tone = new QHBoxLayout;
+    tone->addWidget(toneChoice, 1);
+    tone->addWidget(thresholdChoice);
+    addRow(tr("T&ons :"), tone, toneChoice);
+    invertChoice = new QCheckBox(tr("allumer les pixels clairs"), this);
+    invertChoice->setObjectName(QStringLiteral("invert"));
+    choices->addRow(tr("In&verser :"), invertChoice);
+
+    autoLevelsChoice = new QCheckBox(tr("noir et blanc au 1 % le plus sombre et le plus clair"), this);
+    autoLevelsChoice->setObjectName(QStringLiteral("autoLevels"));
+    choices->addRow(tr("&Niveaux automatiques :"), autoLevelsChoice);
+    const auto number = [](int value) { return QString::number(value); };
+    brightnessChoice = addSlider(tr("&Luminosité :"), QStringLiteral("brightness"),
+                                 ToneAdjustment::MinStrength, ToneAdjustment::MaxStrength, 0, number);
+    contrastChoice = addSlider(tr("&Contraste :"), QStringLiteral("contrast"), ToneAdjustment::MinStrength,
+                               ToneAdjustment::MaxStrength, 0, number);
+    gammaChoice =
+        addSlider(tr("&Gamma :"), QStringLiteral("gamma"), int(ToneAdjustment::MinGamma * GammaSteps),
+                  int(ToneAdjustment::MaxGamma * GammaSteps), GammaSteps, gammaText);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    // Every choice redraws the view at once.
+    const auto redraw = [this] { updateView(); };
+    if (pictureChoice)
+        connect(pictureChoice, &QSpinBox::valueChanged, this, redraw);
+    for (QComboBox *combo : {sizeChoice, rotationChoice, toneChoice})
+        connect(combo, &QComboBox::currentIndexChanged, this, redraw);
+    for (QCheckBox *box : {flipHorizontal, flipVertical, invertChoice, autoLevelsChoice})
+        connect(box, &QCheckBox::toggled, this, redraw);
+    connect(thresholdChoice, &QSpinBox::valueChanged, this, redraw);
+    for (QSlider *slider : {brightnessChoice, contrastChoice, gammaChoice})
+        connect(slider, &QSlider::valueChanged, this, redraw);
+    updateView();
+}
+
+void PreparationDialog::addSizeChoices(QSize pictureSize)
+{
+    sizeChoice->addItem(tr("ajustée, entière et centrée"), int(SizeMode::Fit));
+    sizeChoice->addItem(tr("remplie, centrée et coupée"), int(SizeMode::Fill));
+    sizeChoice->addItem(tr("étirée à 122 x 32"), int(SizeMode::Stretch));
+    // Exact is offered to a picture that has the display's size, first as the default, or that
+    // will have it once turned.
+    const QString exact = tr("exacte, pixel pour pixel");
+    if (pictureSize == QSize(Width, Height))
+        sizeChoice->insertItem(0, exact, int(SizeMode::Exact));
+    else if (pictureSize == QSize(Height, Width))
+        sizeChoice->addItem(exact, int(SizeMode::Exact));
+    sizeChoice->setCurrentIndex(0);
+}
+
+QSlider *PreparationDialog::addSlider(const QString &label, const QString &objectName, int minimum,
+                                      int maximum, int value, const std::function<QString(int)> &valueText)
+{
+    auto *slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(objectName);
+    slider->setRange(minimum, maximum);
+    slider->setValue(value);
+    slider->setPageStep((maximum - minimum) / 20);
+    auto *shown = new QLabel(valueText(value), this);
+    shown->setObjectName(objectName + QStringLiteral("Value"));
+    shown->setMinimumWidth(shown->fontMetrics().horizontalAdvance(QStringLiteral("-100,00")));
+    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(slider, &QSlider::valueChanged, shown, [slider, shown, valueText](int now) {
+        shown->setText(valueText(now));
+        // Screen readers announce the value as the dialog shows it.
+        slider->setAccessibleDescription(valueText(now));
+    });
+    slider->setAccessibleDescription(valueText(value));
+    auto *row = new QHBoxLayout;
+    row->addWidget(slider, 1);
+    row->addWidget(shown);
+    addRow(label, row, slider);
+    return slider;
+}
+
+void PreparationDialog::addRow(const QString &label, QLayout *row, QWidget *buddy)
+{
+    // A row given as a layout gets a plain label: its shortcut letter needs the buddy named.
+    auto *text = new QLabel(label, this);
+    text->setBuddy(buddy);
+    choices->addRow(text, row);
+}
+
+Preparation PreparationDialog::preparation() const
+{
+    Preparation result;
+    result.size = SizeMode(sizeChoice->currentData().toInt());
+    result.rotation = rotationChoice->currentData().toInt();
+    result.flipHorizontal = flipHorizontal->isChecked();
+    result.flipVertical = flipVertical->isChecked();
+    result.dithering = Dithering(toneChoice->currentData().toInt());
+    result.threshold = thresholdChoice->value();
+    result.invert = invertChoice->isChecked();
+    result.tone.autoLevels = autoLevelsChoice->isChecked();
+    result.tone.brightness = brightnessChoice->value();
+    result.tone.contrast = contrastChoice->value();
+    result.tone.gamma = double(gammaChoice->value()) / GammaSteps;
+    return result;
+}
+
+int PreparationDialog::pictureIndex() const
+{
+    return pictureChoice ? pictureChoice->value() - 1 : 0;
+}
+
+QImage PreparationDialog::preparedPicture() const
+{
+    return shownFrame ? frameToImage(*shownFrame, Qt::white) : QImage();
+}
+
+const QImage &PreparationDialog::orientedPicture(const Preparation &chosen)
+{
+    const QImage &picture = source.pictures.at(pictureIndex());
+    // Resizing reads premultiplied pixels, and converts any other format with alpha each time;
+    // the exact size reads the stored colours, which premultiplying would lose.
+    const bool premultiplied = chosen.size != SizeMode::Exact && picture.hasAlphaChannel();
+    if (oriented.index != pictureIndex() || oriented.rotation != chosen.rotation ||
+        oriented.flipHorizontal != chosen.flipHorizontal || oriented.flipVertical != chosen.flipVertical ||
+        oriented.premultiplied != premultiplied || oriented.image.isNull()) {
+        QImage image = ::orientedPicture(picture, chosen);
+        if (premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        oriented = {pictureIndex(),      chosen.rotation, chosen.flipHorizontal,
+                    chosen.flipVertical, premultiplied,   std::move(image)};
+    }
+    return oriented.image;
+}
+
+void PreparationDialog::updateView()
+{
+    const Preparation chosen = preparation();
+    thresholdChoice->setEnabled(chosen.dithering == Dithering::None);
+    Preparation upright = chosen;
+    upright.rotation = 0;
+    upright.flipHorizontal = upright.flipVertical = false;
+    Frame frame;
+    const bool prepared = prepareFrame(orientedPicture(chosen), upright, &frame) == PreparationError::None;
+    shownFrame = prepared ? std::optional(frame) : std::nullopt;
+    // Each display pixel a sharp block of the zoom's size; nothing lit while there is no frame.
+    const QImage drawn = frameToImage(prepared ? frame : Frame(), background);
+    view->setPixmap(
+        QPixmap::fromImage(drawn.scaled(view->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    problem->setText(prepared ? QString()
+                              : tr("Une fois tournée, l'image ne mesure pas 122 x 32 pixels : choisissez "
+                                   "une autre taille."));
+    problem->setVisible(!prepared);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(prepared);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "frames/frame.h"
+#include "frames/preparation.h"
+#include "frames/sourcepicture.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
+class QLayout;
+class QLabel;
+class QSlider;
+class QSpinBox;
+
+// « Préparer l'image »: the choices that bring a picture of any size to the display, with a live
+// view of the frame they give. The frame is the core's prepareFrame, as ombrix-convert makes it.
+class PreparationDialog : public QDialog {
+    Q_OBJECT
+public:
+    // fileName names the source in the dialog; background is the colour of unlit pixels.
+    PreparationDialog(const SourcePicture &source, const QString &fileName, const QColor &background,
+                      QWidget *parent = nullptr);
+
+    // The choices as they stand, and the picture of an animation they apply to (from 0).
+    Preparation preparation() const;
+    int pictureIndex() const;
+    // The frame the choices give, shown in the live view; empty while the choices give none.
+    std::optional<Frame> frame() const { return shownFrame; }
+    // That frame as a 122 x 32 picture, lit pixels black and the others white.
+    QImage preparedPicture() const;
+
+    // How much larger than the display the live view draws it.
+    static constexpr int ViewZoom = 4;
+
+private:
+    void addSizeChoices(QSize pictureSize);
+    void addRow(const QString &label, QLayout *row, QWidget *buddy);
+    QSlider *addSlider(const QString &label, const QString &objectName, int minimum, int maximum, int value,
+                       const std::function<QString(int)> &valueText);
+    void updateView();
+
+    // The chosen picture turned and flipped as chosen, in the format the resizing reads in place:
+    // kept between changes, so that only a change of picture or orientation pays for it again.
+    struct Oriented {
+        int index = -1;
+        int rotation = 0;
+        bool flipHorizontal = false;
+        bool flipVertical = false;
+        bool premultiplied = false;
+        QImage image;
+    };
+    const QImage &orientedPicture(const Preparation &chosen);
+
+    SourcePicture source;
+    QColor background;
+    Oriented oriented;
+    std::optional<Frame> shownFrame;
+
+    QFormLayout *choices;
+    QSpinBox *pictureChoice = nullptr; // only for an animation of several pictures
+    QComboBox *sizeChoice;
+    QComboBox *rotationChoice;
+    QCheckBox *flipHorizontal;
+    QCheckBox *flipVertical;
+    QComboBox *toneChoice;
+    QSpinBox *thresholdChoice;
+    QCheckBox *invertChoice;
+    QCheckBox *autoLevelsChoice;
+    QSlider *brightnessChoice;
+    QSlider *contrastChoice;
+    QSlider *gammaChoice;
+    QLabel *view;
+    QLabel *problem;
+    QDialogButtonBox *buttons;
+};

@@ -1,0 +1,75 @@
+// The converter's way to any picture: the preparation dialog, reached from the context menu of
+// the page "Bitmap"'s picture and from a shortcut, and used for pictures opened from outside.
+#include "app/prompts.h"
+#include "form/preparationdialog.h"
+#include "frames/maindialogimpl.h"
+#include "frames/picturefile.h"
+#include "frames/sourcepicture.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+
+namespace {
+
+const QString anyPictureFilter = QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)");
+
+QString sourcePictureMessage(SourcePictureError error)
+{
+    switch (error) {
+    case SourcePictureError::Unreadable:
+        return maindialogImpl::tr("Fichier Introuvable !");
+    case SourcePictureError::UnknownFormat:
+        return maindialogImpl::tr("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
+    case SourcePictureError::TooLarge:
+        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels, ou fichier de plus de %2 Mio)")
+            .arg(MaxPicturePixels)
+            .arg(MaxAnyPictureFileBytes / (1024 * 1024));
+    case SourcePictureError::TooManyFrames:
+        return maindialogImpl::tr("Animation de plus de %1 images").arg(FrameGeometry::MaxFrames);
+    case SourcePictureError::Corrupt:
+    case SourcePictureError::None:
+        break;
+    }
+    return maindialogImpl::tr("Image incomplète ou illisible");
+}
+
+} // namespace
+
+void maindialogImpl::addPreparationAction()
+{
+    // No specified entry uses this shortcut; it acts on the converter page shown.
+    auto *prepare = new QAction(tr("Préparer une image…"), this);
+    prepare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(prepare, &QAction::triggered, this, &maindialogImpl::prepareBmpClick);
+    addAction(prepare);
+    PixmapBmp->addAction(prepare);
+    PixmapBmp->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void maindialogImpl::prepareBmpClick()
+{
+    const QString fileName = prompts->openFileName(this, anyPictureFilter);
+    if (!fileName.isEmpty())
+        prepareBmp(fileName);
+}
+
+bool maindialogImpl::prepareBmp(const QString &fileName)
+{
+    SourcePicture source;
+    if (const SourcePictureError error = readSourcePicture(fileName, &source);
+        error != SourcePictureError::None) {
+        warn(sourcePictureMessage(error));
+        return false;
+    }
+    return preparePicture(source, fileName);
+}
+
+bool maindialogImpl::preparePicture(const SourcePicture &source, const QString &fileName)
+{
+    PreparationDialog dialog(source, fileName, backgroundColor, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    showBitmap(dialog.preparedPicture(), fileName);
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "frames/sourcepicture.h"
+
+#include "frames/animation.h"
+#include "frames/frame.h"
+#include "frames/picturefile.h"
+#include "frames/regularfile.h"
+
+#include <QFile>
+
+namespace {
+
+SourcePictureError fromPictureError(PictureError error)
+{
+    switch (error) {
+    case PictureError::None:
+        return SourcePictureError::None;
+    case PictureError::UnknownFormat:
+        return SourcePictureError::UnknownFormat;
+    case PictureError::TooLarge:
+        return SourcePictureError::TooLarge;
+    case PictureError::WrongSize:
+    case PictureError::Corrupt:
+        break;
+    }
+    return SourcePictureError::Corrupt;
+}
+
+SourcePictureError fromAnimationError(AnimationError error)
+{
+    switch (error) {
+    case AnimationError::None:
+        return SourcePictureError::None;
+    case AnimationError::NotGif:
+        return SourcePictureError::UnknownFormat;
+    case AnimationError::TooLarge:
+        return SourcePictureError::TooLarge;
+    case AnimationError::TooManyFrames:
+        return SourcePictureError::TooManyFrames;
+    case AnimationError::WrongSize:
+    case AnimationError::Corrupt:
+    case AnimationError::NoPicture:
+    case AnimationError::Undecodable:
+        break;
+    }
+    return SourcePictureError::Corrupt;
+}
+
+} // namespace
+
+bool looksLikeAnyPicture(const QByteArray &head)
+{
+    return isGifData(head) || !sniffAnyPictureFormat(head).isEmpty();
+}
+
+SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return SourcePictureError::Unreadable;
+    if (file.size() > MaxAnyPictureFileBytes) {
+        // Judged by its size and first bytes alone: a huge file is never read into memory.
+        return looksLikeAnyPicture(file.read(16)) ? SourcePictureError::TooLarge
+                                                  : SourcePictureError::UnknownFormat;
+    }
+    QByteArray data;
+    if (!readWholeFile(file, &data))
+        return SourcePictureError::Unreadable;
+
+    SourcePicture result;
+    if (isGifData(data)) {
+        const AnimationError error =
+            decodeAnimation(data, FrameGeometry::MaxFrames, &result.pictures, AnimationScreen::Any);
+        if (error != AnimationError::None)
+            return fromAnimationError(error);
+        result.format = QByteArrayLiteral("GIF");
+    } else {
+        Picture picture;
+        if (const PictureError error = decodeAnyPicture(data, &picture); error != PictureError::None)
+            return fromPictureError(error);
+        result.pictures = {picture.image};
+        result.format = picture.format;
+    }
+    *out = std::move(result);
+    return SourcePictureError::None;
+}

@@ -1,0 +1,380 @@
+// Files from outside the window, through the real window and the real dialogs: names given on the
+// command line, files dropped on the window, and the preparation dialog for pictures that
+// "Charger BMP" refuses for their format or size. Also: the form and menus are otherwise unchanged.
+#include "app/ombrixwindow.h"
+#include "form/preparationdialog.h"
+#include "frames/framefile.h"
+#include "frames/maindialogimpl.h"
+#include "halves.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace FrameGeometry;
+
+namespace {
+
+enum Page { BitmapPage = 0, BinaryPage = 1 };
+
+// A frame with only pixel (n, n) lit, so that frames tell apart.
+Frame markedFrame(int n)
+{
+    Frame frame;
+    frame.setLit(n, n, true);
+    return frame;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// What the next modal window showed: a message box's text, or the preparation dialog's file.
+struct Modal {
+    QString kind; // "box", "preparation" or empty when none came
+    QString text;
+};
+
+// Answers every modal window that comes while the test runs: message boxes are read and closed;
+// the preparation dialog is set to a threshold of 128 and confirmed, or cancelled.
+class ModalAnswers : public QObject {
+public:
+    explicit ModalAnswers(QDialogButtonBox::StandardButton preparationAnswer)
+        : preparationAnswer(preparationAnswer)
+    {
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [this] { answer(); });
+        poll.start();
+    }
+    QList<Modal> seen;
+    QString fileToOpen; // chosen in a file dialog
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            seen.append({QStringLiteral("files"), files->nameFilters().join(u';')});
+            files->selectFile(fileToOpen);
+            // Accepted from the event loop, so that the dialog it leads to meets this poll again.
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen.append({QStringLiteral("box"), box->text()});
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<PreparationDialog *>(modal)) {
+            seen.append({QStringLiteral("preparation"), dialog->findChild<QLabel *>("sourceName")->text()});
+            auto *tone = dialog->findChild<QComboBox *>(QStringLiteral("tone"));
+            tone->setCurrentIndex(tone->findData(int(Dithering::None)));
+            dialog->findChild<QSpinBox *>(QStringLiteral("threshold"))->setValue(128);
+            dialog->findChild<QDialogButtonBox *>()->button(preparationAnswer)->click();
+        }
+    }
+    QDialogButtonBox::StandardButton preparationAnswer;
+    QTimer poll;
+};
+
+} // namespace
+
+class TestOutsideFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<OmbrixWindow> window;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    maindialogImpl *converter() const { return window->converter; }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void namedFilesOpenAsTheirCommand_data();
+    void namedFilesOpenAsTheirCommand();
+    void picturesOfOtherFormatsOrSizesArePrepared_data();
+    void picturesOfOtherFormatsOrSizesArePrepared();
+    void refusedFilesWarnAsTheirCommand_data();
+    void refusedFilesWarnAsTheirCommand();
+    void droppedFilesOpen();
+    void loadBmpKeepsItsWarnings();
+    void contextMenuThroughTheRealFileDialog();
+    void formAndMenusOtherwiseUnchanged();
+};
+
+void TestOutsideFiles::initTestCase()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(dir.isValid());
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
+    QVERIFY(Halves::picture(Width, Height)
+                .mirrored(true, false)
+                .save(path(QStringLiteral("mirrored.bmp")), "BMP"));
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.jpg")), "JPEG", 95));
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.png")), "PNG"));
+    QVERIFY(writeAll(path(QStringLiteral("two.bin")),
+                     markedFrame(3).toByteArray() + markedFrame(4).toByteArray()));
+    QVERIFY(writeAll(path(QStringLiteral("one.bin")), markedFrame(7).toByteArray()));
+    // A .bin file whose first bytes happen to be a bitmap's signature is still frames.
+    Frame bm = markedFrame(9);
+    bm.bytes[0] = 'B';
+    bm.bytes[1] = 'M';
+    QVERIFY(writeAll(path(QStringLiteral("bm.bin")), bm.toByteArray()));
+    QVERIFY(writeAll(path(QStringLiteral("short.bin")), QByteArray(100, '\0')));
+    QVERIFY(writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("display.png"))).left(60)));
+}
+
+void TestOutsideFiles::init()
+{
+    window = std::make_unique<OmbrixWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestOutsideFiles::cleanup()
+{
+    window.reset();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestOutsideFiles::namedFilesOpenAsTheirCommand_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("bitmap"); // TxtBmp afterwards, empty when untouched
+    QTest::addColumn<QString>("binary"); // TxtBin afterwards, empty when untouched
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow(".bin") << QStringList{"two.bin"} << QString() << "two.bin" << 2 << int(BinaryPage)
+                          << "Binaire : %1 chargé";
+    QTest::newRow("PNG") << QStringList{"display.png"} << "display.png" << QString() << 0 << int(BitmapPage)
+                         << "Bitmap : %1 chargé";
+    QTest::newRow("a .bin named like a bitmap inside")
+        << QStringList{"bm.bin"} << QString() << "bm.bin" << 1 << int(BinaryPage) << "Binaire : %1 chargé";
+    QTest::newRow("each in turn, the last of each kind stays")
+        << QStringList{"two.bin", "display.png", "one.bin", "mirrored.bmp"} << "mirrored.bmp"
+        << "one.bin" << 1 << int(BitmapPage) << "Bitmap : %1 chargé";
+}
+
+void TestOutsideFiles::namedFilesOpenAsTheirCommand()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, bitmap);
+    QFETCH(QString, binary);
+    QFETCH(int, frames);
+    QFETCH(int, page);
+    QFETCH(QString, status);
+
+    const QString bitmapBefore = converter()->TxtBmp->text();
+    const QString binaryBefore = converter()->TxtBin->text();
+    QStringList paths;
+    for (const QString &file : files)
+        paths << path(file);
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    window->openFiles(paths);
+    QCOMPARE(answers.seen.size(), 0);
+    QCOMPARE(converter()->TxtBmp->text(), bitmap.isEmpty() ? bitmapBefore : path(bitmap));
+    QCOMPARE(converter()->TxtBin->text(), binary.isEmpty() ? binaryBefore : path(binary));
+    QCOMPARE(converter()->LCDmax->intValue(), frames);
+    QCOMPARE(converter()->TabBitmap->currentIndex(), page);
+    QCOMPARE(window->statusBar()->currentMessage(), status.arg(paths.constLast()));
+    if (binary == QLatin1String("one.bin"))
+        QCOMPARE(converter()->frameData[pixelAddress(7, 7).byte], pixelAddress(7, 7).mask);
+    if (!bitmap.isEmpty()) {
+        QVERIFY(converter()->saveBin(path(QStringLiteral("out.bin"))));
+        const QImage source(path(bitmap));
+        QCOMPARE(readAll(path(QStringLiteral("out.bin"))), imageToFrame(source).toByteArray());
+    }
+}
+
+void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("described");
+
+    QTest::newRow("JPEG of another size, OK")
+        << "doubled.jpg" << true << "doubled.jpg : JPEG, 244 x 64 pixels";
+    QTest::newRow("PNG of another size, OK") << "doubled.png" << true << "doubled.png : PNG, 244 x 64 pixels";
+    QTest::newRow("JPEG, Cancel") << "doubled.jpg" << false << "doubled.jpg : JPEG, 244 x 64 pixels";
+}
+
+// Through the dialog to "Sauvegarder BIN": fitted under a threshold of 128, the picture's black
+// left half lights the left half of the display.
+void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, described);
+
+    converter()->TabBitmap->setCurrentIndex(BinaryPage);
+    const QString bitmapBefore = converter()->TxtBmp->text();
+    ModalAnswers answers(confirmed ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    window->openFiles({path(file)});
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen.constFirst().kind, QStringLiteral("preparation"));
+    QCOMPARE(answers.seen.constFirst().text, described);
+    if (!confirmed) {
+        QCOMPARE(converter()->TxtBmp->text(), bitmapBefore);
+        QCOMPARE(converter()->TabBitmap->currentIndex(), int(BinaryPage));
+        QCOMPARE(window->statusBar()->currentMessage(), OmbrixWindow::attribution());
+        return;
+    }
+    QCOMPARE(converter()->TxtBmp->text(), path(file));
+    QCOMPARE(converter()->TabBitmap->currentIndex(), int(BitmapPage));
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Bitmap : %1 chargé").arg(path(file)));
+    QVERIFY(converter()->saveBin(path(QStringLiteral("prepared.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), Halves::leftHalfLit());
+}
+
+void TestOutsideFiles::refusedFilesWarnAsTheirCommand_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("missing") << "missing.png"
+                             << "Fichier Introuvable !";
+    QTest::newRow(".bin of a bad size") << "short.bin"
+                                        << "Mauvais Format";
+    // Damaged, not of another size: "Charger BMP"'s own warning, not the dialog.
+    QTest::newRow("cut PNG") << "cut.png"
+                             << "Taille de l'image différente\nde 122 * 32 pixels";
+}
+
+void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, warning);
+
+    const QString bitmapBefore = converter()->TxtBmp->text();
+    const QString binaryBefore = converter()->TxtBin->text();
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    window->openFiles({path(file)});
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen.constFirst().kind, QStringLiteral("box"));
+    QCOMPARE(answers.seen.constFirst().text, warning);
+    QCOMPARE(converter()->TxtBmp->text(), bitmapBefore);
+    QCOMPARE(converter()->TxtBin->text(), binaryBefore);
+    QCOMPARE(converter()->LCDmax->intValue(), 0);
+}
+
+// Files dropped anywhere on the window open, even on a line edit that would take text.
+void TestOutsideFiles::droppedFilesOpen()
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("two.bin"))),
+                  QUrl::fromLocalFile(path(QStringLiteral("doubled.jpg")))});
+    data.setText(QStringLiteral("not to be typed in"));
+    QLineEdit *target = converter()->LineDebutTab;
+    const QString textBefore = target->text();
+    const QPoint at = target->rect().center();
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QVERIFY(move.isAccepted());
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+
+    QCOMPARE(converter()->TxtBin->text(), path(QStringLiteral("two.bin")));
+    QCOMPARE(converter()->LCDmax->intValue(), 2);
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen.constFirst().kind, QStringLiteral("preparation"));
+    QCOMPARE(converter()->TxtBmp->text(), path(QStringLiteral("doubled.jpg")));
+    QCOMPARE(target->text(), textBefore);
+    QVERIFY(converter()->saveBin(path(QStringLiteral("dropped.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("dropped.bin"))), Halves::leftHalfLit());
+
+    // Text that names no file is no drop of files: the window leaves it to the widget.
+    QMimeData words;
+    words.setText(QStringLiteral("words"));
+    QDragEnterEvent wordsEnter(at, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(converter()->PixmapBmp, &wordsEnter);
+    QVERIFY(!wordsEnter.isAccepted());
+}
+
+// "Charger BMP" keeps refusing what it refuses: the dialog is only for files from outside.
+void TestOutsideFiles::loadBmpKeepsItsWarnings()
+{
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    QVERIFY(!converter()->loadBmp(path(QStringLiteral("doubled.jpg"))));
+    QVERIFY(!converter()->loadBmp(path(QStringLiteral("doubled.png"))));
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.at(0).text, QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)"));
+    QCOMPARE(answers.seen.at(1).text, QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels"));
+}
+
+// The context menu's entry asks for the file with the real file dialog, then prepares it.
+void TestOutsideFiles::contextMenuThroughTheRealFileDialog()
+{
+    QAction *prepare = converter()->PixmapBmp->actions().constFirst();
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    answers.fileToOpen = path(QStringLiteral("doubled.jpg"));
+    prepare->trigger();
+    QCOMPARE(answers.seen.size(), 2);
+    QCOMPARE(answers.seen.at(0).kind, QStringLiteral("files"));
+    QCOMPARE(answers.seen.at(0).text, QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)"));
+    QCOMPARE(answers.seen.at(1).kind, QStringLiteral("preparation"));
+    QCOMPARE(QFileInfo(converter()->TxtBmp->text()), QFileInfo(answers.fileToOpen));
+    QVERIFY(converter()->saveBin(path(QStringLiteral("chosen.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("chosen.bin"))), Halves::leftHalfLit());
+}
+
+// The additions bring no widget to the form and no entry to the menus; the preparation dialog is
+// not built until it is used; its shortcut is one no other command uses.
+void TestOutsideFiles::formAndMenusOtherwiseUnchanged()
+{
+    mainDialogBase form;
+    QCOMPARE(converter()->findChildren<QWidget *>().size(), form.findChildren<QWidget *>().size());
+    QCOMPARE(window->findChildren<PreparationDialog *>().size(), 0);
+    QCOMPARE(form.PixmapBmp->contextMenuPolicy(), Qt::DefaultContextMenu);
+    QCOMPARE(converter()->PixmapBmp->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    int menuEntries = 0;
+    QList<QKeySequence> shortcuts;
+    for (QAction *menu : window->mainMenu->actions())
+        for (QAction *entry : menu->menu()->actions()) {
+            ++menuEntries;
+            if (!entry->shortcut().isEmpty())
+                shortcuts << entry->shortcut();
+        }
+    QCOMPARE(menuEntries, 7 + 1 + 5 + 3); // the specified entries, separators included
+    QCOMPARE(converter()->actions().size(), 1);
+    const QKeySequence prepare = converter()->actions().constFirst()->shortcut();
+    QVERIFY(!prepare.isEmpty());
+    QVERIFY(!shortcuts.contains(prepare));
+    // Nor does any button of the form answer to it.
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
+        QVERIFY(button->shortcut() != prepare);
+}
+
+QTEST_MAIN(TestOutsideFiles)
+#include "tst_outsidefiles.moc"

@@ -1,0 +1,472 @@
+// The preparation dialog « Préparer l'image », run for real: its defaults, its live view, OK and
+// Cancel on the converter page, and its frame against what ombrix-convert to-bin writes.
+#include "form/preparationdialog.h"
+#include "frames/maindialogimpl.h"
+#include "gifwriter.h"
+#include "halves.h"
+#include "scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+
+#include <functional>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// The choices of the dialog, and the same choices spelled as ombrix-convert's options.
+struct Choices {
+    SizeMode size = SizeMode::Fit;
+    int rotation = 0;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    Dithering dithering = Dithering::FloydSteinberg;
+    int threshold = LitThreshold;
+    bool invert = false;
+    bool autoLevels = false;
+    int brightness = 0;
+    int contrast = 0;
+    int gammaHundredths = 100;
+    int picture = 1; // of an animation, from 1 as the dialog counts
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choices)
+
+namespace {
+
+QStringList optionsOf(const Choices &c)
+{
+    const char *sizes[] = {"exact", "fit", "fill", "stretch"};
+    const char *ditherings[] = {"none", "floyd-steinberg", "atkinson", "bayer4", "bayer8"};
+    QStringList options{QStringLiteral("--size"), QLatin1String(sizes[int(c.size)]),
+                        QStringLiteral("--dither"), QLatin1String(ditherings[int(c.dithering)])};
+    if (c.rotation)
+        options << QStringLiteral("--rotate") << QString::number(c.rotation);
+    if (c.flipHorizontal)
+        options << QStringLiteral("--flip") << QStringLiteral("horizontal");
+    if (c.flipVertical)
+        options << QStringLiteral("--flip") << QStringLiteral("vertical");
+    if (c.dithering == Dithering::None)
+        options << QStringLiteral("--threshold") << QString::number(c.threshold);
+    if (c.invert)
+        options << QStringLiteral("--invert");
+    if (c.autoLevels)
+        options << QStringLiteral("--levels") << QStringLiteral("auto");
+    options << QStringLiteral("--brightness") << QString::number(c.brightness) << QStringLiteral("--contrast")
+            << QString::number(c.contrast) << QStringLiteral("--gamma")
+            << QString::number(c.gammaHundredths / 100.0);
+    return options;
+}
+
+template <typename Widget> Widget *child(QWidget *dialog, const char *name)
+{
+    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s in the dialog", name);
+    return widget;
+}
+
+void selectData(QComboBox *combo, int data)
+{
+    const int index = combo->findData(data);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+}
+
+// Sets the dialog's widgets as a user would leave them.
+void choose(QWidget *dialog, const Choices &c)
+{
+    if (auto *picture = dialog->findChild<QSpinBox *>(QStringLiteral("picture")))
+        picture->setValue(c.picture);
+    selectData(child<QComboBox>(dialog, "size"), int(c.size));
+    selectData(child<QComboBox>(dialog, "rotation"), c.rotation);
+    child<QCheckBox>(dialog, "flipHorizontal")->setChecked(c.flipHorizontal);
+    child<QCheckBox>(dialog, "flipVertical")->setChecked(c.flipVertical);
+    selectData(child<QComboBox>(dialog, "tone"), int(c.dithering));
+    child<QSpinBox>(dialog, "threshold")->setValue(c.threshold);
+    child<QCheckBox>(dialog, "invert")->setChecked(c.invert);
+    child<QCheckBox>(dialog, "autoLevels")->setChecked(c.autoLevels);
+    child<QSlider>(dialog, "brightness")->setValue(c.brightness);
+    child<QSlider>(dialog, "contrast")->setValue(c.contrast);
+    child<QSlider>(dialog, "gamma")->setValue(c.gammaHundredths);
+}
+
+// Waits for the preparation dialog to run modally, lets act look at it and set it, then presses
+// OK or Cancel.
+void answerDialog(const std::function<void(PreparationDialog *)> &act, QDialogButtonBox::StandardButton press)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        act(dialog);
+        dialog->findChild<QDialogButtonBox *>()->button(press)->click();
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+// A made-up photo: smooth greys in both directions and a transparent corner.
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int grey = 60 + (x * 120 / width + y * 60 / height);
+            image.setPixel(
+                x, y, x < width / 8 && y < height / 4 ? qRgba(0, 0, 0, 0) : qRgb(grey, grey / 2 + 40, grey));
+        }
+    return image;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The frames ombrix-convert to-bin writes for the picture under the options.
+QByteArray toBin(const QString &picture, const QStringList &options, const QString &output)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OMBRIX_CONVERT),
+                  QStringList{QStringLiteral("to-bin"), picture, QStringLiteral("-o"), output} + options);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("to-bin failed: %s", process.readAllStandardError().constData());
+        return {};
+    }
+    return readAll(output);
+}
+
+} // namespace
+
+class TestPreparationDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase();
+    void defaults_data();
+    void defaults();
+    void sameFrameAsToBin_data();
+    void sameFrameAsToBin();
+    void okShowsThePreparedPicture();
+    void cancelChangesNothing();
+    void liveViewShowsTheFrame();
+    void unreadablePictures_data();
+    void unreadablePictures();
+    void contextMenuAndShortcut();
+};
+
+void TestPreparationDialog::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("halves.jpg")), "JPEG", 95));
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
+    QVERIFY(photo(640, 480).save(path(QStringLiteral("photo.png")), "PNG"));
+    QVERIFY(photo(300, 200).save(path(QStringLiteral("photo.jpg")), "JPEG", 90));
+    QFile gif(path(QStringLiteral("three.gif")));
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    GifWriter::Picture middle = GifWriter::filledPicture(40, 20, 0);
+    middle.left = 30;
+    middle.top = 10;
+    gif.write(GifWriter::gifFile(
+        100, 40, {GifWriter::filledPicture(100, 40, 1), middle, GifWriter::filledPicture(100, 40, 0)}));
+    gif.close();
+    QFile text(path(QStringLiteral("notes.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+}
+
+void TestPreparationDialog::defaults_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<int>("pictures"); // 0: no choice of picture
+
+    QTest::newRow("display-sized PNG") << QStringLiteral("display.png") << int(SizeMode::Exact)
+                                       << QStringLiteral("display.png : PNG, 122 x 32 pixels") << 0;
+    QTest::newRow("JPEG of another size") << QStringLiteral("halves.jpg") << int(SizeMode::Fit)
+                                          << QStringLiteral("halves.jpg : JPEG, 244 x 64 pixels") << 0;
+    QTest::newRow("animated GIF") << QStringLiteral("three.gif") << int(SizeMode::Fit)
+                                  << QStringLiteral("three.gif : GIF, 100 x 40 pixels") << 3;
+}
+
+void TestPreparationDialog::defaults()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QFETCH(QString, described);
+    QFETCH(int, pictures);
+
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(path(file), &source), SourcePictureError::None);
+    PreparationDialog dialog(source, path(file), Qt::white);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Préparer l'image"));
+    QCOMPARE(child<QLabel>(&dialog, "sourceName")->text(), described);
+    Preparation expected;
+    expected.size = SizeMode(size);
+    expected.dithering = Dithering::FloydSteinberg;
+    const Preparation shown = dialog.preparation();
+    QCOMPARE(int(shown.size), int(expected.size));
+    QCOMPARE(int(shown.dithering), int(expected.dithering));
+    QCOMPARE(shown.rotation, 0);
+    QVERIFY(!shown.flipHorizontal && !shown.flipVertical && !shown.invert);
+    QVERIFY(shown.tone.isNeutral());
+    QVERIFY(!child<QSpinBox>(&dialog, "threshold")->isEnabled());
+    auto *picture = dialog.findChild<QSpinBox *>(QStringLiteral("picture"));
+    QCOMPARE(picture ? picture->maximum() : 0, pictures);
+    if (picture) {
+        QCOMPARE(picture->value(), 1);
+        QCOMPARE(picture->suffix(), QStringLiteral(" sur 3"));
+    }
+    // Every choice names itself to assistive technology, through its label or its own name.
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        if (!qobject_cast<QComboBox *>(widget) && !qobject_cast<QSlider *>(widget) &&
+            !qobject_cast<QSpinBox *>(widget))
+            continue;
+        bool labelled = !widget->accessibleName().isEmpty();
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            labelled = labelled || label->buddy() == widget;
+        QVERIFY2(labelled, qPrintable(widget->objectName()));
+        QVERIFY(widget->focusPolicy() & Qt::TabFocus);
+    }
+}
+
+void TestPreparationDialog::sameFrameAsToBin_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Choices>("choices");
+
+    QTest::newRow("JPEG, defaults") << QStringLiteral("halves.jpg") << Choices();
+    Choices c;
+    c.size = SizeMode::Fill;
+    c.rotation = 90;
+    c.flipHorizontal = true;
+    c.dithering = Dithering::Atkinson;
+    c.invert = true;
+    QTest::newRow("photo, fill, 90, flipped, atkinson, inverted") << QStringLiteral("photo.png") << c;
+    c = Choices();
+    c.size = SizeMode::Stretch;
+    c.dithering = Dithering::None;
+    c.threshold = 150;
+    c.autoLevels = true;
+    c.brightness = 12;
+    c.contrast = -30;
+    c.gammaHundredths = 180;
+    QTest::newRow("photo, stretch, threshold 150, every adjustment") << QStringLiteral("photo.jpg") << c;
+    c = Choices();
+    c.dithering = Dithering::Bayer8;
+    c.flipVertical = true;
+    c.contrast = 100;
+    c.gammaHundredths = 20;
+    QTest::newRow("photo, fit, bayer8, hardest contrast, gamma 0.2") << QStringLiteral("photo.png") << c;
+    c = Choices();
+    c.picture = 2;
+    c.dithering = Dithering::Bayer4;
+    QTest::newRow("GIF, second picture") << QStringLiteral("three.gif") << c;
+    c = Choices();
+    c.size = SizeMode::Exact;
+    c.dithering = Dithering::None;
+    c.threshold = LitThreshold;
+    QTest::newRow("display-sized, exact, threshold 40") << QStringLiteral("display.png") << c;
+}
+
+void TestPreparationDialog::sameFrameAsToBin()
+{
+    QFETCH(QString, file);
+    QFETCH(Choices, choices);
+
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(path(file), &source), SourcePictureError::None);
+    PreparationDialog dialog(source, path(file), Qt::white);
+    choose(&dialog, choices);
+    QVERIFY(dialog.frame().has_value());
+    const QByteArray written = toBin(path(file), optionsOf(choices), path(QStringLiteral("to-bin.bin")));
+    QVERIFY(written.size() >= choices.picture * Bytes);
+    QCOMPARE(dialog.frame()->toByteArray(), written.mid((choices.picture - 1) * Bytes, Bytes));
+    // The picture OK hands over is pure black and white, and saved as the plain conversion saves it.
+    const QImage picture = dialog.preparedPicture();
+    QCOMPARE(picture.size(), QSize(Width, Height));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            QVERIFY(picture.pixel(x, y) == qRgb(0, 0, 0) || picture.pixel(x, y) == qRgb(255, 255, 255));
+    QCOMPARE(imageToFrame(picture), *dialog.frame());
+}
+
+// A JPEG of twice the display's size, left half black: fitted under a threshold, the left half of
+// the display is lit, and "Sauvegarder BIN" writes exactly that.
+void TestPreparationDialog::okShowsThePreparedPicture()
+{
+    maindialogImpl converter;
+    QStatusBar bar;
+    converter.setStatusBar(&bar);
+    converter.TabBitmap->setCurrentIndex(1);
+    const QString jpeg = path(QStringLiteral("halves.jpg"));
+    Choices c;
+    c.dithering = Dithering::None;
+    c.threshold = 128;
+    QImage liveView;
+    answerDialog(
+        [&](PreparationDialog *dialog) {
+            choose(dialog, c);
+            liveView = child<QLabel>(dialog, "liveView")->pixmap().toImage();
+        },
+        QDialogButtonBox::Ok);
+    QVERIFY(converter.prepareBmp(jpeg));
+    QCOMPARE(converter.TxtBmp->text(), jpeg);
+    QCOMPARE(converter.TabBitmap->currentIndex(), 0);
+    QCOMPARE(bar.currentMessage(), QStringLiteral("Bitmap : %1 chargé").arg(jpeg));
+
+    // The live view showed it: black on the left, the background colour on the right.
+    QCOMPARE(liveView.size(), QSize(Width, Height) * PreparationDialog::ViewZoom);
+    QCOMPARE(liveView.pixelColor(10, 10), QColor(Qt::black));
+    QCOMPARE(liveView.pixelColor(liveView.width() - 10, 10), QColor(Qt::white));
+    QVERIFY(converter.saveBin(path(QStringLiteral("halves.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("halves.bin"))), Halves::leftHalfLit());
+}
+
+void TestPreparationDialog::cancelChangesNothing()
+{
+    maindialogImpl converter;
+    QStatusBar bar;
+    converter.setStatusBar(&bar);
+    QVERIFY(converter.loadBmp(path(QStringLiteral("display.png"))));
+    bar.clearMessage();
+    converter.TabBitmap->setCurrentIndex(2);
+    const QImage before = converter.PixmapBmp->pixmap().toImage();
+
+    answerDialog([](PreparationDialog *dialog) { child<QCheckBox>(dialog, "invert")->setChecked(true); },
+                 QDialogButtonBox::Cancel);
+    QVERIFY(!converter.prepareBmp(path(QStringLiteral("photo.png"))));
+    QCOMPARE(converter.TxtBmp->text(), path(QStringLiteral("display.png")));
+    QCOMPARE(converter.TabBitmap->currentIndex(), 2);
+    QCOMPARE(bar.currentMessage(), QString());
+    QCOMPARE(converter.PixmapBmp->pixmap().toImage(), before);
+    QVERIFY(converter.saveBin(path(QStringLiteral("kept.bin"))));
+    QCOMPARE(readAll(path(QStringLiteral("kept.bin"))),
+             imageToFrame(Halves::picture(Width, Height)).toByteArray());
+}
+
+// The live view draws the frame at four times the display, lit pixels black on the converter's
+// background colour, each pixel a sharp block, redrawn at each choice, with the pixel tool tip.
+void TestPreparationDialog::liveViewShowsTheFrame()
+{
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(path(QStringLiteral("display.png")), &source), SourcePictureError::None);
+    const QColor panel(200, 212, 180);
+    PreparationDialog dialog(source, QStringLiteral("display.png"), panel);
+    auto *view = child<QLabel>(&dialog, "liveView");
+    const auto colourAt = [view](int x, int y) {
+        return view->pixmap().toImage().pixelColor(x * PreparationDialog::ViewZoom + 1,
+                                                   y * PreparationDialog::ViewZoom + 2);
+    };
+    QCOMPARE(colourAt(0, 0), QColor(Qt::black));
+    QCOMPARE(colourAt(HalfWidth, 0), panel);
+    child<QCheckBox>(&dialog, "invert")->setChecked(true);
+    QCOMPARE(colourAt(0, 0), panel);
+    QCOMPARE(colourAt(Width - 1, Height - 1), QColor(Qt::black));
+    QVERIFY(view->toolTip().isEmpty());
+    QHelpEvent help(QEvent::ToolTip, QPoint(Width * PreparationDialog::ViewZoom - 2, 1),
+                    view->mapToGlobal(QPoint(Width * PreparationDialog::ViewZoom - 2, 1)));
+    dialog.show();
+    QApplication::sendEvent(view, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("x 121")), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    // Exact cannot take a turned picture: no frame, OK disabled, and the dialog says why.
+    selectData(child<QComboBox>(&dialog, "rotation"), 90);
+    QVERIFY(!dialog.frame());
+    QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(child<QLabel>(&dialog, "problem")->isVisible());
+    selectData(child<QComboBox>(&dialog, "size"), int(SizeMode::Fit));
+    QVERIFY(dialog.frame());
+    QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+void TestPreparationDialog::unreadablePictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("missing") << QStringLiteral("missing.png") << QStringLiteral("Fichier Introuvable !");
+    QTest::newRow("text") << QStringLiteral("notes.txt")
+                          << QStringLiteral("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
+    QTest::newRow("cut JPEG") << QStringLiteral("cut.jpg") << QStringLiteral("Image incomplète ou illisible");
+}
+
+void TestPreparationDialog::unreadablePictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, warning);
+
+    QFile cut(path(QStringLiteral("cut.jpg")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(readAll(path(QStringLiteral("photo.jpg"))).left(300));
+    cut.close();
+
+    maindialogImpl converter;
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *seen = prompts.get();
+    converter.setPrompts(std::move(prompts));
+    const QString textBefore = converter.TxtBmp->text();
+    QVERIFY(!converter.prepareBmp(path(file)));
+    QCOMPARE(seen->warningTexts(), QStringList{warning});
+    QCOMPARE(seen->warnings.constFirst().title, QStringLiteral("Erreur"));
+    QCOMPARE(converter.TxtBmp->text(), textBefore);
+}
+
+// The context menu of the page "Bitmap"'s picture and the shortcut ask for a picture of any type,
+// then prepare it; they add no widget to the form.
+void TestPreparationDialog::contextMenuAndShortcut()
+{
+    maindialogImpl converter;
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *seen = prompts.get();
+    converter.setPrompts(std::move(prompts));
+    converter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&converter));
+
+    QCOMPARE(converter.PixmapBmp->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(converter.PixmapBmp->actions().size(), 1);
+    QAction *prepare = converter.PixmapBmp->actions().constFirst();
+    QCOMPARE(prepare->text(), QStringLiteral("Préparer une image…"));
+    QCOMPARE(prepare->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+
+    prepare->trigger(); // the user cancels the file dialog
+    QCOMPARE(seen->openFilters, QStringList{QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)")});
+    seen->openNames << path(QStringLiteral("halves.jpg"));
+    answerDialog([](PreparationDialog *) {}, QDialogButtonBox::Ok);
+    QTest::keyClick(&converter, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(seen->openFilters.size(), 2);
+    QCOMPARE(converter.TxtBmp->text(), path(QStringLiteral("halves.jpg")));
+}
+
+QTEST_MAIN(TestPreparationDialog)
+#include "tst_preparationdialog.moc"
