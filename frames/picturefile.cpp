@@ -1,6 +1,8 @@
 #include "frames/picturefile.h"
 
 #include "frames/frame.h"
+#include "frames/jpegreader.h"
+#include "frames/pngreader.h"
 #include "frames/regularfile.h"
 
 #include <QBuffer>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <zlib.h>
 
 using namespace FrameGeometry;
 
@@ -48,136 +49,9 @@ qint32 le32Signed(const QByteArray &data, qint64 at)
     return qFromLittleEndian<qint32>(bytesAt(data, at));
 }
 
-quint32 be32(const QByteArray &data, qint64 at)
-{
-    return qFromBigEndian<quint32>(bytesAt(data, at));
-}
-
-// The rows of a PNG of the given size, and the bytes they take at most: four 16-bit samples a
-// pixel and a filter byte a row, counted over the seven passes of an interlaced picture, which
-// hold a few more rows than a plain one.
-struct PngRows {
-    qint64 count = 0;
-    qint64 bytes = 0;
-};
-
-constexpr PngRows largestPngRows(qint64 width, qint64 height)
-{
-    constexpr int BytesPerPixel = 8;
-    constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // first x, y; steps
-    PngRows rows;
-    for (const auto &[x0, y0, dx, dy] : Passes) {
-        const qint64 passWidth = (width - x0 + dx - 1) / dx;
-        const qint64 passRows = (height - y0 + dy - 1) / dy;
-        if (passWidth <= 0 || passRows <= 0) // a small picture leaves some passes empty
-            continue;
-        rows.count += passRows;
-        rows.bytes += passRows * (1 + passWidth * BytesPerPixel);
-    }
-    return rows;
-}
-
-// The most compressed image data an encoder writes for a picture with these rows: the rows in
-// deflate's fixed codes, which spend at most 9 bits on a byte (stored blocks spend less), a block
-// header and a flush mark (10 bytes) after every row, and the stream's header and checksum. An
-// image stream that goes on past this is a decompression bomb: the decoder would inflate all of
-// it, seconds of work for a picture of a few kilobytes.
-constexpr qint64 maxPngImageData(const PngRows &rows)
-{
-    return rows.bytes * 9 / 8 + rows.count * 10 + 6;
-}
-
-// The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
-// file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
-// chunk up to IEND must lie wholly inside the file. The image data chunks, joined in
-// *imageData, must also stay within maxImageData.
-bool chunksLieInside(const QByteArray &data, qint64 firstChunk, qint64 maxImageData, QByteArray *imageData)
-{
-    constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
-    for (qint64 at = firstChunk; holds(data, at, 8);) {
-        const qint64 length = be32(data, at);
-        if (!holds(data, at, ChunkOverhead + length))
-            return false;
-        const QByteArray type = data.mid(at + 4, 4);
-        if (type == "IEND")
-            break;
-        if (type == "IDAT") {
-            if (imageData->size() + length > maxImageData)
-                return false;
-            imageData->append(data.constData() + at + 8, length);
-        }
-        at += ChunkOverhead + length;
-    }
-    return true;
-}
-
-// Within the bound above, a stream of deflate's longest matches still inflates to a thousand
-// times its size, a third of a second of work for a 122 x 32 picture: the image data is inflated
-// here, no further than the largest rows, and refused when it would go on. A damaged stream is
-// left to the decoder, which refuses it.
-bool inflatesWithin(const QByteArray &imageData, qint64 largestRows)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(imageData.constData()));
-    stream.avail_in = uInt(imageData.size());
-    // The rows are only counted, through a small buffer written over and over.
-    QByteArray scratch(64 * 1024, Qt::Uninitialized);
-    qint64 inflated = 0;
-    int status = Z_OK;
-    // One byte more than the largest rows tells a stream that goes on from one that just fits.
-    while (status == Z_OK && inflated <= largestRows) {
-        stream.next_out = reinterpret_cast<Bytef *>(scratch.data());
-        stream.avail_out = uInt(scratch.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        inflated += scratch.size() - stream.avail_out;
-        if (status == Z_BUF_ERROR) // no progress possible: the stream is cut short
-            break;
-    }
-    inflateEnd(&stream);
-    return inflated <= largestRows;
-}
-
-constexpr qint64 PngHeaderChunk = 8; // right after the signature
-
-// The size the PNG's IHDR header, which must be its first chunk, declares. Read here rather than
-// by the decoder, which reads every chunk before the image data first, whatever they claim.
-std::optional<QSize> pngSize(const QByteArray &data)
-{
-    constexpr quint32 HeaderLength = 13;
-    constexpr quint32 MaxSide = 0x7FFFFFFF; // the format's own limit, which keeps the product in range
-    if (!holds(data, PngHeaderChunk, 8 + HeaderLength) || be32(data, PngHeaderChunk) != HeaderLength ||
-        data.mid(PngHeaderChunk + 4, 4) != "IHDR")
-        return std::nullopt;
-    const quint32 width = be32(data, PngHeaderChunk + 8);
-    const quint32 height = be32(data, PngHeaderChunk + 12);
-    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
-
 bool holdsMoreThanPictureLimit(qint64 width, qint64 height)
 {
     return width * height > MaxPicturePixels;
-}
-
-// A PNG of the given size whose chunks lie inside the file and whose image data is no bomb. A
-// file cut short anywhere else makes the decoder fail, which is checked after decoding.
-bool isWholePng(const QByteArray &data, QSize size)
-{
-    const PngRows rows = largestPngRows(size.width(), size.height());
-    QByteArray imageData;
-    return chunksLieInside(data, PngHeaderChunk, maxPngImageData(rows), &imageData) &&
-           inflatesWithin(imageData, rows.bytes);
-}
-
-// PNG of exactly the display's size.
-bool isDisplayPng(const QByteArray &data)
-{
-    const std::optional<QSize> size = pngSize(data);
-    return size == QSize(Width, Height) && isWholePng(data, *size);
 }
 
 // BMP compression methods that the decoder is given.
@@ -349,7 +223,8 @@ std::optional<QByteArray> wholeBmp(const QByteArray &data, const std::optional<B
         const bool fourBitPixels = layout->compression == Rle4;
         if (layout->bitCount != (fourBitPixels ? 4 : 8))
             return std::nullopt;
-        const std::optional<QByteArray> stream = rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels, size);
+        const std::optional<QByteArray> stream =
+            rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels, size);
         if (!stream)
             return std::nullopt;
         return withPixelStream(data, layout->pixelOffset, *stream);
@@ -366,15 +241,6 @@ std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
     if (!layout || layout->width != Width || qAbs(layout->height) != Height)
         return std::nullopt;
     return wholeBmp(data, layout);
-}
-
-// A JPEG decoder given a stream cut short fills the missing rows with grey and reports success,
-// so the end-of-picture mark must close the last scan (anything may follow it). An end mark
-// anywhere will not do: a camera's embedded thumbnail ends with its own, early in the file.
-bool hasJpegEnd(const QByteArray &data)
-{
-    const qsizetype lastScan = data.lastIndexOf(QByteArrayLiteral("\xFF\xDA"));
-    return lastScan > 2 && data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > lastScan;
 }
 
 // The one handler the content was judged to need, reading data; no other handler gets a look.
@@ -454,13 +320,19 @@ PictureError decodePicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    const std::optional<QByteArray> bmp = format == BmpFormat ? wholeDisplayBmp(data) : std::nullopt;
-    const bool headerAccepted = format == PngFormat ? isDisplayPng(data) : bmp.has_value();
-    if (!headerAccepted)
-        return PictureError::WrongSize;
-    const QImage image = decodeAs(bmp.value_or(data), format);
-    if (image.width() != Width || image.height() != Height)
-        return PictureError::WrongSize;
+    QImage image;
+    if (format == PngFormat) {
+        // Damaged data reads, for the window, like a picture of another size.
+        if (readPng(data, PictureSize::Display, &image) != PictureError::None)
+            return PictureError::WrongSize;
+    } else {
+        const std::optional<QByteArray> bmp = wholeDisplayBmp(data);
+        if (!bmp)
+            return PictureError::WrongSize;
+        image = decodeAs(*bmp, format);
+        if (image.width() != Width || image.height() != Height)
+            return PictureError::WrongSize;
+    }
     out->image = withoutAlpha(image);
     out->format = format;
     return PictureError::None;
@@ -489,36 +361,35 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head)
     return sniffPictureFormat(head);
 }
 
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    // A photo too large is not a damaged one: its declared size is judged first, from headers
-    // read here for PNG and BMP, whose decoders would act on other header fields first.
-    std::optional<QByteArray> whole;
-    if (format == PngFormat) {
-        const std::optional<QSize> size = pngSize(data);
-        if (size && holdsMoreThanPictureLimit(size->width(), size->height()))
-            return PictureError::TooLarge;
-        if (size && isWholePng(data, *size))
-            whole = data;
-    } else if (format == BmpFormat) {
-        const std::optional<BmpLayout> layout = readBmpLayout(data);
-        if (layout && layout->width > 0 && holdsMoreThanPictureLimit(layout->width, qAbs(layout->height)))
-            return PictureError::TooLarge;
-        whole = wholeBmp(data, layout);
+    QImage image;
+    if (format == PngFormat || format == JpegFormat) {
+        const PictureError error =
+            format == PngFormat ? readPng(data, size, &image) : readJpeg(data, size, &image);
+        if (error != PictureError::None)
+            return error;
     } else {
-        if (ReaderOf reader(data, format); declaresMoreThan(reader, MaxPicturePixels))
-            return PictureError::TooLarge;
-        if (hasJpegEnd(data))
-            whole = data;
+        // A photo too large is not a damaged one: its declared size is judged first.
+        const std::optional<BmpLayout> layout = readBmpLayout(data);
+        if (layout && layout->width > 0) {
+            const qint64 width = layout->width;
+            const qint64 height = qAbs(layout->height);
+            if (size == PictureSize::Display && (width != Width || height != Height))
+                return PictureError::WrongSize;
+            if (holdsMoreThanPictureLimit(width, height))
+                return PictureError::TooLarge;
+        }
+        const std::optional<QByteArray> whole = wholeBmp(data, layout);
+        if (!whole)
+            return PictureError::Corrupt;
+        image = decodeAs(*whole, format, MaxPicturePixels);
+        if (image.isNull())
+            return PictureError::Corrupt;
     }
-    if (!whole)
-        return PictureError::Corrupt;
-    const QImage image = decodeAs(*whole, format, MaxPicturePixels);
-    if (image.isNull())
-        return PictureError::Corrupt;
     out->image = image;
     out->format = format;
     return PictureError::None;

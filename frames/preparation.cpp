@@ -124,9 +124,19 @@ float overBackground(QRgb premultiplied, float background)
            float(255 - qAlpha(premultiplied)) * (1.0f / 255.0f) * background;
 }
 
+// Display pixels that show nothing of the picture: the margins of a fitted picture and the
+// pixels that only wholly transparent source pixels cover. They stay unlit whatever the tones.
+using BlankPixels = std::array<bool, Width * Height>;
+
+// A picture brought to the display: each pixel's grey, and which pixels are blank.
+struct Resampled {
+    GreyFrame greys;
+    BlankPixels blank;
+};
+
 // The picture resized onto the display with each display pixel the average of the source
 // pixels it covers, over the background; the display outside the picture is background.
-GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
+Resampled resampledGreys(const QImage &picture, SizeMode size, float background)
 {
     const Placement place = placement(picture.size(), size);
     const AxisMap columns(place.source.x(), place.source.width(), place.target.width(), picture.width());
@@ -140,41 +150,56 @@ GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
     // row shared by two display rows is narrowed once. Only one row is held, so a very tall
     // picture costs no more memory than a short one.
     const int targetWidth = place.target.width();
-    std::vector<float> line(std::size_t(columns.lastSource - columns.firstSource + 1));
+    // Alongside the greys, whether any covered source pixel shows at all (a nonzero alpha).
+    const std::size_t sourceWidth = std::size_t(columns.lastSource - columns.firstSource + 1);
+    std::vector<float> line(sourceWidth);
+    std::vector<bool> lineShows(sourceWidth);
     std::vector<float> narrowed(static_cast<std::size_t>(targetWidth));
+    std::vector<bool> narrowedShows(static_cast<std::size_t>(targetWidth));
     int narrowedRow = -1;
     const auto narrow = [&](int y) {
         if (y == narrowedRow)
             return;
         narrowedRow = y;
         const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = columns.firstSource; x <= columns.lastSource; ++x)
+        for (int x = columns.firstSource; x <= columns.lastSource; ++x) {
             line[x - columns.firstSource] = overBackground(pixels[x], background);
+            lineShows[x - columns.firstSource] = qAlpha(pixels[x]) != 0;
+        }
         for (int t = 0; t < targetWidth; ++t) {
             const Coverage &c = columns.pixels[t];
             const float *weight = columns.weights.data() + c.weightAt;
-            const float *source = line.data() + (c.first - columns.firstSource);
+            const int first = c.first - columns.firstSource;
             float sum = 0;
-            for (int k = 0; k < c.count; ++k)
-                sum += weight[k] * source[k];
+            bool shows = false;
+            for (int k = 0; k < c.count; ++k) {
+                sum += weight[k] * line[first + k];
+                shows = shows || (weight[k] > 0 && lineShows[first + k]);
+            }
             narrowed[t] = sum;
+            narrowedShows[t] = shows;
         }
     };
 
-    GreyFrame greys;
-    greys.fill(background);
+    Resampled resampled;
+    resampled.greys.fill(background);
+    resampled.blank.fill(true);
     for (int t = 0; t < place.target.height(); ++t) {
         const Coverage &c = rows.pixels[t];
-        float *out = greys.data() + (place.target.y() + t) * Width + place.target.x();
+        const int at = (place.target.y() + t) * Width + place.target.x();
+        float *out = resampled.greys.data() + at;
         std::fill(out, out + targetWidth, 0.0f);
         for (int k = 0; k < c.count; ++k) {
             narrow(c.first + k);
             const float weight = rows.weights[c.weightAt + k];
-            for (int x = 0; x < targetWidth; ++x)
+            for (int x = 0; x < targetWidth; ++x) {
                 out[x] += weight * narrowed[x];
+                if (weight > 0 && narrowedShows[x])
+                    resampled.blank[at + x] = false;
+            }
         }
     }
-    return greys;
+    return resampled;
 }
 
 // The decision level of error diffusion: the middle of the grey scale, so that the share of lit
@@ -346,9 +371,15 @@ PreparationError prepareFrame(const QImage &picture, const Preparation &preparat
         // Laid over white, transparency and margins come out unlit; with invert, over black, which
         // the inversion then leaves unlit too.
         const float background = preparation.invert ? 0.0f : White;
-        frame = toned(resampledGreys(image, preparation.size, background), preparation);
+        const Resampled resampled = resampledGreys(image, preparation.size, background);
+        frame = toned(resampled.greys, preparation);
         if (preparation.invert)
             invert(frame);
+        // A threshold of 256, or 0 with invert, would light the background too.
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (resampled.blank[y * Width + x])
+                    frame.setLit(x, y, false);
     }
     *out = frame;
     return PreparationError::None;

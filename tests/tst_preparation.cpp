@@ -280,6 +280,7 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<SizeMode>("size");
     QTest::addColumn<bool>("invert");
+    QTest::addColumn<int>("threshold"); // any other than the default is tried without dithering only
     QTest::addColumn<QRect>("lit");
 
     const QImage black = filled(64, 64, qRgb(0, 0, 0));
@@ -289,12 +290,21 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     for (int y = 0; y < 32; ++y)
         for (int x = 32; x < 64; ++x)
             halfClear.setPixel(x, y, qRgba(0, 0, 0, 0));
-    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << QRect(45, 0, 32, 32);
-    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << QRect(45, 0, 32, 32);
-    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect();
-    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect();
+    const int plain = LitThreshold;
+    const QRect square(45, 0, 32, 32);
+    const QRect leftHalf(0, 0, HalfWidth, Height);
+    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << plain << square;
+    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << plain << square;
+    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << plain << QRect();
+    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << plain << QRect();
     QTest::newRow("stretch, right half transparent")
-        << halfClear << SizeMode::Stretch << false << QRect(0, 0, HalfWidth, Height);
+        << halfClear << SizeMode::Stretch << false << plain << leftHalf;
+    // Thresholds that light every grey, white and black included: the background still stays unlit.
+    QTest::newRow("fit, threshold 256") << white << SizeMode::Fit << false << 256 << square;
+    QTest::newRow("fit, threshold 0, inverted") << black << SizeMode::Fit << true << 0 << square;
+    QTest::newRow("fill, transparent, threshold 256") << clear << SizeMode::Fill << false << 256 << QRect();
+    QTest::newRow("stretch, right half transparent, threshold 0, inverted")
+        << halfClear << SizeMode::Stretch << true << 0 << leftHalf;
 }
 
 void TestPreparation::marginsAndTransparencyStayUnlit()
@@ -302,12 +312,16 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
     QFETCH(QImage, picture);
     QFETCH(SizeMode, size);
     QFETCH(bool, invert);
+    QFETCH(int, threshold);
     QFETCH(QRect, lit);
 
     Preparation preparation;
     preparation.size = size;
     preparation.invert = invert;
+    preparation.threshold = threshold;
     for (const Dithering dithering : {Dithering::None, Dithering::FloydSteinberg, Dithering::Bayer8}) {
+        if (threshold != LitThreshold && dithering != Dithering::None)
+            continue;
         preparation.dithering = dithering;
         const Frame frame = prepared(picture, preparation);
         for (int y = 0; y < Height; ++y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/framefile.h"
+#include "frames/preparation.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -37,8 +38,13 @@ Frame frameOf(const FrameFile &file, int number, const QString &path);
 FrameFile readFramesOrPicture(const QString &path);
 
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
-// (for a preparation to bring to the display), with transparency kept.
-enum class PictureSizes { Display, Any };
+// (for a preparation to bring to the display), with transparency kept, or with the pictures of
+// an animation over white, as the display's size shows them (for a preparation that turns a
+// picture and keeps its size).
+enum class PictureSizes { Display, Any, Turned };
+
+// The picture sizes a preparation takes.
+PictureSizes picturesSizesFor(const Preparation &preparation);
 
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
 // at most maxFrames of them).

@@ -24,7 +24,7 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
         return framesOfInput(path, input);
     }
     const Preparation preparation = preparationOptions.preparation();
-    const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
+    const PictureSizes sizes = picturesSizesFor(preparation);
     FrameFile frames;
     for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes)) {
         frames.bytes.append(preparedFrame(picture, preparation, path).toByteArray());
