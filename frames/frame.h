@@ -16,13 +16,13 @@
 namespace FrameGeometry {
 inline constexpr int Width = 122;
 inline constexpr int Height = 32;
-inline constexpr int HalfWidth = 61; // the controller drives two halves of 61 columns
-inline constexpr int PageRows = 8;   // one byte holds 8 rows of one column
-inline constexpr int Bytes = 488;    // 2 halves x 4 pages x 61 columns
+inline constexpr int HalfWidth = 61;       // the controller drives two halves of 61 columns
+inline constexpr int PageRows = 8;         // one byte holds 8 rows of one column
+inline constexpr int Bytes = 488;          // 2 halves x 4 pages x 61 columns
 inline constexpr int HalfBytes = 244;
 inline constexpr int MaxFrames = 67;
 inline constexpr int StoreBytes = Bytes * MaxFrames; // 32696
-inline constexpr int LitThreshold = 40;              // grey level below this is a lit (dark) pixel
+inline constexpr int LitThreshold = 40;    // grey level below this is a lit (dark) pixel
 } // namespace FrameGeometry
 
 // Where one pixel lives inside a frame: byte index and bit mask.
@@ -92,10 +92,7 @@ struct Frame {
 
     // Copies 488 bytes starting at data.
     static Frame fromBytes(const std::uint8_t *data);
-    static Frame fromBytes(const char *data)
-    {
-        return fromBytes(reinterpret_cast<const std::uint8_t *>(data));
-    }
+    static Frame fromBytes(const char *data) { return fromBytes(reinterpret_cast<const std::uint8_t *>(data)); }
     // The 488 bytes, as a .bin file holds them.
     QByteArray toByteArray() const;
 

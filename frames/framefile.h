@@ -9,10 +9,10 @@
 // Why a .bin file could not be read or written.
 enum class FrameFileError {
     None,
-    NotFound,    // missing, not a regular file, or cannot be opened for reading
-    BadFormat,   // empty, larger than 67 frames, or not a multiple of 488 bytes
-    ReadFailed,  // opened, but the whole file could not be read
-    WriteFailed, // could not be opened, written or committed
+    NotFound,     // missing, not a regular file, or cannot be opened for reading
+    BadFormat,    // empty, larger than 67 frames, or not a multiple of 488 bytes
+    ReadFailed,   // opened, but the whole file could not be read
+    WriteFailed,  // could not be opened, written or committed
 };
 
 // The frames of a .bin file: count frames of 488 bytes back to back.
