@@ -121,6 +121,8 @@ private slots:
     void wholeFactorsKeepThePixels();
     void marginsAndTransparencyStayUnlit_data();
     void marginsAndTransparencyStayUnlit();
+    void turnedInPlaceAsTurnedCopy_data();
+    void turnedInPlaceAsTurnedCopy();
     void exactRefusesOtherSizes();
     void testPatterns_data();
     void testPatterns();
@@ -329,6 +331,50 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
                 QVERIFY2(frame.isLit(x, y) == lit.contains(x, y),
                          qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
     }
+}
+
+void TestPreparation::turnedInPlaceAsTurnedCopy_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("flipHorizontal");
+    QTest::addColumn<bool>("flipVertical");
+    for (const int rotation : {0, 90, 180, 270})
+        for (const bool flipHorizontal : {false, true})
+            for (const bool flipVertical : {false, true})
+                if (rotation != 0 || flipHorizontal || flipVertical)
+                    QTest::newRow(qPrintable(QStringLiteral("%1%2%3")
+                                                 .arg(rotation)
+                                                 .arg(flipHorizontal ? " horizontal" : "")
+                                                 .arg(flipVertical ? " vertical" : "")))
+                        << rotation << flipHorizontal << flipVertical;
+}
+
+// Outside the exact size the picture is turned as it is read, never copied: the frame is the one
+// the toolkit's turned copy gives, whatever the size mode and the tones.
+void TestPreparation::turnedInPlaceAsTurnedCopy()
+{
+    QFETCH(int, rotation);
+    QFETCH(bool, flipHorizontal);
+    QFETCH(bool, flipVertical);
+
+    // Uneven sides, a transparent corner and grey edges from the shrinking.
+    QImage picture = noise(97, 41, 11).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const QImage turned =
+        picture.transformed(QTransform().rotate(rotation)).mirrored(flipHorizontal, flipVertical);
+    for (const SizeMode size : {SizeMode::Fit, SizeMode::Fill, SizeMode::Stretch})
+        for (const Dithering dithering : {Dithering::None, Dithering::Bayer8}) {
+            Preparation asIs;
+            asIs.size = size;
+            asIs.dithering = dithering;
+            Preparation turning = asIs;
+            turning.rotation = rotation;
+            turning.flipHorizontal = flipHorizontal;
+            turning.flipVertical = flipVertical;
+            QCOMPARE(prepared(picture, turning), prepared(turned, asIs));
+        }
 }
 
 void TestPreparation::exactRefusesOtherSizes()
