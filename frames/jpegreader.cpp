@@ -54,7 +54,7 @@ void countScans(j_common_ptr info)
 struct JpegJob {
     const QByteArray *data = nullptr;
     PictureSize size = PictureSize::Any;
-    int reduction = 1;
+    const Shrinking *shrinking = nullptr;
     PictureError refusal = PictureError::Corrupt;
     jpeg_progress_mgr progress{};
     QImage image;
@@ -116,8 +116,11 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
     default:
         return false;
     }
-    info->scale_num = 1;
-    info->scale_denom = unsigned(job->reduction);
+    if (*job->shrinking) {
+        const int factor = (*job->shrinking)(QSize(int(info->image_width), int(info->image_height)));
+        info->scale_num = 1;
+        info->scale_denom = factor == 2 || factor == 4 || factor == 8 ? unsigned(factor) : 1;
+    }
     jpeg_start_decompress(info);
     job->image = QImage(int(info->output_width), int(info->output_height), format);
     if (job->image.isNull())
@@ -135,7 +138,7 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
 
 } // namespace
 
-PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, int reduction)
+PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking)
 {
     jpeg_decompress_struct info{};
     JpegFailure failure{};
@@ -145,7 +148,7 @@ PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, int
     JpegJob job;
     job.data = &data;
     job.size = size;
-    job.reduction = reduction;
+    job.shrinking = &shrinking;
     const bool decoded = decodeInto(&info, &job);
     jpeg_destroy_decompress(&info);
     if (!decoded)

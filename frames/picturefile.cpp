@@ -361,7 +361,8 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head)
     return sniffPictureFormat(head);
 }
 
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size)
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
+                              const Shrinking &shrinking)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     if (format.isEmpty())
@@ -369,7 +370,7 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize 
     QImage image;
     if (format == PngFormat || format == JpegFormat) {
         const PictureError error =
-            format == PngFormat ? readPng(data, size, &image) : readJpeg(data, size, &image);
+            format == PngFormat ? readPng(data, size, &image) : readJpeg(data, size, &image, shrinking);
         if (error != PictureError::None)
             return error;
     } else {

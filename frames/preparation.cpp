@@ -411,6 +411,29 @@ void invert(Frame &frame)
 
 } // namespace
 
+int shrinkingFor(QSize picture, const Preparation &preparation)
+{
+    const QSize turned = axesInSource(preparation).swapped ? picture.transposed() : picture;
+    const double across = double(turned.width()) / Width; // source pixels a display pixel spans
+    const double down = double(turned.height()) / Height;
+    double spanned = 1;
+    switch (preparation.size) {
+    case SizeMode::Fit:
+        spanned = std::max(across, down);
+        break;
+    case SizeMode::Fill:
+    case SizeMode::Stretch:
+        spanned = std::min(across, down);
+        break;
+    case SizeMode::Exact:
+        return 1;
+    }
+    int factor = 1;
+    while (factor < 8 && 2 * factor * MinSourcePixelsShrunk <= spanned)
+        factor *= 2;
+    return factor;
+}
+
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
 {
     if (picture.isNull())

@@ -54,3 +54,10 @@ enum class PreparationError {
 // sharp. Outside the exact size, a transparent pixel and the margin of a fitted picture are
 // unlit, with or without invert. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
+
+// The largest factor (1, 2, 4 or 8) by which a picture of the given size may be shrunk before
+// the preparation without changing its greys by a level: each display pixel still averages at
+// least MinSourcePixelsShrunk source pixels a side. Measured on JPEG photos shrunk while decoded
+// (bench/README.md), 8 pixels a side keep every grey within 0.85 of a level; 4 reach 3.
+inline constexpr int MinSourcePixelsShrunk = 8;
+int shrinkingFor(QSize picture, const Preparation &preparation);

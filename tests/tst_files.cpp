@@ -394,6 +394,7 @@ private slots:
     void anySizeReaderRefuses();
     void readersDecodeAsTheToolkit_data();
     void readersDecodeAsTheToolkit();
+    void jpegShrunkWhileDecoded();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -1030,6 +1031,25 @@ void TestFiles::readersDecodeAsTheToolkit()
         QCOMPARE(pixelsOf(decoded.image, format), pixelsOf(expected, format));
     if (expected.size() == QSize(Width, Height))
         QCOMPARE(imageToFrame(decoded.image), imageToFrame(expected));
+}
+
+// A JPEG is shrunk by the factor asked for its header's size, the size rounded up; any other
+// factor than 2, 4 or 8 leaves it whole.
+void TestFiles::jpegShrunkWhileDecoded()
+{
+    const QByteArray jpeg = encoded(syntheticPhoto(401, 300), "JPEG");
+    QList<QSize> asked;
+    for (const auto &[factor, expected] : {std::pair(4, QSize(101, 75)), std::pair(8, QSize(51, 38)),
+                                           std::pair(3, QSize(401, 300)), std::pair(1, QSize(401, 300))}) {
+        Picture decoded;
+        const auto shrinking = [&, factor = factor](QSize size) {
+            asked.append(size);
+            return factor;
+        };
+        QCOMPARE(decodeAnyPicture(jpeg, &decoded, PictureSize::Any, shrinking), PictureError::None);
+        QCOMPARE(decoded.image.size(), expected);
+    }
+    QCOMPARE(asked, QList<QSize>(4, QSize(401, 300)));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -124,6 +124,8 @@ private slots:
     void turnedInPlaceAsTurnedCopy_data();
     void turnedInPlaceAsTurnedCopy();
     void exactRefusesOtherSizes();
+    void shrinkingKeepsEightPixelsASide_data();
+    void shrinkingKeepsEightPixelsASide();
     void testPatterns_data();
     void testPatterns();
     void terminalPreviewDrawsTwoRowsACharacter();
@@ -375,6 +377,36 @@ void TestPreparation::turnedInPlaceAsTurnedCopy()
             turning.flipVertical = flipVertical;
             QCOMPARE(prepared(picture, turning), prepared(turned, asIs));
         }
+}
+
+void TestPreparation::shrinkingKeepsEightPixelsASide_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<SizeMode>("size");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("factor");
+    // Source pixels a display pixel spans, worked by hand: fit takes the larger of width / 122 and
+    // height / 32, fill and stretch the smaller; a factor leaves at least 8 of them a side.
+    QTest::newRow("4096 x 4096 fitted: 128 a side") << QSize(4096, 4096) << SizeMode::Fit << 0 << 8;
+    QTest::newRow("4096 x 4096 filled: 33.6 a side") << QSize(4096, 4096) << SizeMode::Fill << 0 << 4;
+    QTest::newRow("1952 x 512 stretched: 16 a side") << QSize(1952, 512) << SizeMode::Stretch << 0 << 2;
+    QTest::newRow("1951 x 512 stretched: just under 16") << QSize(1951, 512) << SizeMode::Stretch << 0 << 1;
+    QTest::newRow("512 x 1952 filled: 4.2 across") << QSize(512, 1952) << SizeMode::Fill << 0 << 1;
+    QTest::newRow("512 x 1952 turned, filled: 16 a side") << QSize(512, 1952) << SizeMode::Fill << 90 << 2;
+    QTest::newRow("the display's size, exact") << QSize(Width, Height) << SizeMode::Exact << 0 << 1;
+    QTest::newRow("8192 x 2048, exact") << QSize(8192, 2048) << SizeMode::Exact << 0 << 1;
+}
+
+void TestPreparation::shrinkingKeepsEightPixelsASide()
+{
+    QFETCH(QSize, picture);
+    QFETCH(SizeMode, size);
+    QFETCH(int, rotation);
+    QFETCH(int, factor);
+    Preparation preparation;
+    preparation.size = size;
+    preparation.rotation = rotation;
+    QCOMPARE(shrinkingFor(picture, preparation), factor);
 }
 
 void TestPreparation::exactRefusesOtherSizes()

@@ -213,9 +213,9 @@ PictureSizes picturesSizesFor(const Preparation &preparation)
     return preparation.size == SizeMode::Exact ? PictureSizes::Turned : PictureSizes::Any;
 }
 
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes)
+QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes, const Shrinking &shrinking)
 {
-    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes);
+    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes, shrinking);
 }
 
 bool readsAsFrames(const QString &path, const InputBytes &input)
@@ -224,7 +224,8 @@ bool readsAsFrames(const QString &path, const InputBytes &input)
     return !looksLikePicture || namedAsFrames(path, input);
 }
 
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes)
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes,
+                              const Shrinking &shrinking)
 {
     if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
         refuseInput(path, pictureTooBigText(sizes));
@@ -241,7 +242,8 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
     // At the display's size a JPEG is judged by its header too, before its pixels are decoded.
     const bool jpeg = sniffAnyPictureFormat(input.data) == QByteArrayLiteral("JPEG");
     Picture picture;
-    const PictureError error = sizes != PictureSizes::Display ? decodeAnyPicture(input.data, &picture)
+    const PictureError error = sizes != PictureSizes::Display
+                                   ? decodeAnyPicture(input.data, &picture, PictureSize::Any, shrinking)
                                : jpeg ? decodeAnyPicture(input.data, &picture, PictureSize::Display)
                                       : decodePicture(input.data, &picture);
     if (error != PictureError::None)

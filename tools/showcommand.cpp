@@ -26,7 +26,8 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
     const Preparation preparation = preparationOptions.preparation();
     const PictureSizes sizes = picturesSizesFor(preparation);
     FrameFile frames;
-    for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes)) {
+    const auto shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
+    for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes, shrinking)) {
         frames.bytes.append(preparedFrame(picture, preparation, path).toByteArray());
         ++frames.count;
     }

@@ -40,7 +40,8 @@ int runToBin(const QStringList &arguments)
     QByteArray frames;
     int frameCount = 0;
     for (const QString &path : pictures) {
-        for (const QImage &picture : readPictures(path, MaxFrames - frameCount, sizes)) {
+        const auto shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
+        for (const QImage &picture : readPictures(path, MaxFrames - frameCount, sizes, shrinking)) {
             const Frame frame = preparedFrame(picture, preparation, path);
             frames.append(frame.toByteArray());
             ++frameCount;
