@@ -58,6 +58,6 @@ PreparationError prepareFrame(const QImage &picture, const Preparation &preparat
 // The largest factor (1, 2, 4 or 8) by which a picture of the given size may be shrunk before
 // the preparation without changing its greys by a level: each display pixel still averages at
 // least MinSourcePixelsShrunk source pixels a side. Measured on JPEG photos shrunk while decoded
-// (bench/README.md), 8 pixels a side keep every grey within 0.85 of a level; 4 reach 3.
+// (bench/README.md), 8 pixels a side keep every grey within 0.76 of a level; 4 reach 2.9.
 inline constexpr int MinSourcePixelsShrunk = 8;
 int shrinkingFor(QSize picture, const Preparation &preparation);
