@@ -11,10 +11,11 @@ using namespace FrameGeometry;
 
 namespace {
 
-// What a picture's rows cost at most while they are read: the largest chunk libpng will hold in
-// memory (ancillary chunks are skipped unread, so only the palette and the header come near it)
-// and the most ancillary chunks it will keep.
-constexpr png_alloc_size_t MaxChunkBytes = 64 * 1024;
+// The longest chunk accepted and the most ancillary chunks kept. libpng holds in memory only
+// the chunks it reads (the header, the palette, the transparency, all small), but refuses any
+// chunk longer than its allocation limit, skipped or not: honest files carry colour profiles and
+// camera data of a few megabytes, which are skipped unread.
+constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
 constexpr png_uint_32 MaxKeptChunks = 16;
 
 // Everything the decoding shares with libpng's callbacks. Kept outside the function that sets

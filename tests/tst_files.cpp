@@ -709,6 +709,19 @@ void TestFiles::acceptedPictures_data()
         << "stored.png" << greyPng(Width, Height, true, greyScanLines(true, Rgba16), Rgba16, 0) << png;
     QTest::newRow("PNG grey by hand")
         << "plain.png" << greyPng(Width, Height, false, greyScanLines(false)) << png;
+    // Chunks the pixels do not need are skipped unread, however long they are or much they would
+    // inflate to: a colour profile of 1 MB before the pixels, text inflating to 400 MB after them.
+    const QByteArray plainPng = greyPng(Width, Height, false, greyScanLines(false));
+    QByteArray noise(1'000'000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QByteArray profile = pngChunk("iCCP", QByteArray("icc\0\0", 5) + qCompress(noise, 0).mid(4));
+    const QByteArray text =
+        pngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(4'000'000, 'x'), 9).mid(4));
+    QTest::newRow("PNG with a large profile and text bombs")
+        << "chunks.png"
+        << plainPng.left(33) + profile + plainPng.chopped(12).mid(33) + text.repeated(100) +
+               plainPng.right(12)
+        << png;
     QTest::newRow("BMP 1-bit, white first")
         << "1.bmp" << bmpFile({.bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)})
         << bmp;
