@@ -18,6 +18,10 @@ namespace {
 constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
 constexpr png_uint_32 MaxKeptChunks = 16;
 
+// Deflate never inflates a byte to more than 1032: a file shorter than its rows over that could
+// never fill them, and is refused before the picture is allocated.
+constexpr qint64 MaxInflation = 1032;
+
 // Everything the decoding shares with libpng's callbacks. Kept outside the function that sets
 // the jump point, so that a jump back from libpng skips no destructor.
 struct PngJob {
@@ -116,6 +120,10 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     if (job->refusal != PictureError::None)
         return false;
     job->refusal = PictureError::Corrupt;
+
+    const qint64 storedRows = qint64(height) * (1 + qint64(png_get_rowbytes(png, info)));
+    if (qint64(job->data->size()) * MaxInflation < storedRows)
+        return false;
 
     const QImage::Format format = setUpRows(png, info);
     const int passes = png_set_interlace_handling(png);

@@ -37,4 +37,8 @@ if [ -n "$dict" ]; then
   [ -f "$dict" ] || { echo "missing dictionary $dict (apt-get install afl++-doc)" >&2; exit 1; }
   options+=(-dict="$dict")
 fi
+# AddressSanitizer keeps freed memory aside (256 MB by default) to catch late uses; that store
+# counts in the process's memory, so it is kept small enough for the 256 MB limit to measure
+# the program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 exec "$build/fuzz/$target" "${options[@]}" "$work/corpus" "fuzz/corpus/$target"
