@@ -217,33 +217,26 @@ QImage PreparationDialog::preparedPicture() const
     return shownFrame ? frameToImage(*shownFrame, Qt::white) : QImage();
 }
 
-const QImage &PreparationDialog::orientedPicture(const Preparation &chosen)
+const QImage &PreparationDialog::readablePicture(const Preparation &chosen)
 {
     const QImage &picture = source.pictures.at(pictureIndex());
-    // Resizing reads premultiplied pixels, and converts any other format with alpha each time;
-    // the exact size reads the stored colours, which premultiplying would lose.
+    // Resizing reads premultiplied pixels in place and converts any other format with alpha a row
+    // at a time on every redraw; the exact size reads the stored colours, which premultiplying
+    // would lose. Turning and flipping are done while reading, so they cost no copy here.
     const bool premultiplied = chosen.size != SizeMode::Exact && picture.hasAlphaChannel();
-    if (oriented.index != pictureIndex() || oriented.rotation != chosen.rotation ||
-        oriented.flipHorizontal != chosen.flipHorizontal || oriented.flipVertical != chosen.flipVertical ||
-        oriented.premultiplied != premultiplied || oriented.image.isNull()) {
-        QImage image = ::orientedPicture(picture, chosen);
-        if (premultiplied)
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        oriented = {pictureIndex(),      chosen.rotation, chosen.flipHorizontal,
-                    chosen.flipVertical, premultiplied,   std::move(image)};
-    }
-    return oriented.image;
+    if (readable.index != pictureIndex() || readable.premultiplied != premultiplied ||
+        readable.image.isNull())
+        readable = {pictureIndex(), premultiplied,
+                    premultiplied ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture};
+    return readable.image;
 }
 
 void PreparationDialog::updateView()
 {
     const Preparation chosen = preparation();
     thresholdChoice->setEnabled(chosen.dithering == Dithering::None);
-    Preparation upright = chosen;
-    upright.rotation = 0;
-    upright.flipHorizontal = upright.flipVertical = false;
     Frame frame;
-    const bool prepared = prepareFrame(orientedPicture(chosen), upright, &frame) == PreparationError::None;
+    const bool prepared = prepareFrame(readablePicture(chosen), chosen, &frame) == PreparationError::None;
     shownFrame = prepared ? std::optional(frame) : std::nullopt;
     // Each display pixel a sharp block of the zoom's size; nothing lit while there is no frame.
     const QImage drawn = frameToImage(prepared ? frame : Frame(), background);

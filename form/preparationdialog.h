@@ -47,21 +47,18 @@ private:
                        const std::function<QString(int)> &valueText);
     void updateView();
 
-    // The chosen picture turned and flipped as chosen, in the format the resizing reads in place:
-    // kept between changes, so that only a change of picture or orientation pays for it again.
-    struct Oriented {
+    // The chosen picture in the format the preparation reads in place: kept between changes, so
+    // that only a change of picture pays for the conversion again.
+    struct Readable {
         int index = -1;
-        int rotation = 0;
-        bool flipHorizontal = false;
-        bool flipVertical = false;
         bool premultiplied = false;
         QImage image;
     };
-    const QImage &orientedPicture(const Preparation &chosen);
+    const QImage &readablePicture(const Preparation &chosen);
 
     SourcePicture source;
     QColor background;
-    Oriented oriented;
+    Readable readable;
     std::optional<Frame> shownFrame;
 
     QFormLayout *choices;

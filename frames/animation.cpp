@@ -174,7 +174,7 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
         QImage picture;
         if (!reader.read(&picture) || picture.size() != structure.screenSize())
             return AnimationError::Undecodable;
-        decoded.append(accepted == AnimationScreen::Display ? overWhite(picture) : picture);
+        decoded.append(accepted == AnimationScreen::Any ? picture : overWhite(picture));
     }
     *frames = std::move(decoded);
     return AnimationError::None;

@@ -20,8 +20,9 @@ enum class AnimationError {
 bool isGifData(const QByteArray &head);
 
 // The animations accepted: a 122 x 32 screen only, or a screen of any size up to
-// MaxPicturePixels (to be brought to the display by a preparation).
-enum class AnimationScreen { Display, Any };
+// MaxPicturePixels (to be brought to the display by a preparation), its pictures with their
+// transparency or, as the viewer shows them, over white.
+enum class AnimationScreen { Display, Any, AnyOverWhite };
 
 // Every picture of an animation is decoded at the screen's size before any is prepared, so the
 // pictures together are bounded too: 67 pictures of 640 x 480 fit, while a file of a few hundred
@@ -32,7 +33,8 @@ inline constexpr qint64 MaxAnimationPixels = 2 * 4096 * 4096;
 // drawn over the ones before as the animation says. The block structure is walked first, so the
 // screen size, every picture's place and the number of pictures (at most maxFrames) are checked
 // before anything is decoded. Pixels left transparent count as white, the background they show.
-// With AnimationScreen::Any the pictures are the screen's size and keep their transparency.
+// With AnimationScreen::Any the pictures are the screen's size and keep their transparency;
+// with AnyOverWhite they are the screen's size, opaque as for Display.
 // *frames changes only on success.
 AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
                                AnimationScreen accepted = AnimationScreen::Display);

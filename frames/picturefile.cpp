@@ -1,16 +1,12 @@
 #include "frames/picturefile.h"
 
+#include "frames/bmpreader.h"
 #include "frames/frame.h"
+#include "frames/jpegreader.h"
+#include "frames/pngreader.h"
 #include "frames/regularfile.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-#include <QtEndian>
-
-#include <algorithm>
-#include <optional>
-#include <zlib.h>
 
 using namespace FrameGeometry;
 
@@ -20,398 +16,6 @@ const QByteArray BmpFormat = QByteArrayLiteral("BMP");
 const QByteArray PngFormat = QByteArrayLiteral("PNG");
 const QByteArray JpegFormat = QByteArrayLiteral("JPEG");
 const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
-
-// Bounds-checked reads of the fixed-width numbers in the file headers. Every reader answers
-// only for ranges that holds() has accepted.
-bool holds(const QByteArray &data, qint64 at, qint64 length)
-{
-    return at >= 0 && length >= 0 && at <= data.size() && length <= data.size() - at;
-}
-
-const uchar *bytesAt(const QByteArray &data, qint64 at)
-{
-    return reinterpret_cast<const uchar *>(data.constData()) + at;
-}
-
-quint16 le16(const QByteArray &data, qint64 at)
-{
-    return qFromLittleEndian<quint16>(bytesAt(data, at));
-}
-
-quint32 le32(const QByteArray &data, qint64 at)
-{
-    return qFromLittleEndian<quint32>(bytesAt(data, at));
-}
-
-qint32 le32Signed(const QByteArray &data, qint64 at)
-{
-    return qFromLittleEndian<qint32>(bytesAt(data, at));
-}
-
-quint32 be32(const QByteArray &data, qint64 at)
-{
-    return qFromBigEndian<quint32>(bytesAt(data, at));
-}
-
-// The rows of a PNG of the given size, and the bytes they take at most: four 16-bit samples a
-// pixel and a filter byte a row, counted over the seven passes of an interlaced picture, which
-// hold a few more rows than a plain one.
-struct PngRows {
-    qint64 count = 0;
-    qint64 bytes = 0;
-};
-
-constexpr PngRows largestPngRows(qint64 width, qint64 height)
-{
-    constexpr int BytesPerPixel = 8;
-    constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}; // first x, y; steps
-    PngRows rows;
-    for (const auto &[x0, y0, dx, dy] : Passes) {
-        const qint64 passWidth = (width - x0 + dx - 1) / dx;
-        const qint64 passRows = (height - y0 + dy - 1) / dy;
-        if (passWidth <= 0 || passRows <= 0) // a small picture leaves some passes empty
-            continue;
-        rows.count += passRows;
-        rows.bytes += passRows * (1 + passWidth * BytesPerPixel);
-    }
-    return rows;
-}
-
-// The most compressed image data an encoder writes for a picture with these rows: the rows in
-// deflate's fixed codes, which spend at most 9 bits on a byte (stored blocks spend less), a block
-// header and a flush mark (10 bytes) after every row, and the stream's header and checksum. An
-// image stream that goes on past this is a decompression bomb: the decoder would inflate all of
-// it, seconds of work for a picture of a few kilobytes.
-constexpr qint64 maxPngImageData(const PngRows &rows)
-{
-    return rows.bytes * 9 / 8 + rows.count * 10 + 6;
-}
-
-// The decoder reserves memory for a chunk's declared length before it reads the chunk, so a
-// file of a few hundred bytes that claims a chunk of gigabytes would cost gigabytes: every
-// chunk up to IEND must lie wholly inside the file. The image data chunks, joined in
-// *imageData, must also stay within maxImageData.
-bool chunksLieInside(const QByteArray &data, qint64 firstChunk, qint64 maxImageData, QByteArray *imageData)
-{
-    constexpr qint64 ChunkOverhead = 12; // length, type and CRC around the chunk's data
-    for (qint64 at = firstChunk; holds(data, at, 8);) {
-        const qint64 length = be32(data, at);
-        if (!holds(data, at, ChunkOverhead + length))
-            return false;
-        const QByteArray type = data.mid(at + 4, 4);
-        if (type == "IEND")
-            break;
-        if (type == "IDAT") {
-            if (imageData->size() + length > maxImageData)
-                return false;
-            imageData->append(data.constData() + at + 8, length);
-        }
-        at += ChunkOverhead + length;
-    }
-    return true;
-}
-
-// Within the bound above, a stream of deflate's longest matches still inflates to a thousand
-// times its size, a third of a second of work for a 122 x 32 picture: the image data is inflated
-// here, no further than the largest rows, and refused when it would go on. A damaged stream is
-// left to the decoder, which refuses it.
-bool inflatesWithin(const QByteArray &imageData, qint64 largestRows)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(imageData.constData()));
-    stream.avail_in = uInt(imageData.size());
-    // The rows are only counted, through a small buffer written over and over.
-    QByteArray scratch(64 * 1024, Qt::Uninitialized);
-    qint64 inflated = 0;
-    int status = Z_OK;
-    // One byte more than the largest rows tells a stream that goes on from one that just fits.
-    while (status == Z_OK && inflated <= largestRows) {
-        stream.next_out = reinterpret_cast<Bytef *>(scratch.data());
-        stream.avail_out = uInt(scratch.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        inflated += scratch.size() - stream.avail_out;
-        if (status == Z_BUF_ERROR) // no progress possible: the stream is cut short
-            break;
-    }
-    inflateEnd(&stream);
-    return inflated <= largestRows;
-}
-
-constexpr qint64 PngHeaderChunk = 8; // right after the signature
-
-// The size the PNG's IHDR header, which must be its first chunk, declares. Read here rather than
-// by the decoder, which reads every chunk before the image data first, whatever they claim.
-std::optional<QSize> pngSize(const QByteArray &data)
-{
-    constexpr quint32 HeaderLength = 13;
-    constexpr quint32 MaxSide = 0x7FFFFFFF; // the format's own limit, which keeps the product in range
-    if (!holds(data, PngHeaderChunk, 8 + HeaderLength) || be32(data, PngHeaderChunk) != HeaderLength ||
-        data.mid(PngHeaderChunk + 4, 4) != "IHDR")
-        return std::nullopt;
-    const quint32 width = be32(data, PngHeaderChunk + 8);
-    const quint32 height = be32(data, PngHeaderChunk + 12);
-    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
-
-bool holdsMoreThanPictureLimit(qint64 width, qint64 height)
-{
-    return width * height > MaxPicturePixels;
-}
-
-// A PNG of the given size whose chunks lie inside the file and whose image data is no bomb. A
-// file cut short anywhere else makes the decoder fail, which is checked after decoding.
-bool isWholePng(const QByteArray &data, QSize size)
-{
-    const PngRows rows = largestPngRows(size.width(), size.height());
-    QByteArray imageData;
-    return chunksLieInside(data, PngHeaderChunk, maxPngImageData(rows), &imageData) &&
-           inflatesWithin(imageData, rows.bytes);
-}
-
-// PNG of exactly the display's size.
-bool isDisplayPng(const QByteArray &data)
-{
-    const std::optional<QSize> size = pngSize(data);
-    return size == QSize(Width, Height) && isWholePng(data, *size);
-}
-
-// BMP compression methods that the decoder is given.
-enum BmpCompression : quint32 { Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
-
-// What the headers of a BMP file say about its pixels.
-struct BmpLayout {
-    qint64 width = 0;
-    qint64 height = 0; // negative for a picture stored top row first
-    int bitCount = 0;
-    quint32 compression = Uncompressed;
-    qint64 tablesEnd = 0; // end of the headers, colour masks and colour table
-    qint64 pixelOffset = 0;
-};
-
-std::optional<BmpLayout> readBmpLayout(const QByteArray &data)
-{
-    constexpr qint64 FileHeaderSize = 14;
-    constexpr qint64 CoreHeaderSize = 12; // the oldest header, with 16-bit sizes
-    constexpr qint64 InfoHeaderSize = 40; // and its longer successors, with 32-bit sizes
-    if (!holds(data, 0, FileHeaderSize + 4))
-        return std::nullopt;
-    const qint64 headerSize = le32(data, FileHeaderSize);
-    if (!holds(data, FileHeaderSize, headerSize))
-        return std::nullopt;
-    BmpLayout layout;
-    layout.pixelOffset = le32(data, 10);
-    qint64 colours = 0;
-    qint64 colourSize = 0;
-    qint64 masksSize = 0;
-    if (headerSize == CoreHeaderSize) {
-        layout.width = le16(data, 18);
-        layout.height = le16(data, 20);
-        layout.bitCount = le16(data, 24);
-        colourSize = 3;
-        if (layout.bitCount <= 8)
-            colours = qint64(1) << layout.bitCount;
-    } else if (headerSize >= InfoHeaderSize) {
-        layout.width = le32Signed(data, 18);
-        layout.height = le32Signed(data, 22);
-        layout.bitCount = le16(data, 28);
-        layout.compression = le32(data, 30);
-        colourSize = 4;
-        const qint64 coloursUsed = le32(data, 46);
-        if (layout.bitCount <= 8)
-            colours = coloursUsed != 0 ? coloursUsed : qint64(1) << layout.bitCount;
-        // The shortest header keeps its three colour masks right after itself; longer ones inside.
-        if (layout.compression == BitFields && headerSize == InfoHeaderSize)
-            masksSize = 12;
-    } else {
-        return std::nullopt;
-    }
-    layout.tablesEnd = FileHeaderSize + headerSize + masksSize + colours * colourSize;
-    return layout;
-}
-
-// Appends pixels given literally to a run-length stream: as a literal run padded to an even
-// number of bytes, or as runs of one pixel where the count would read as an escape code.
-void appendLiteral(QByteArray &stream, const QByteArray &packed, int pixels, bool fourBitPixels)
-{
-    if (pixels >= 3) {
-        stream += char(0);
-        stream += char(pixels);
-        const qint64 bytes = fourBitPixels ? (pixels + 1) / 2 : pixels;
-        stream += packed.left(bytes);
-        if (bytes % 2 != 0)
-            stream += char(0);
-    } else if (fourBitPixels) { // a run of 4-bit pixels alternates the two halves of its byte
-        stream += char(pixels);
-        stream += packed.at(0);
-    } else {
-        for (int i = 0; i < pixels; ++i) {
-            stream += char(1);
-            stream += packed.at(i);
-        }
-    }
-}
-
-// Walks a run-length encoded pixel stream and returns it with every row cut to the picture's
-// width, or nothing when it does not set every pixel of the picture. Some converters round each
-// row up (122 pixels written as 124); the pixels past the width lie outside the picture and are
-// dropped here, so that the decoder never meets them. Each of the 32 rows must reach the width
-// before its end-of-line mark (or, for the last row, the end-of-picture mark), and the
-// end-of-picture mark must lie inside the file. The format lets a stream skip pixels (a move, a
-// line or picture closed early), but the decoder leaves skipped pixels unset, so such a stream
-// is refused rather than shown with random pixels.
-std::optional<QByteArray> rleRowsCutToWidth(const QByteArray &data, qint64 at, bool fourBitPixels, QSize size)
-{
-    const qint64 width = size.width();
-    const qint64 height = size.height();
-    QByteArray cut;
-    qint64 x = 0; // a stream may run a row on for as long as it likes
-    qint64 y = 0;
-    while (holds(data, at, 2)) {
-        const uchar count = *bytesAt(data, at);
-        const uchar code = *bytesAt(data, at + 1);
-        at += 2;
-        const int inside = int(std::clamp<qint64>(width - x, 0, count != 0 ? count : code));
-        if (count != 0) { // a run of one value
-            if (inside > 0) {
-                cut += char(inside);
-                cut += char(code);
-            }
-            x += count;
-        } else if (code == 0) { // end of line
-            if (x < width)
-                return std::nullopt;
-            cut += QByteArray(2, '\0');
-            x = 0;
-            ++y;
-        } else if (code == 1) { // end of picture
-            if ((y == height && x == 0) || (y == height - 1 && x >= width))
-                return cut + QByteArray("\0\1", 2);
-            return std::nullopt;
-        } else if (code == 2) { // a move, which skips pixels
-            return std::nullopt;
-        } else { // code pixels given literally, padded to an even number of bytes
-            const qint64 literalBytes = fourBitPixels ? (code + 1) / 2 : code;
-            const qint64 paddedBytes = (literalBytes + 1) / 2 * 2;
-            if (!holds(data, at, paddedBytes))
-                return std::nullopt;
-            if (inside > 0)
-                appendLiteral(cut, data.mid(at, literalBytes), inside, fourBitPixels);
-            at += paddedBytes;
-            x += code;
-        }
-    }
-    return std::nullopt;
-}
-
-// The BMP file with its run-length stream replaced: the headers keep their sizes consistent.
-QByteArray withPixelStream(const QByteArray &data, qint64 pixelOffset, const QByteArray &stream)
-{
-    constexpr qint64 FileSizeField = 2;
-    constexpr qint64 ImageSizeField = 34; // in every header that allows run-length coding
-    QByteArray file = data.left(pixelOffset) + stream;
-    qToLittleEndian<quint32>(quint32(file.size()), file.data() + FileSizeField);
-    qToLittleEndian<quint32>(quint32(stream.size()), file.data() + ImageSizeField);
-    return file;
-}
-
-// The BMP file as the decoder is to read it, or nothing when it is refused. The decoder fills
-// whatever pixel data the file lacks with memory it never set, so the pixel data is checked to
-// lie wholly inside the file. It must also start after the headers and colour table: the decoder
-// reads those first and does not go back, so pixel data said to start inside them would be read
-// from further on than the file says, past its end.
-std::optional<QByteArray> wholeBmp(const QByteArray &data, const std::optional<BmpLayout> &layout)
-{
-    if (!layout || layout->width <= 0 || layout->height == 0 ||
-        holdsMoreThanPictureLimit(layout->width, qAbs(layout->height)))
-        return std::nullopt;
-    const QSize size(int(layout->width), int(qAbs(layout->height)));
-    if (layout->pixelOffset < layout->tablesEnd)
-        return std::nullopt;
-    switch (layout->compression) {
-    case Uncompressed:
-    case BitFields: {
-        const int bits = layout->bitCount;
-        const bool knownDepth = layout->compression == Uncompressed ? (bits == 1 || bits == 4 || bits == 8 ||
-                                                                       bits == 16 || bits == 24 || bits == 32)
-                                                                    : (bits == 16 || bits == 32);
-        const qint64 rowBytes = (layout->width * bits + 31) / 32 * 4;
-        if (!knownDepth || !holds(data, layout->pixelOffset, rowBytes * size.height()))
-            return std::nullopt;
-        return data;
-    }
-    case Rle8:
-    case Rle4: {
-        const bool fourBitPixels = layout->compression == Rle4;
-        if (layout->bitCount != (fourBitPixels ? 4 : 8))
-            return std::nullopt;
-        const std::optional<QByteArray> stream = rleRowsCutToWidth(data, layout->pixelOffset, fourBitPixels, size);
-        if (!stream)
-            return std::nullopt;
-        return withPixelStream(data, layout->pixelOffset, *stream);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// A whole BMP of exactly the display's size, as the decoder is to read it.
-std::optional<QByteArray> wholeDisplayBmp(const QByteArray &data)
-{
-    const std::optional<BmpLayout> layout = readBmpLayout(data);
-    if (!layout || layout->width != Width || qAbs(layout->height) != Height)
-        return std::nullopt;
-    return wholeBmp(data, layout);
-}
-
-// A JPEG decoder given a stream cut short fills the missing rows with grey and reports success,
-// so the end-of-picture mark must close the last scan (anything may follow it). An end mark
-// anywhere will not do: a camera's embedded thumbnail ends with its own, early in the file.
-bool hasJpegEnd(const QByteArray &data)
-{
-    const qsizetype lastScan = data.lastIndexOf(QByteArrayLiteral("\xFF\xDA"));
-    return lastScan > 2 && data.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > lastScan;
-}
-
-// The one handler the content was judged to need, reading data; no other handler gets a look.
-class ReaderOf {
-public:
-    ReaderOf(const QByteArray &data, const QByteArray &format) : reader(&buffer, format)
-    {
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDecideFormatFromContent(false);
-        reader.setAutoTransform(false);
-    }
-    QImageReader *operator->() { return &reader; }
-
-private:
-    QBuffer buffer;
-    QImageReader reader;
-};
-
-bool declaresMoreThan(ReaderOf &reader, qint64 maxPixels)
-{
-    const QSize declared = reader->size();
-    return declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels;
-}
-
-// Decodes data with its one handler. maxPixels: a picture whose header declares more is refused
-// before any pixel is decoded.
-QImage decodeAs(const QByteArray &data, const QByteArray &format, qint64 maxPixels = qint64(Width) * Height)
-{
-    ReaderOf reader(data, format);
-    if (declaresMoreThan(reader, maxPixels))
-        return {};
-    QImage image;
-    if (!reader->read(&image))
-        return {};
-    return image;
-}
 
 // The picture made opaque with every pixel's red, green and blue kept as stored: alpha plays no
 // part in the frame conversion, so the picture shown is the one the conversion reads.
@@ -454,12 +58,11 @@ PictureError decodePicture(const QByteArray &data, Picture *out)
     const QByteArray format = sniffPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    const std::optional<QByteArray> bmp = format == BmpFormat ? wholeDisplayBmp(data) : std::nullopt;
-    const bool headerAccepted = format == PngFormat ? isDisplayPng(data) : bmp.has_value();
-    if (!headerAccepted)
-        return PictureError::WrongSize;
-    const QImage image = decodeAs(bmp.value_or(data), format);
-    if (image.width() != Width || image.height() != Height)
+    QImage image;
+    const PictureError error = format == PngFormat ? readPng(data, PictureSize::Display, &image)
+                                                   : readBmp(data, PictureSize::Display, &image);
+    // Damaged data reads, for the window, like a picture of another size.
+    if (error != PictureError::None)
         return PictureError::WrongSize;
     out->image = withoutAlpha(image);
     out->format = format;
@@ -489,36 +92,18 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head)
     return sniffPictureFormat(head);
 }
 
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out)
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
+                              const Shrinking &shrinking)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
-    // A photo too large is not a damaged one: its declared size is judged first, from headers
-    // read here for PNG and BMP, whose decoders would act on other header fields first.
-    std::optional<QByteArray> whole;
-    if (format == PngFormat) {
-        const std::optional<QSize> size = pngSize(data);
-        if (size && holdsMoreThanPictureLimit(size->width(), size->height()))
-            return PictureError::TooLarge;
-        if (size && isWholePng(data, *size))
-            whole = data;
-    } else if (format == BmpFormat) {
-        const std::optional<BmpLayout> layout = readBmpLayout(data);
-        if (layout && layout->width > 0 && holdsMoreThanPictureLimit(layout->width, qAbs(layout->height)))
-            return PictureError::TooLarge;
-        whole = wholeBmp(data, layout);
-    } else {
-        if (ReaderOf reader(data, format); declaresMoreThan(reader, MaxPicturePixels))
-            return PictureError::TooLarge;
-        if (hasJpegEnd(data))
-            whole = data;
-    }
-    if (!whole)
-        return PictureError::Corrupt;
-    const QImage image = decodeAs(*whole, format, MaxPicturePixels);
-    if (image.isNull())
-        return PictureError::Corrupt;
+    QImage image;
+    const PictureError error = format == PngFormat    ? readPng(data, size, &image)
+                               : format == JpegFormat ? readJpeg(data, size, &image, shrinking)
+                                                      : readBmp(data, size, &image);
+    if (error != PictureError::None)
+        return error;
     out->image = image;
     out->format = format;
     return PictureError::None;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // Why a picture file was refused.
 enum class PictureError {
     None,
@@ -21,6 +23,14 @@ inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
 // unread, larger pictures before their pixels are decoded (16 million pixels take 64 MiB).
 inline constexpr qint64 MaxAnyPictureFileBytes = 32 * 1024 * 1024;
 inline constexpr qint64 MaxPicturePixels = 4096 * 4096;
+
+// The sizes a reader accepts: exactly the display's, or any up to MaxPicturePixels. Either is
+// judged from the header, before any pixel is decoded.
+enum class PictureSize { Display, Any };
+
+// How far a reader may shrink a picture of the given size while decoding it, where its format
+// allows: 1 (not at all), 2, 4 or 8. The caller knows how small a picture its result needs.
+using Shrinking = std::function<int(QSize)>;
 
 // A decoded 122 x 32 picture and the format its content was judged to be ("BMP" or "PNG").
 // The picture is opaque: any alpha is dropped and every pixel keeps the red, green and blue it
@@ -43,6 +53,9 @@ PictureError readPictureFile(const QString &path, Picture *out);
 // Like sniffPictureFormat, and "JPEG" too.
 QByteArray sniffAnyPictureFormat(const QByteArray &head);
 
-// Decodes a BMP, PNG or JPEG picture of any size up to MaxPicturePixels, judged by content.
-// Unlike decodePicture, the picture keeps its alpha: a preparation decides what it means.
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out);
+// Decodes a BMP, PNG or JPEG picture, judged by content, of any size up to MaxPicturePixels or
+// of the display's size only (refused as WrongSize before any pixel is decoded). Unlike
+// decodePicture, the picture keeps its alpha: a preparation decides what it means. A JPEG is
+// shrunk while its blocks are decoded as far as shrinking allows.
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
+                              const Shrinking &shrinking = {});

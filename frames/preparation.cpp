@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace FrameGeometry;
@@ -46,41 +48,45 @@ GreyFrame exactGreys(const QImage &picture)
     return greys;
 }
 
-// Which source pixels one display pixel covers along one axis, and how much of each.
+// Which source pixels one display pixel covers along one axis, and how much of each: all of
+// the ones between the first and the last, which may be covered in part.
 struct Coverage {
-    int first = 0;    // the first source pixel
-    int count = 0;    // how many follow from first
-    int weightAt = 0; // where their weights start in the axis's weight list
+    int first = 0; // the first source pixel
+    int count = 0; // how many follow from first
+    float firstShare = 0;
+    float innerShare = 0;
+    float lastShare = 0;
+
+    float share(int k) const { return k == 0 ? firstShare : k == count - 1 ? lastShare : innerShare; }
 };
 
-// Maps the source interval [start, start + length) onto count display pixels: each display
-// pixel covers length / count source pixels and takes each one's share of that span. A whole
-// enlargement factor puts every display pixel inside one source pixel, so pixel art stays sharp.
+// Maps the interval [start, start + length) of one axis of the turned picture onto count display
+// pixels: each display pixel covers length / count source pixels and takes each one's share of
+// that span. A whole enlargement factor puts every display pixel inside one source pixel, so pixel
+// art stays sharp. reversed: the axis runs the other way in the source picture (a rotation or a
+// flip), whose pixels are then read in place rather than from a turned copy.
 struct AxisMap {
     std::vector<Coverage> pixels;
-    std::vector<float> weights;
-    int firstSource = 0; // the first and last source pixels any display pixel reads
-    int lastSource = 0;
 
-    AxisMap(double start, double length, int count, int sourceSize)
+    AxisMap(double start, double length, int count, int sourceSize, bool reversed)
     {
         const double step = length / count;
-        firstSource = sourceSize;
+        const auto shareOf = [step](double low, double high, int s) {
+            return float(std::max(std::min(high, s + 1.0) - std::max(low, double(s)), 0.0) / step);
+        };
         for (int i = 0; i < count; ++i) {
-            const double low = start + i * step;
-            const double high = low + step;
+            double low = start + i * step;
+            double high = low + step;
+            if (reversed)
+                std::tie(low, high) = std::pair(sourceSize - high, sourceSize - low);
             Coverage coverage;
             coverage.first = std::clamp(int(std::floor(low)), 0, sourceSize - 1);
             const int last = std::clamp(int(std::ceil(high)) - 1, coverage.first, sourceSize - 1);
-            coverage.weightAt = int(weights.size());
-            for (int s = coverage.first; s <= last; ++s) {
-                const double share = std::min(high, s + 1.0) - std::max(low, double(s));
-                weights.push_back(float(std::max(share, 0.0) / step));
-            }
             coverage.count = last - coverage.first + 1;
+            coverage.firstShare = shareOf(low, high, coverage.first);
+            coverage.innerShare = coverage.count > 2 ? shareOf(low, high, coverage.first + 1) : 0;
+            coverage.lastShare = shareOf(low, high, last);
             pixels.push_back(coverage);
-            firstSource = std::min(firstSource, coverage.first);
-            lastSource = std::max(lastSource, last);
         }
     }
 };
@@ -124,84 +130,161 @@ float overBackground(QRgb premultiplied, float background)
            float(255 - qAlpha(premultiplied)) * (1.0f / 255.0f) * background;
 }
 
-// The picture resized onto the display with each display pixel the average of the source
-// pixels it covers, over the background; the display outside the picture is background.
-GreyFrame resampledGreys(const QImage &picture, SizeMode size, float background)
+// Display pixels that show nothing of the picture: the margins of a fitted picture and the
+// pixels that only wholly transparent source pixels cover. They stay unlit whatever the tones.
+using BlankPixels = std::array<bool, Width * Height>;
+
+// A picture brought to the display: each pixel's grey, and which pixels are blank.
+struct Resampled {
+    GreyFrame greys;
+    BlankPixels blank;
+};
+
+// How the display's axes run in the source picture once it is turned: whether the display's
+// columns follow the source's rows (a quarter turn), and whether each axis runs backwards.
+struct AxesInSource {
+    bool swapped = false;
+    bool columnsReversed = false; // along the source's x axis
+    bool rowsReversed = false;    // along the source's y axis
+};
+
+AxesInSource axesInSource(const Preparation &preparation)
 {
-    const Placement place = placement(picture.size(), size);
-    const AxisMap columns(place.source.x(), place.source.width(), place.target.width(), picture.width());
-    const AxisMap rows(place.source.y(), place.source.height(), place.target.height(), picture.height());
+    const int rotation = ((preparation.rotation % 360) + 360) % 360;
+    AxesInSource axes;
+    axes.swapped = rotation == 90 || rotation == 270;
+    // The turned picture's x axis is the source's x (0, 180 degrees) or y (90, 270), and so on.
+    const bool flipAlongSourceX = axes.swapped ? preparation.flipVertical : preparation.flipHorizontal;
+    const bool flipAlongSourceY = axes.swapped ? preparation.flipHorizontal : preparation.flipVertical;
+    axes.columnsReversed = (rotation == 180 || rotation == 270) != flipAlongSourceX;
+    axes.rowsReversed = (rotation == 90 || rotation == 180) != flipAlongSourceY;
+    return axes;
+}
 
-    const QImage::Format format = picture.format();
-    const bool readInPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
-    const QImage image = readInPlace ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// One source row at a time in a format read in place: 32-bit premultiplied, or opaque RGB.
+class SourceRows {
+public:
+    explicit SourceRows(const QImage &picture) : picture(picture)
+    {
+        const QImage::Format format = picture.format();
+        inPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    }
 
-    // Each source row is narrowed to the target's columns when a display row first needs it; a
-    // row shared by two display rows is narrowed once. Only one row is held, so a very tall
-    // picture costs no more memory than a short one.
-    const int targetWidth = place.target.width();
-    std::vector<float> line(std::size_t(columns.lastSource - columns.firstSource + 1));
+    const QRgb *row(int y)
+    {
+        if (inPlace)
+            return reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        // Only this row is converted: the picture is never copied whole.
+        QImage line(picture.constScanLine(y), picture.width(), 1, picture.bytesPerLine(), picture.format());
+        line.setColorTable(picture.colorTable());
+        converted = line.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return reinterpret_cast<const QRgb *>(converted.constScanLine(0));
+    }
+
+private:
+    const QImage &picture;
+    QImage converted;
+    bool inPlace = false;
+};
+
+// The picture, turned as the preparation says, resized onto the display with each display pixel
+// the average of the source pixels it covers, over the background; the display outside the
+// picture is background. The source is read where it lies, a row at a time.
+Resampled resampledGreys(const QImage &picture, const Preparation &preparation, float background)
+{
+    const AxesInSource axes = axesInSource(preparation);
+    const QSize turned = axes.swapped ? picture.size().transposed() : picture.size();
+    const Placement place = placement(turned, preparation.size);
+    // The display's axes that follow the source's x and y axes.
+    const QRectF &turnedSource = place.source;
+    const QRectF source =
+        axes.swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(), turnedSource.width())
+                     : turnedSource;
+    const QSize target = axes.swapped ? place.target.size().transposed() : place.target.size();
+    const AxisMap columns(source.x(), source.width(), target.width(), picture.width(), axes.columnsReversed);
+    const AxisMap rows(source.y(), source.height(), target.height(), picture.height(), axes.rowsReversed);
+    // Where the display pixel of column t and row u of the target lies.
+    const auto displayIndex = [&](int t, int u) {
+        const QPoint at = axes.swapped ? QPoint(u, t) : QPoint(t, u);
+        return (place.target.y() + at.y()) * Width + place.target.x() + at.x();
+    };
+
+    // Each source row is narrowed to the target's columns when a target row first needs it; a row
+    // shared by two target rows is narrowed once. Alongside the greys, whether any covered source
+    // pixel shows at all (a nonzero alpha).
+    SourceRows sourceRows(picture);
+    const int targetWidth = target.width();
     std::vector<float> narrowed(static_cast<std::size_t>(targetWidth));
+    std::vector<bool> narrowedShows(static_cast<std::size_t>(targetWidth));
     int narrowedRow = -1;
     const auto narrow = [&](int y) {
         if (y == narrowedRow)
             return;
         narrowedRow = y;
-        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = columns.firstSource; x <= columns.lastSource; ++x)
-            line[x - columns.firstSource] = overBackground(pixels[x], background);
+        const QRgb *pixels = sourceRows.row(y);
         for (int t = 0; t < targetWidth; ++t) {
             const Coverage &c = columns.pixels[t];
-            const float *weight = columns.weights.data() + c.weightAt;
-            const float *source = line.data() + (c.first - columns.firstSource);
             float sum = 0;
-            for (int k = 0; k < c.count; ++k)
-                sum += weight[k] * source[k];
+            bool shows = false;
+            for (int k = 0; k < c.count; ++k) {
+                const float share = c.share(k);
+                const QRgb pixel = pixels[c.first + k];
+                sum += share * overBackground(pixel, background);
+                shows = shows || (share > 0 && qAlpha(pixel) != 0);
+            }
             narrowed[t] = sum;
+            narrowedShows[t] = shows;
         }
     };
 
-    GreyFrame greys;
-    greys.fill(background);
-    for (int t = 0; t < place.target.height(); ++t) {
-        const Coverage &c = rows.pixels[t];
-        float *out = greys.data() + (place.target.y() + t) * Width + place.target.x();
-        std::fill(out, out + targetWidth, 0.0f);
+    Resampled resampled;
+    resampled.greys.fill(background);
+    resampled.blank.fill(true);
+    std::vector<float> sums(static_cast<std::size_t>(targetWidth));
+    for (int u = 0; u < target.height(); ++u) {
+        const Coverage &c = rows.pixels[u];
+        std::fill(sums.begin(), sums.end(), 0.0f);
         for (int k = 0; k < c.count; ++k) {
             narrow(c.first + k);
-            const float weight = rows.weights[c.weightAt + k];
-            for (int x = 0; x < targetWidth; ++x)
-                out[x] += weight * narrowed[x];
+            const float share = c.share(k);
+            for (int t = 0; t < targetWidth; ++t) {
+                sums[t] += share * narrowed[t];
+                if (share > 0 && narrowedShows[t])
+                    resampled.blank[displayIndex(t, u)] = false;
+            }
         }
+        for (int t = 0; t < targetWidth; ++t)
+            resampled.greys[displayIndex(t, u)] = sums[t];
     }
-    return greys;
+    return resampled;
 }
 
 // The resized picture's greys with the tone adjusted. Resized over black and over white, the two
 // differ by how much of each display pixel the picture leaves uncovered (margin, transparency), so
 // the adjustment reaches the picture's own colour only and the uncovered share stays background.
-GreyFrame adjustedGreys(const QImage &picture, SizeMode size, float background, const ToneAdjustment &tone)
+Resampled adjustedGreys(const QImage &picture, const Preparation &preparation, float background)
 {
-    const GreyFrame overBlack = resampledGreys(picture, size, 0.0f);
-    const GreyFrame overWhite = resampledGreys(picture, size, 255.0f);
+    const Resampled overBlack = resampledGreys(picture, preparation, 0.0f);
+    const Resampled overWhite = resampledGreys(picture, preparation, 255.0f);
     std::array<float, Width * Height> coverage;
     std::vector<float> colours;
     std::vector<int> covered;
     for (int i = 0; i < Width * Height; ++i) {
-        coverage[i] = 1.0f - (overWhite[i] - overBlack[i]) * (1.0f / 255.0f);
+        coverage[i] = 1.0f - (overWhite.greys[i] - overBlack.greys[i]) * (1.0f / 255.0f);
         if (coverage[i] > 1.0f / 255.0f) {
-            colours.push_back(overBlack[i] / coverage[i]);
+            colours.push_back(overBlack.greys[i] / coverage[i]);
             covered.push_back(i);
         }
     }
-    adjustTone(colours, tone);
-    GreyFrame greys;
-    greys.fill(background);
+    adjustTone(colours, preparation.tone);
+    Resampled adjusted;
+    adjusted.blank = overBlack.blank;
+    adjusted.greys.fill(background);
     for (std::size_t k = 0; k < covered.size(); ++k) {
         const int i = covered[k];
-        greys[i] = coverage[i] * colours[k] + (1.0f - coverage[i]) * background;
+        adjusted.greys[i] = coverage[i] * colours[k] + (1.0f - coverage[i]) * background;
     }
-    return greys;
+    return adjusted;
 }
 
 // The decision level of error diffusion: the middle of the grey scale, so that the share of lit
@@ -356,18 +439,36 @@ void invert(Frame &frame)
 
 } // namespace
 
-QImage orientedPicture(const QImage &picture, const Preparation &preparation)
+int shrinkingFor(QSize picture, const Preparation &preparation)
 {
-    return oriented(picture, preparation);
+    const QSize turned = axesInSource(preparation).swapped ? picture.transposed() : picture;
+    const double across = double(turned.width()) / Width; // source pixels a display pixel spans
+    const double down = double(turned.height()) / Height;
+    double spanned = 1;
+    switch (preparation.size) {
+    case SizeMode::Fit:
+        spanned = std::max(across, down);
+        break;
+    case SizeMode::Fill:
+    case SizeMode::Stretch:
+        spanned = std::min(across, down);
+        break;
+    case SizeMode::Exact:
+        return 1;
+    }
+    int factor = 1;
+    while (factor < 8 && 2 * factor * MinSourcePixelsShrunk <= spanned)
+        factor *= 2;
+    return factor;
 }
 
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
 {
     if (picture.isNull())
         return PreparationError::NoPicture;
-    const QImage image = oriented(picture, preparation);
     Frame frame;
     if (preparation.size == SizeMode::Exact) {
+        const QImage image = oriented(picture, preparation);
         if (image.width() != Width || image.height() != Height)
             return PreparationError::WrongSize;
         if (preparation.dithering == Dithering::None && preparation.tone.isNeutral()) {
@@ -383,12 +484,17 @@ PreparationError prepareFrame(const QImage &picture, const Preparation &preparat
         // Laid over white, transparency and margins come out unlit; with invert, over black, which
         // the inversion then leaves unlit too.
         const float background = preparation.invert ? 0.0f : White;
-        const GreyFrame greys = preparation.tone.isNeutral()
-                                    ? resampledGreys(image, preparation.size, background)
-                                    : adjustedGreys(image, preparation.size, background, preparation.tone);
-        frame = toned(greys, preparation);
+        const Resampled resampled = preparation.tone.isNeutral()
+                                        ? resampledGreys(picture, preparation, background)
+                                        : adjustedGreys(picture, preparation, background);
+        frame = toned(resampled.greys, preparation);
         if (preparation.invert)
             invert(frame);
+        // A threshold of 256, or 0 with invert, would light the background too.
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (resampled.blank[y * Width + x])
+                    frame.setLit(x, y, false);
     }
     *out = frame;
     return PreparationError::None;

@@ -57,7 +57,9 @@ enum class PreparationError {
 // unlit, with or without invert and whatever the tone adjustment. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
 
-// The picture turned and flipped as the preparation asks, as prepareFrame does first: preparing
-// the result with no rotation and no flip gives the same frame. Lets a caller that prepares one
-// picture many times (the preparation dialog) pay for the orientation once.
-QImage orientedPicture(const QImage &picture, const Preparation &preparation);
+// The largest factor (1, 2, 4 or 8) by which a picture of the given size may be shrunk before
+// the preparation without changing its greys by a level: each display pixel still averages at
+// least MinSourcePixelsShrunk source pixels a side. Measured on JPEG photos shrunk while decoded
+// (bench/README.md), 8 pixels a side keep every grey within 0.76 of a level; 4 reach 2.9.
+inline constexpr int MinSourcePixelsShrunk = 8;
+int shrinkingFor(QSize picture, const Preparation &preparation);

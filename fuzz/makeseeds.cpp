@@ -14,9 +14,11 @@
 #include "fuzz/pngchunks.h"
 #include "tests/gifwriter.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <array>
@@ -361,6 +363,58 @@ bool writeRefusedPictureSeed(const QString &folder, const QString &name, const Q
     return writeSeed(folder, name, bytes);
 }
 
+// The pattern as the toolkit's JPEG writer encodes it, whole (baseline) or in progressive scans.
+QByteArray patternJpeg(QImage::Format format, int scale, bool progressive)
+{
+    const QImage pattern =
+        frameToImage(patternFrame(), Qt::white).scaled(Width * scale, Height * scale).convertToFormat(format);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(pattern);
+    return buffer.data();
+}
+
+// JPEG seeds, most of them progressive, checked to decode at their size; and one whose last scan
+// is repeated, which the reader must refuse.
+bool writeJpegSeeds(const QString &folder)
+{
+    struct Seed {
+        const char *name;
+        QImage::Format format;
+        int scale;
+        bool progressive;
+    };
+    const Seed seeds[] = {{"baseline.jpg", QImage::Format_RGB32, 1, false},
+                          {"progressive.jpg", QImage::Format_RGB32, 1, true},
+                          {"progressive-grey.jpg", QImage::Format_Grayscale8, 1, true},
+                          {"progressive-doubled.jpg", QImage::Format_RGB32, 2, true}};
+    bool ok = true;
+    for (const Seed &seed : seeds) {
+        const QByteArray jpeg = patternJpeg(seed.format, seed.scale, seed.progressive);
+        Picture picture;
+        if (decodeAnyPicture(jpeg, &picture) != PictureError::None ||
+            picture.image.size() != QSize(Width * seed.scale, Height * seed.scale)) {
+            std::fprintf(stderr, "%s: refused by decodeAnyPicture\n", seed.name);
+            ok = false;
+            continue;
+        }
+        ok &= writeSeed(folder, QLatin1String(seed.name), jpeg);
+    }
+    const QByteArray progressive = patternJpeg(QImage::Format_Grayscale8, 1, true);
+    const qsizetype lastScan = progressive.lastIndexOf("\xFF\xDA");
+    const QByteArray scan = progressive.mid(lastScan, progressive.size() - 2 - lastScan);
+    const QByteArray repeated = progressive.chopped(2) + scan.repeated(20) + progressive.right(2);
+    Picture refused;
+    if (decodeAnyPicture(repeated, &refused) == PictureError::None) {
+        std::fprintf(stderr, "progressive-last-scan-repeated.jpg: accepted by decodeAnyPicture\n");
+        return false;
+    }
+    return ok && writeSeed(folder, QStringLiteral("progressive-last-scan-repeated.jpg"), repeated);
+}
+
 // The pattern as a picture of the writer's two colours: index 0 black (lit), 1 white.
 GifWriter::Picture gifPattern(int left, int top, int width, int height)
 {
@@ -540,6 +594,7 @@ int main(int argc, char **argv)
                     exportSeed(1, true, ExportPreset::Custom, pattern));
     ok &= writeSeed(exports, QStringLiteral("c-zero.txt"), exportSeed(0, false, ExportPreset::C, pattern));
     ok &= writeAnimationSeeds(root + QLatin1String("/fuzz_animation"));
+    ok &= writeJpegSeeds(root + QLatin1String("/fuzz_jpeg"));
     ok &= writeTextSeeds(root + QLatin1String("/fuzz_importtext"));
     return ok ? 0 : 1;
 }

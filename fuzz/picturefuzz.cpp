@@ -26,12 +26,43 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
     // The reader of pictures of any size, which the command line's preparation options use.
     Picture any{QImage(), untouched};
     if (decodeAnyPicture(input, &any) != PictureError::None) {
-        fuzzCheck(any.format == untouched && any.image.isNull(), "a refused picture of any size changes nothing");
+        fuzzCheck(any.format == untouched && any.image.isNull(),
+                  "a refused picture of any size changes nothing");
         return;
     }
     fuzzCheck(any.format == format, "the format of any size is the one the content shows");
     fuzzCheck(!any.image.isNull() && qint64(any.image.width()) * any.image.height() <= MaxPicturePixels,
               "a picture of any size is within the pixel limit");
+}
+
+void checkJpegReader(const QByteArray &input)
+{
+    const QByteArray untouched = QByteArrayLiteral("left as it was");
+    Picture display{QImage(), untouched};
+    if (decodeAnyPicture(input, &display, PictureSize::Display) != PictureError::None) {
+        fuzzCheck(display.format == untouched && display.image.isNull(), "a refused picture changes nothing");
+    } else {
+        fuzzCheck(display.image.size() == QSize(FrameGeometry::Width, FrameGeometry::Height),
+                  "only 122 x 32 pictures are accepted at the display's size");
+        fuzzCheck(display.format == QByteArrayLiteral("JPEG"), "the format is the one the content shows");
+    }
+    for (const int factor : {1, 2, 4, 8}) {
+        Picture any{QImage(), untouched};
+        QSize declared;
+        const auto shrinking = [&declared, factor](QSize size) {
+            declared = size;
+            return factor;
+        };
+        if (decodeAnyPicture(input, &any, PictureSize::Any, shrinking) != PictureError::None) {
+            fuzzCheck(any.format == untouched && any.image.isNull(), "a refused picture changes nothing");
+            continue;
+        }
+        fuzzCheck(qint64(declared.width()) * declared.height() <= MaxPicturePixels,
+                  "a picture of any size is within the pixel limit");
+        fuzzCheck(any.image.width() == (declared.width() + factor - 1) / factor &&
+                      any.image.height() == (declared.height() + factor - 1) / factor,
+                  "a shrunk picture is its declared size divided by the factor, rounded up");
+    }
 }
 
 void checkFramePicture(const QImage &picture)

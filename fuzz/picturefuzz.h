@@ -14,5 +14,9 @@ QByteArray withMagic(const std::uint8_t *data, std::size_t size, const QByteArra
 // each promises about the result.
 void checkPictureReader(const QByteArray &input, const QByteArray &format);
 
+// Reads a JPEG input at the display's size, at any size and shrunk by each factor, and checks
+// what each promises about the result.
+void checkJpegReader(const QByteArray &input);
+
 // Checks what every accepted picture promises: 122 x 32, opaque, and a frame that survives it.
 void checkFramePicture(const QImage &picture);

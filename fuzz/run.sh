@@ -4,9 +4,9 @@
 #   fuzz/run.sh TARGET [SECONDS] [BUILD_DIR]      e.g. fuzz/run.sh fuzz_bmp 600
 #
 # New inputs go to BUILD_DIR/fuzz-work/TARGET/corpus, crashing ones to .../artifacts; the seeds
-# under fuzz/corpus/ are only read. A single allocation over 64 MB counts as a fault: nothing
-# about a 122 x 32 picture or a 488-byte frame needs that much. So does one input that takes
-# more than 2 seconds: a slow input is a way to stall the program.
+# under fuzz/corpus/ are only read. An input that takes more than a second, or makes the process
+# hold more than 256 MB, counts as a fault: every picture is read within a budget of a second
+# and 200 MB. So does a single allocation over 200 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
@@ -24,15 +24,21 @@ max_len=65536
 case $target in
   fuzz_bmp) dict=$afl_dictionaries/bmp.dict ;;
   fuzz_png) dict=$afl_dictionaries/png.dict ;;
+  fuzz_jpeg) dict=$afl_dictionaries/jpeg.dict ;;
   fuzz_animation) dict=$afl_dictionaries/gif.dict ;;
   fuzz_exporttext) dict=fuzz/exporttext.dict max_len=4096 ;;
   fuzz_importtext) dict=fuzz/importtext.dict ;;
   *) dict= ;;
 esac
-options=(-max_total_time="$seconds" -timeout=2 -max_len="$max_len" -malloc_limit_mb=64 -print_final_stats=1
+options=(-max_total_time="$seconds" -timeout=1 -max_len="$max_len" -rss_limit_mb=256 -malloc_limit_mb=200
+         -print_final_stats=1
          -artifact_prefix="$work/artifacts/")
 if [ -n "$dict" ]; then
   [ -f "$dict" ] || { echo "missing dictionary $dict (apt-get install afl++-doc)" >&2; exit 1; }
   options+=(-dict="$dict")
 fi
+# AddressSanitizer keeps freed memory aside (256 MB by default) to catch late uses; that store
+# counts in the process's memory, so it is kept small enough for the 256 MB limit to measure
+# the program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 exec "$build/fuzz/$target" "${options[@]}" "$work/corpus" "fuzz/corpus/$target"

@@ -377,6 +377,11 @@ void TestCommandLine::initTestCase()
     QVERIFY(blackCorner(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
     writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("display.jpg"))).chopped(40));
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
+    // Black is the transparent colour: the page shows white through every pixel.
+    GifWriter::Picture clearBlack = rowLit(0);
+    clearBlack.transparentIndex = 0;
+    std::fill(clearBlack.indices.begin(), clearBlack.indices.end(), 0);
+    writeAll(path(QStringLiteral("clearblack.gif")), GifWriter::gifFile(Width, Height, {clearBlack}));
     const QByteArray oneRow = GifWriter::gifFile(Width, Height, {rowLit(0), rowLit(1)});
     writeAll(path(QStringLiteral("cut.gif")), oneRow.chopped(30));
     writeAll(path(QStringLiteral("nopicture.gif")), GifWriter::gifFile(Width, Height, {}));
@@ -1206,6 +1211,12 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
     QTest::newRow("every GIF frame fitted")
         << toBin(QStringLiteral("doubled.gif"), fit)
         << bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2)));
+    // Turned or flipped at the display's size, an animation is shown over white as without options.
+    for (const QStringList &turn :
+         {QStringList(), QStringList{QStringLiteral("--rotate"), QStringLiteral("180")},
+          QStringList{QStringLiteral("--flip"), QStringLiteral("horizontal")}})
+        QTest::newRow(qPrintable(QStringLiteral("GIF transparent black, %1").arg(turn.join(' '))))
+            << toBin(QStringLiteral("clearblack.gif"), turn) << bytesOf(Frame());
     QTest::newRow("JPEG of 122 x 32")
         << toBin(QStringLiteral("display.jpg"), {}) << bytesOf(imageToFrame(blackThenWhite(Width, Height)));
     // turned.jpg is 32 x 122 with its corner x < 16, y < 64 black. Turned a quarter anticlockwise,

@@ -3,6 +3,7 @@
 // Picture fixtures are made here: the toolkit writes the variants it can, and small helpers
 // write by hand the bytes of the variants it cannot (BMP palettes, run-length coding, bit fields,
 // top-down rows, old headers; interlaced PNG) and of the damaged files.
+#include "bench/syntheticphoto.h"
 #include "frames/atomicsave.h"
 #include "frames/frame.h"
 #include "frames/framefile.h"
@@ -11,6 +12,8 @@
 #include "patternframe.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -77,14 +80,24 @@ QByteArray be32(quint32 value)
     return bytes;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
+QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
     if (!writer.write(image))
         qFatal("cannot write a %s fixture: %s", format, qPrintable(writer.errorString()));
     return buffer.data();
+}
+
+// The picture's pixels in the given format, whatever colour space the file named: the frame
+// conversion reads the stored values and never a colour space.
+QImage pixelsOf(QImage image, QImage::Format format)
+{
+    image.setColorSpace(QColorSpace());
+    return image.convertToFormat(format);
 }
 
 // --- BMP files written by hand ---
@@ -385,6 +398,9 @@ private slots:
     void anySizeReaderRefuses();
     void anySizeReaderLimit_data();
     void anySizeReaderLimit();
+    void readersDecodeAsTheToolkit_data();
+    void readersDecodeAsTheToolkit();
+    void jpegShrunkWhileDecoded();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -798,6 +814,19 @@ void TestFiles::acceptedPictures_data()
         << "stored.png" << greyPng(Width, Height, true, greyScanLines(true, Rgba16), Rgba16, 0) << png;
     QTest::newRow("PNG grey by hand")
         << "plain.png" << greyPng(Width, Height, false, greyScanLines(false)) << png;
+    // Chunks the pixels do not need are skipped unread, however long they are or much they would
+    // inflate to: a colour profile of 1 MB before the pixels, text inflating to 400 MB after them.
+    const QByteArray plainPng = greyPng(Width, Height, false, greyScanLines(false));
+    QByteArray noise(1'000'000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QByteArray profile = pngChunk("iCCP", QByteArray("icc\0\0", 5) + qCompress(noise, 0).mid(4));
+    const QByteArray text =
+        pngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(4'000'000, 'x'), 9).mid(4));
+    QTest::newRow("PNG with a large profile and text bombs")
+        << "chunks.png"
+        << plainPng.left(33) + profile + plainPng.chopped(12).mid(33) + text.repeated(100) +
+               plainPng.right(12)
+        << png;
     QTest::newRow("BMP 1-bit, white first")
         << "1.bmp" << bmpFile({.bitCount = 1, .palette = TwoColours, .pixels = packedRows(1, IndexOneLit)})
         << bmp;
@@ -1052,6 +1081,15 @@ void TestFiles::anySizeReaderRefuses_data()
     const QByteArray thumbnailEnd("\xFF\xE1\x00\x06\xFF\xD9\x00\x00", 8); // an APP1 segment
     QTest::newRow("JPEG cut in its scan after a thumbnail's end mark")
         << jpeg.left(2) + thumbnailEnd + jpeg.mid(2, jpeg.indexOf("\xFF\xDA") - 2 + 40) << corrupt;
+    const QByteArray endMark("\xFF\xD9", 2);
+    QTest::newRow("JPEG cut in half, its end mark put back")
+        << jpeg.left(jpeg.size() / 2) + endMark << corrupt;
+    // The frame header's height and width, big-endian, after its marker, length and precision.
+    QByteArray hollow = jpeg.left(jpeg.indexOf("\xFF\xDA") + 300) + endMark;
+    const qsizetype frameHeader = hollow.indexOf("\xFF\xC0");
+    qToBigEndian<quint16>(4096, hollow.data() + frameHeader + 5);
+    qToBigEndian<quint16>(4096, hollow.data() + frameHeader + 7);
+    QTest::newRow("JPEG of 4096 x 4096 over 300 bytes of data") << hollow << corrupt;
 }
 
 // The reader of pictures of any size, behind the command line's preparation options, refuses the
@@ -1099,6 +1137,92 @@ void TestFiles::anySizeReaderLimit()
     Picture decoded;
     QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
     QCOMPARE(decoded.image.isNull(), error != PictureError::None);
+}
+
+void TestFiles::readersDecodeAsTheToolkit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Every picture of the fuzz corpus that is no attack.
+    for (const char *folder : {"fuzz_png", "fuzz_bmp"}) {
+        const QDir corpus(QStringLiteral(OMBRIX_FUZZ_CORPUS "/") + QLatin1String(folder));
+        for (const QString &name : corpus.entryList(QDir::Files, QDir::Name)) {
+            const bool hostile =
+                name.startsWith("bomb-") || name.startsWith("oom-") || name.startsWith("header-");
+            if (!hostile)
+                QTest::newRow(qPrintable(name)) << fileBytes(corpus.filePath(name));
+        }
+    }
+    // Pictures as the toolkit writes them, with what they carry besides pixels.
+    const QImage photo = syntheticPhoto(300, 200);
+    QImage withText = referencePicture();
+    withText.setText("Comment", QString(2000, 'x'));
+    QImage withProfile = photo;
+    withProfile.setColorSpace(QColorSpace::DisplayP3);
+    QImage translucent = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFF) | uint((x + y) % 256) << 24);
+    QTest::newRow("PNG with a long text") << encoded(withText, "PNG");
+    QTest::newRow("PNG with a colour profile") << encoded(withProfile, "PNG");
+    QTest::newRow("PNG translucent") << encoded(translucent, "PNG");
+    QTest::newRow("PNG 16-bit translucent")
+        << encoded(translucent.convertToFormat(QImage::Format_RGBA64), "PNG");
+    QTest::newRow("PNG 16-bit grey") << encoded(photo.convertToFormat(QImage::Format_Grayscale16), "PNG");
+    QTest::newRow("PNG palette with transparency")
+        << encoded(translucent.convertToFormat(QImage::Format_Indexed8), "PNG");
+    QTest::newRow("PNG interlaced") << greyPng(Width, Height, true, greyScanLines(true));
+    QTest::newRow("PNG 16-bit interlaced")
+        << greyPng(Width, Height, true, greyScanLines(true, Rgba16), Rgba16);
+    QTest::newRow("JPEG colour") << encoded(photo, "JPEG");
+    QTest::newRow("JPEG colour, best quality") << encoded(photo, "JPEG", 100);
+    QTest::newRow("JPEG colour, poor quality") << encoded(photo, "JPEG", 10);
+    QTest::newRow("JPEG grey") << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG");
+    QTest::newRow("JPEG progressive") << encoded(photo, "JPEG", 75, true);
+    QTest::newRow("JPEG grey progressive")
+        << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 75, true);
+    QTest::newRow("JPEG odd size") << encoded(syntheticPhoto(123, 37), "JPEG");
+    QTest::newRow("JPEG with a colour profile") << encoded(withProfile, "JPEG");
+}
+
+// The readers give every pixel exactly as the toolkit's decoders do, so that a picture read
+// through the format libraries makes the same frames as before.
+void TestFiles::readersDecodeAsTheToolkit()
+{
+    QFETCH(QByteArray, bytes);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    const QImage expected = reader.read();
+    QVERIFY2(!expected.isNull(), qPrintable(reader.errorString()));
+
+    Picture decoded;
+    QCOMPARE(decodeAnyPicture(bytes, &decoded), PictureError::None);
+    QCOMPARE(decoded.image.size(), expected.size());
+    QCOMPARE(decoded.image.hasAlphaChannel(), expected.hasAlphaChannel());
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied})
+        QCOMPARE(pixelsOf(decoded.image, format), pixelsOf(expected, format));
+    if (expected.size() == QSize(Width, Height))
+        QCOMPARE(imageToFrame(decoded.image), imageToFrame(expected));
+}
+
+// A JPEG is shrunk by the factor asked for its header's size, the size rounded up; any other
+// factor than 2, 4 or 8 leaves it whole.
+void TestFiles::jpegShrunkWhileDecoded()
+{
+    const QByteArray jpeg = encoded(syntheticPhoto(401, 300), "JPEG");
+    QList<QSize> asked;
+    for (const auto &[factor, expected] : {std::pair(4, QSize(101, 75)), std::pair(8, QSize(51, 38)),
+                                           std::pair(3, QSize(401, 300)), std::pair(1, QSize(401, 300))}) {
+        Picture decoded;
+        const auto shrinking = [&, factor = factor](QSize size) {
+            asked.append(size);
+            return factor;
+        };
+        QCOMPARE(decodeAnyPicture(jpeg, &decoded, PictureSize::Any, shrinking), PictureError::None);
+        QCOMPARE(decoded.image.size(), expected);
+    }
+    QCOMPARE(asked, QList<QSize>(4, QSize(401, 300)));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

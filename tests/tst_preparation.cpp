@@ -167,11 +167,15 @@ private slots:
     void resizedPicturesKeepTheThreshold();
     void marginsAndTransparencyStayUnlit_data();
     void marginsAndTransparencyStayUnlit();
+    void turnedInPlaceAsTurnedCopy_data();
+    void turnedInPlaceAsTurnedCopy();
     void exactRefusesOtherSizes();
     void toneMovesAFlatGrey_data();
     void toneMovesAFlatGrey();
     void autoLevelsStretchALowContrastRamp_data();
     void autoLevelsStretchALowContrastRamp();
+    void shrinkingKeepsEightPixelsASide_data();
+    void shrinkingKeepsEightPixelsASide();
     void testPatterns_data();
     void testPatterns();
     void testPatternBytes_data();
@@ -458,6 +462,7 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<SizeMode>("size");
     QTest::addColumn<bool>("invert");
+    QTest::addColumn<int>("threshold"); // any other than the default is tried without dithering only
     QTest::addColumn<QRect>("lit");
     QTest::addColumn<ToneAdjustment>("tone");
 
@@ -471,22 +476,33 @@ void TestPreparation::marginsAndTransparencyStayUnlit_data()
     for (int y = 0; y < 32; ++y)
         for (int x = 32; x < 64; ++x)
             halfClear.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const int plain = LitThreshold;
     const QRect square(45, 0, 32, 32);
     const QRect leftHalf(0, 0, HalfWidth, Height);
-    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << square << none;
-    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << square << none;
-    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << QRect() << none;
-    QTest::newRow("fill, transparent, inverted") << clear << SizeMode::Fill << true << QRect() << none;
+    QTest::newRow("fit, square margins") << black << SizeMode::Fit << false << plain << square << none;
+    QTest::newRow("fit, inverted") << white << SizeMode::Fit << true << plain << square << none;
+    QTest::newRow("fill, transparent") << clear << SizeMode::Fill << false << plain << QRect() << none;
+    QTest::newRow("fill, transparent, inverted")
+        << clear << SizeMode::Fill << true << plain << QRect() << none;
     QTest::newRow("stretch, right half transparent")
-        << halfClear << SizeMode::Stretch << false << leftHalf << none;
+        << halfClear << SizeMode::Stretch << false << plain << leftHalf << none;
+    // Thresholds that light every grey, white and black included: the background still stays unlit.
+    QTest::newRow("fit, threshold 256") << white << SizeMode::Fit << false << 256 << square << none;
+    QTest::newRow("fit, threshold 0, inverted") << black << SizeMode::Fit << true << 0 << square << none;
+    QTest::newRow("fill, transparent, threshold 256")
+        << clear << SizeMode::Fill << false << 256 << QRect() << none;
+    QTest::newRow("stretch, right half transparent, threshold 0, inverted")
+        << halfClear << SizeMode::Stretch << true << 0 << leftHalf << none;
     // A tone adjustment reaches the picture only: the margin and what is transparent stay unlit.
-    QTest::newRow("fit, white made black") << white << SizeMode::Fit << false << square << darkest;
-    QTest::newRow("fit, black made white, inverted") << black << SizeMode::Fit << true << square << lightest;
-    QTest::newRow("fill, transparent, darkest") << clear << SizeMode::Fill << false << QRect() << darkest;
+    QTest::newRow("fit, white made black") << white << SizeMode::Fit << false << plain << square << darkest;
+    QTest::newRow("fit, black made white, inverted")
+        << black << SizeMode::Fit << true << plain << square << lightest;
+    QTest::newRow("fill, transparent, darkest")
+        << clear << SizeMode::Fill << false << plain << QRect() << darkest;
     QTest::newRow("fill, transparent, lightest, inverted")
-        << clear << SizeMode::Fill << true << QRect() << lightest;
+        << clear << SizeMode::Fill << true << plain << QRect() << lightest;
     QTest::newRow("stretch, right half transparent, auto levels and contrast")
-        << halfClear << SizeMode::Stretch << false << leftHalf << toneOf(true, 0, 100, 0.2);
+        << halfClear << SizeMode::Stretch << false << plain << leftHalf << toneOf(true, 0, 100, 0.2);
 }
 
 void TestPreparation::marginsAndTransparencyStayUnlit()
@@ -494,6 +510,7 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
     QFETCH(QImage, picture);
     QFETCH(SizeMode, size);
     QFETCH(bool, invert);
+    QFETCH(int, threshold);
     QFETCH(QRect, lit);
     QFETCH(ToneAdjustment, tone);
 
@@ -501,7 +518,10 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
     preparation.size = size;
     preparation.invert = invert;
     preparation.tone = tone;
+    preparation.threshold = threshold;
     for (const Dithering dithering : {Dithering::None, Dithering::FloydSteinberg, Dithering::Bayer8}) {
+        if (threshold != LitThreshold && dithering != Dithering::None)
+            continue;
         preparation.dithering = dithering;
         const Frame frame = prepared(picture, preparation);
         for (int y = 0; y < Height; ++y)
@@ -509,6 +529,80 @@ void TestPreparation::marginsAndTransparencyStayUnlit()
                 QVERIFY2(frame.isLit(x, y) == lit.contains(x, y),
                          qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
     }
+}
+
+void TestPreparation::turnedInPlaceAsTurnedCopy_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("flipHorizontal");
+    QTest::addColumn<bool>("flipVertical");
+    for (const int rotation : {0, 90, 180, 270})
+        for (const bool flipHorizontal : {false, true})
+            for (const bool flipVertical : {false, true})
+                if (rotation != 0 || flipHorizontal || flipVertical)
+                    QTest::newRow(qPrintable(QStringLiteral("%1%2%3")
+                                                 .arg(rotation)
+                                                 .arg(flipHorizontal ? " horizontal" : "")
+                                                 .arg(flipVertical ? " vertical" : "")))
+                        << rotation << flipHorizontal << flipVertical;
+}
+
+// Outside the exact size the picture is turned as it is read, never copied: the frame is the one
+// the toolkit's turned copy gives, whatever the size mode and the tones.
+void TestPreparation::turnedInPlaceAsTurnedCopy()
+{
+    QFETCH(int, rotation);
+    QFETCH(bool, flipHorizontal);
+    QFETCH(bool, flipVertical);
+
+    // Uneven sides, a transparent corner and grey edges from the shrinking.
+    QImage picture = noise(97, 41, 11).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const QImage turned =
+        picture.transformed(QTransform().rotate(rotation)).mirrored(flipHorizontal, flipVertical);
+    for (const SizeMode size : {SizeMode::Fit, SizeMode::Fill, SizeMode::Stretch})
+        for (const Dithering dithering : {Dithering::None, Dithering::Bayer8}) {
+            Preparation asIs;
+            asIs.size = size;
+            asIs.dithering = dithering;
+            Preparation turning = asIs;
+            turning.rotation = rotation;
+            turning.flipHorizontal = flipHorizontal;
+            turning.flipVertical = flipVertical;
+            QCOMPARE(prepared(picture, turning), prepared(turned, asIs));
+        }
+}
+
+void TestPreparation::shrinkingKeepsEightPixelsASide_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<SizeMode>("size");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("factor");
+    // Source pixels a display pixel spans, worked by hand: fit takes the larger of width / 122 and
+    // height / 32, fill and stretch the smaller; a factor leaves at least 8 of them a side.
+    QTest::newRow("4096 x 4096 fitted: 128 a side") << QSize(4096, 4096) << SizeMode::Fit << 0 << 8;
+    QTest::newRow("4096 x 4096 filled: 33.6 a side") << QSize(4096, 4096) << SizeMode::Fill << 0 << 4;
+    QTest::newRow("1952 x 512 stretched: 16 a side") << QSize(1952, 512) << SizeMode::Stretch << 0 << 2;
+    QTest::newRow("1951 x 512 stretched: just under 16") << QSize(1951, 512) << SizeMode::Stretch << 0 << 1;
+    QTest::newRow("512 x 1952 filled: 4.2 across") << QSize(512, 1952) << SizeMode::Fill << 0 << 1;
+    QTest::newRow("512 x 1952 turned, filled: 16 a side") << QSize(512, 1952) << SizeMode::Fill << 90 << 2;
+    QTest::newRow("the display's size, exact") << QSize(Width, Height) << SizeMode::Exact << 0 << 1;
+    QTest::newRow("8192 x 2048, exact") << QSize(8192, 2048) << SizeMode::Exact << 0 << 1;
+}
+
+void TestPreparation::shrinkingKeepsEightPixelsASide()
+{
+    QFETCH(QSize, picture);
+    QFETCH(SizeMode, size);
+    QFETCH(int, rotation);
+    QFETCH(int, factor);
+    Preparation preparation;
+    preparation.size = size;
+    preparation.rotation = rotation;
+    QCOMPARE(shrinkingFor(picture, preparation), factor);
 }
 
 void TestPreparation::exactRefusesOtherSizes()

@@ -29,7 +29,7 @@ QString frameFileSizeText(qint64 size)
 
 QString pictureTooBigText(PictureSizes sizes)
 {
-    if (sizes == PictureSizes::Any)
+    if (sizes != PictureSizes::Display)
         return OmbrixConvert::tr("fichier trop volumineux pour une image (plus de %1 octets)")
             .arg(MaxAnyPictureFileBytes);
     return OmbrixConvert::tr("fichier trop volumineux pour une image de 122 * 32 pixels (plus de %1 octets)")
@@ -178,7 +178,7 @@ bool namedAsFrames(const QString &path, const InputBytes &input)
 
 qint64 pictureFileLimit(PictureSizes sizes)
 {
-    return sizes == PictureSizes::Any ? MaxAnyPictureFileBytes : MaxPictureFileBytes;
+    return sizes == PictureSizes::Display ? MaxPictureFileBytes : MaxAnyPictureFileBytes;
 }
 
 } // namespace
@@ -206,9 +206,16 @@ FrameFile readFramesOrPicture(const QString &path)
     return {imageToFrame(picture.image).toByteArray(), 1};
 }
 
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes)
+PictureSizes picturesSizesFor(const Preparation &preparation)
 {
-    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes);
+    if (preparation.keepsPictureAsIs())
+        return PictureSizes::Display;
+    return preparation.size == SizeMode::Exact ? PictureSizes::Turned : PictureSizes::Any;
+}
+
+QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes, const Shrinking &shrinking)
+{
+    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes, shrinking);
 }
 
 bool readsAsFrames(const QString &path, const InputBytes &input)
@@ -217,24 +224,28 @@ bool readsAsFrames(const QString &path, const InputBytes &input)
     return !looksLikePicture || namedAsFrames(path, input);
 }
 
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes)
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes,
+                              const Shrinking &shrinking)
 {
     if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
         refuseInput(path, pictureTooBigText(sizes));
     if (isGifData(input.data)) {
         QList<QImage> pictures;
-        const AnimationScreen screen =
-            sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
+        const AnimationScreen screen = sizes == PictureSizes::Any      ? AnimationScreen::Any
+                                       : sizes == PictureSizes::Turned ? AnimationScreen::AnyOverWhite
+                                                                       : AnimationScreen::Display;
         if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures, screen);
             error != AnimationError::None)
             refuseInput(path, animationErrorText(error));
         return pictures;
     }
-    // JPEG has no header check of its own: any size is decoded, then the size is checked.
+    // At the display's size a JPEG is judged by its header too, before its pixels are decoded.
     const bool jpeg = sniffAnyPictureFormat(input.data) == QByteArrayLiteral("JPEG");
     Picture picture;
-    const PictureError error = sizes == PictureSizes::Any || jpeg ? decodeAnyPicture(input.data, &picture)
-                                                                  : decodePicture(input.data, &picture);
+    const PictureError error = sizes != PictureSizes::Display
+                                   ? decodeAnyPicture(input.data, &picture, PictureSize::Any, shrinking)
+                               : jpeg ? decodeAnyPicture(input.data, &picture, PictureSize::Display)
+                                      : decodePicture(input.data, &picture);
     if (error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
     if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))

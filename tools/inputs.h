@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frames/framefile.h"
+#include "frames/picturefile.h"
+#include "frames/preparation.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -37,17 +39,24 @@ Frame frameOf(const FrameFile &file, int number, const QString &path);
 FrameFile readFramesOrPicture(const QString &path);
 
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
-// (for a preparation to bring to the display), with transparency kept.
-enum class PictureSizes { Display, Any };
+// (for a preparation to bring to the display), with transparency kept, or with the pictures of
+// an animation over white, as the display's size shows them (for a preparation that turns a
+// picture and keeps its size).
+enum class PictureSizes { Display, Any, Turned };
+
+// The picture sizes a preparation takes.
+PictureSizes picturesSizesFor(const Preparation &preparation);
 
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
 // at most maxFrames of them).
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display);
+// A JPEG is shrunk while it is decoded as far as shrinking allows.
+QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display,
+                           const Shrinking &shrinking = {});
 
 // The same for an input already read with at least the limit of its sizes (MaxPictureFileBytes
 // for Display, MaxAnyPictureFileBytes for Any); a longer input is refused.
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames,
-                              PictureSizes sizes);
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes,
+                              const Shrinking &shrinking = {});
 
 // True when the input is read as frames: content that is no picture (BMP, PNG, JPEG or GIF), or
 // a file named *.bin of a valid .bin size, whatever its first bytes happen to be.

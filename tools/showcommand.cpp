@@ -24,9 +24,10 @@ FrameFile framesToShow(const QString &path, const PreparationOptions &preparatio
         return framesOfInput(path, input);
     }
     const Preparation preparation = preparationOptions.preparation();
-    const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
+    const PictureSizes sizes = picturesSizesFor(preparation);
     FrameFile frames;
-    for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes)) {
+    const auto shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
+    for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes, shrinking)) {
         frames.bytes.append(preparedFrame(picture, preparation, path).toByteArray());
         ++frames.count;
     }

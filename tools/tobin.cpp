@@ -29,7 +29,7 @@ int runToBin(const QStringList &arguments)
     const QStringList pictures = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
     const QString outputPath = commandLine.outputName(output);
     const Preparation preparation = preparationOptions.preparation();
-    const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
+    const PictureSizes sizes = picturesSizesFor(preparation);
     if (pictures.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));
     if (pictures.size() > MaxFrames)
@@ -40,7 +40,8 @@ int runToBin(const QStringList &arguments)
     QByteArray frames;
     int frameCount = 0;
     for (const QString &path : pictures) {
-        for (const QImage &picture : readPictures(path, MaxFrames - frameCount, sizes)) {
+        const auto shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
+        for (const QImage &picture : readPictures(path, MaxFrames - frameCount, sizes, shrinking)) {
             const Frame frame = preparedFrame(picture, preparation, path);
             frames.append(frame.toByteArray());
             ++frameCount;

@@ -1,0 +1,236 @@
+// Writes the hostile pictures that bench/hostile.sh runs through ombrix-convert, and the one
+// large honest photo the budget is also measured on, into the folder given as argument:
+//
+//   photo-4096.jpg             a 4096 x 4096 photo, baseline, quality 90 (honest)
+//   progressive-repeat.jpg     4096 x 4096 grey progressive, its last scan repeated 1000 times
+//   progressive-694-scans.jpg  4096 x 4096 grey progressive in 694 valid scans, one coefficient
+//                              and one bit at a time
+//   cut-half.jpg               a photo cut in half, its end mark put back
+//   hollow.jpg                 a header claiming 4096 x 4096 over 300 bytes of data
+//   ztxt-500.png               122 x 32 with 500 zTXt chunks, each inflating to 8 MB
+//   iccp-bomb.png              122 x 32 with a colour profile inflating to 1 GB
+//   rgba16-4096.png            16-bit RGBA 4096 x 4096, 138 KB
+//   wide.bmp                   1-bit, 16 777 216 x 1
+//   screen-4096.gif            35 bytes, a 4096 x 4096 screen and a 1 x 1 picture
+#include "bench/syntheticphoto.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+constexpr int Side = 4096;
+
+void save(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray le(quint32 value, int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    return be32(quint32(data.size())) + typed +
+           be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+}
+
+// count zero bytes, deflated at the best ratio, without holding them all.
+QByteArray deflatedZeros(qint64 count)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::vector<Bytef> zeros(1 << 20, 0), out(1 << 16);
+    QByteArray deflated;
+    int flush = Z_NO_FLUSH;
+    do {
+        const qint64 piece = std::min<qint64>(count, qint64(zeros.size()));
+        count -= piece;
+        flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = zeros.data();
+        stream.avail_in = uInt(piece);
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            deflated.append(reinterpret_cast<const char *>(out.data()),
+                            qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return deflated;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return buffer.data();
+}
+
+// A flat grey 4096 x 4096 progressive JPEG, in libjpeg's own scans or in the given ones.
+QByteArray progressiveGrey(const std::vector<jpeg_scan_info> &scans = {})
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = Side;
+    info.image_height = Side;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(Side, 128);
+    JSAMPROW rows[1] = {row.data()};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
+}
+
+// One scan per coefficient and bit: the DC whole, then every AC coefficient sent from bit 10
+// down, one refinement at a time. Valid, and 694 scans each reading every block.
+std::vector<jpeg_scan_info> oneBitAtATime()
+{
+    std::vector<jpeg_scan_info> scans;
+    const auto scan = [&](int first, int last, int high, int low) {
+        jpeg_scan_info one{};
+        one.comps_in_scan = 1;
+        one.component_index[0] = 0;
+        one.Ss = first;
+        one.Se = last;
+        one.Ah = high;
+        one.Al = low;
+        scans.push_back(one);
+    };
+    scan(0, 0, 0, 0);
+    for (int k = 1; k < 64; ++k) {
+        scan(k, k, 0, 10);
+        for (int bit = 10; bit > 0; --bit)
+            scan(k, k, bit, bit - 1);
+    }
+    return scans;
+}
+
+QByteArray withLastScanRepeated(const QByteArray &jpeg, int times)
+{
+    const qsizetype lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan);
+    return jpeg.left(jpeg.size() - 2) + scan.repeated(times) + jpeg.right(2);
+}
+
+QByteArray displayPng()
+{
+    QImage picture(122, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return encoded(picture, "PNG");
+}
+
+// The PNG with the chunks put before its end chunk.
+QByteArray withChunks(const QByteArray &png, const QByteArray &chunks)
+{
+    return png.left(png.size() - 12) + chunks + png.right(12);
+}
+
+QByteArray rgba16Png()
+{
+    const QByteArray header = be32(Side) + be32(Side) + QByteArray("\x10\x06\0\0\0", 5);
+    const qint64 rows = qint64(Side) * (1 + Side * 8);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", deflatedZeros(rows)) +
+           pngChunk("IEND", {});
+}
+
+QByteArray wideBmp()
+{
+    constexpr quint32 Width = 16777216, RowBytes = Width / 8, PixelOffset = 14 + 40 + 8;
+    QByteArray bmp = "BM" + le(PixelOffset + RowBytes, 4) + le(0, 4) + le(PixelOffset, 4);
+    bmp += le(40, 4) + le(Width, 4) + le(1, 4) + le(1, 2) + le(1, 2) + le(0, 4) + le(RowBytes, 4) +
+           le(2835, 4) + le(2835, 4) + le(2, 4) + le(0, 4);
+    bmp += le(0, 4) + le(0xFFFFFF, 4); // black, white
+    return bmp + QByteArray(RowBytes, char(0x55));
+}
+
+QByteArray bigScreenGif()
+{
+    QByteArray gif = "GIF89a" + le(Side, 2) + le(Side, 2) + QByteArray("\x80\0\0", 3); // 2-colour table
+    gif += QByteArray("\0\0\0\xFF\xFF\xFF", 6);
+    gif += QByteArray("\x2C", 1) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + QByteArray(1, '\0'); // 1 x 1
+    gif += QByteArray("\x02\x02\x44\x01\x00", 5); // code size 2: clear, 0, end
+    gif += QByteArray("\x3B", 1);
+    return gif;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const auto path = [&](const char *name) { return folder.filePath(QLatin1String(name)); };
+
+    save(path("photo-4096.jpg"), encoded(syntheticPhoto(Side, Side), "JPEG", 90));
+    save(path("progressive-repeat.jpg"), withLastScanRepeated(progressiveGrey(), 1000));
+    save(path("progressive-694-scans.jpg"), progressiveGrey(oneBitAtATime()));
+    const QByteArray photo = encoded(syntheticPhoto(400, 300), "JPEG", 90);
+    save(path("cut-half.jpg"), photo.left(photo.size() / 2) + "\xFF\xD9");
+    QByteArray hollow = photo.left(hollow.indexOf("\xFF\xDA") + 300) + "\xFF\xD9";
+    const qsizetype frameHeader = hollow.indexOf("\xFF\xC0");
+    qToBigEndian<quint16>(Side, hollow.data() + frameHeader + 5);
+    qToBigEndian<quint16>(Side, hollow.data() + frameHeader + 7);
+    save(path("hollow.jpg"), hollow);
+
+    const QByteArray text = deflatedZeros(8 * 1000 * 1000);
+    QByteArray texts;
+    for (int i = 0; i < 500; ++i)
+        texts += pngChunk("zTXt", QByteArray("Comment\0\0", 9) + text);
+    save(path("ztxt-500.png"), withChunks(displayPng(), texts));
+    const QByteArray profile = pngChunk("iCCP", QByteArray("icc\0\0", 5) + deflatedZeros(1000 * 1000 * 1000));
+    const QByteArray png = displayPng();
+    save(path("iccp-bomb.png"), png.left(33) + profile + png.mid(33)); // right after the header
+    save(path("rgba16-4096.png"), rgba16Png());
+    save(path("wide.bmp"), wideBmp());
+    save(path("screen-4096.gif"), bigScreenGif());
+    return 0;
+}

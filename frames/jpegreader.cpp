@@ -1,0 +1,158 @@
+#include "frames/jpegreader.h"
+
+#include "frames/frame.h"
+
+// jpeglib.h uses FILE and size_t without including their headers.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// Scans decoded at most. An honest progressive file has ten or so (libjpeg's own script has ten
+// for a colour picture), while each scan of a 4096 x 4096 picture costs some milliseconds: a
+// file repeating its last scan thousands of times would take minutes.
+constexpr int MaxScans = 100;
+
+// The decoder's working memory, above all the coefficients of a progressive picture (two bytes
+// each, three components of 4096 x 4096 at most: 96 MiB).
+constexpr long MaxDecoderMemory = 128L * 1024 * 1024;
+
+// libjpeg's error manager, with the place to jump back to. libjpeg finds it through err.
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    jmp_buf jumpBack;
+};
+
+[[noreturn]] void stop(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure *>(info->err)->jumpBack, 1);
+}
+
+// Level -1 is a warning: libjpeg met damaged data (a scan cut short, a marker where data should
+// be) and would fill what is missing with grey. The file is damaged, and so refused. Other
+// levels are trace messages, which are ignored.
+void stopOnWarning(j_common_ptr info, int level)
+{
+    if (level < 0)
+        stop(info);
+}
+
+void countScans(j_common_ptr info)
+{
+    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MaxScans)
+        stop(info);
+}
+
+// Everything the decoding shares with libjpeg, kept outside the function that sets the jump
+// point, so that a jump back skips no destructor.
+struct JpegJob {
+    const QByteArray *data = nullptr;
+    PictureSize size = PictureSize::Any;
+    const Shrinking *shrinking = nullptr;
+    PictureError refusal = PictureError::Corrupt;
+    jpeg_progress_mgr progress{};
+    QImage image;
+};
+
+PictureError judgeSize(JDIMENSION width, JDIMENSION height, PictureSize size)
+{
+    if (size == PictureSize::Display)
+        return width == JDIMENSION(Width) && height == JDIMENSION(Height) ? PictureError::None
+                                                                          : PictureError::WrongSize;
+    return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
+}
+
+// Four-component pictures come as inverted CMYK (as Adobe writes them): each colour is its
+// component scaled by the black one.
+void cmykToRgb(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const uchar *cmyk = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, cmyk += 4) {
+            const int k = cmyk[3];
+            pixels[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
+        }
+    }
+}
+
+// Reads the picture into job->image. Only trivially destructible objects live here, since
+// libjpeg leaves by a jump back to the setjmp below.
+bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
+{
+    auto *failure = reinterpret_cast<JpegFailure *>(info->err);
+    if (setjmp(failure->jumpBack))
+        return false;
+    jpeg_create_decompress(info);
+    info->mem->max_memory_to_use = MaxDecoderMemory;
+    job->progress.progress_monitor = countScans;
+    info->progress = &job->progress;
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char *>(job->data->constData()),
+                 static_cast<unsigned long>(job->data->size()));
+    jpeg_read_header(info, TRUE);
+    job->refusal = judgeSize(info->image_width, info->image_height, job->size);
+    if (job->refusal != PictureError::None)
+        return false;
+    job->refusal = PictureError::Corrupt;
+
+    QImage::Format format = QImage::Format_RGB32;
+    switch (info->num_components) {
+    case 1:
+        info->out_color_space = JCS_GRAYSCALE;
+        format = QImage::Format_Grayscale8;
+        break;
+    case 3:
+        info->out_color_space = JCS_EXT_BGRX; // laid out as Format_RGB32
+        break;
+    case 4:
+        info->out_color_space = JCS_CMYK;
+        break;
+    default:
+        return false;
+    }
+    if (*job->shrinking) {
+        const int factor = (*job->shrinking)(QSize(int(info->image_width), int(info->image_height)));
+        info->scale_num = 1;
+        info->scale_denom = factor == 2 || factor == 4 || factor == 8 ? unsigned(factor) : 1;
+    }
+    jpeg_start_decompress(info);
+    job->image = QImage(int(info->output_width), int(info->output_height), format);
+    if (job->image.isNull())
+        return false;
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = job->image.scanLine(int(info->output_scanline));
+        jpeg_read_scanlines(info, &row, 1);
+    }
+    // The end mark must close the last scan: data cut short and filled out is damage.
+    jpeg_finish_decompress(info);
+    if (info->num_components == 4)
+        cmykToRgb(job->image);
+    return true;
+}
+
+} // namespace
+
+PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking)
+{
+    jpeg_decompress_struct info{};
+    JpegFailure failure{};
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = stop;
+    failure.manager.emit_message = stopOnWarning;
+    JpegJob job;
+    job.data = &data;
+    job.size = size;
+    job.shrinking = &shrinking;
+    const bool decoded = decodeInto(&info, &job);
+    jpeg_destroy_decompress(&info);
+    if (!decoded)
+        return job.refusal;
+    *out = std::move(job.image);
+    return PictureError::None;
+}

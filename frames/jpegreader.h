@@ -1,0 +1,13 @@
+#pragma once
+
+#include "frames/picturefile.h"
+
+#include <QByteArray>
+#include <QImage>
+
+// Decodes a JPEG held in memory through libjpeg, told its limits: the size is judged from the
+// header before any scan is decoded, the number of scans and the decoder's memory are bounded,
+// and every warning about damaged data is taken for damage (libjpeg would fill what is missing
+// with grey). The picture is scaled down by the factor shrinking gives for its size (1, 2, 4 or
+// 8) while its blocks are decoded. *out changes only on success.
+PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking = {});

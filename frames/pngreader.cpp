@@ -1,0 +1,164 @@
+#include "frames/pngreader.h"
+
+#include "frames/frame.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// The longest chunk accepted and the most ancillary chunks kept. libpng holds in memory only
+// the chunks it reads (the header, the palette, the transparency, all small), but refuses any
+// chunk longer than its allocation limit, skipped or not: honest files carry colour profiles and
+// camera data of a few megabytes, which are skipped unread.
+constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 MaxKeptChunks = 16;
+
+// Deflate never inflates a byte to more than 1032: a file shorter than its rows over that could
+// never fill them, and is refused before the picture is allocated.
+constexpr qint64 MaxInflation = 1032;
+
+// Everything the decoding shares with libpng's callbacks. Kept outside the function that sets
+// the jump point, so that a jump back from libpng skips no destructor.
+struct PngJob {
+    const QByteArray *data = nullptr;
+    qsizetype at = 0;
+    PictureSize size = PictureSize::Any;
+    PictureError refusal = PictureError::Corrupt; // what a jump back from libpng means
+    QImage image;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t length)
+{
+    auto *job = static_cast<PngJob *>(png_get_io_ptr(png));
+    if (length > size_t(job->data->size() - job->at))
+        png_error(png, "file cut short");
+    std::memcpy(out, job->data->constData() + job->at, length);
+    job->at += qsizetype(length);
+}
+
+[[noreturn]] void stopOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+// libpng warns about damaged data it would otherwise work around (a bad checksum on a chunk it
+// skips, a stream with data to spare): the file is damaged, and so refused.
+void stopOnWarning(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+// The picture's format once libpng has been told how to lay out its rows: Qt's own for each
+// kind of PNG, so that a picture reads the same as through Qt's decoder.
+QImage::Format setUpRows(png_structp png, png_infop info)
+{
+    const int colourType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool alpha = transparency || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+    const bool grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+    png_set_expand(png); // palettes, grey below 8 bits and the transparency chunk
+    if (depth == 16) {
+        png_set_swap(png); // the samples in the machine's order
+        if (grey && !alpha)
+            return QImage::Format_Grayscale16;
+        if (grey)
+            png_set_gray_to_rgb(png);
+        if (!alpha) {
+            png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
+            return QImage::Format_RGBX64;
+        }
+        return QImage::Format_RGBA64;
+    }
+    if (grey && !alpha)
+        return QImage::Format_Grayscale8;
+    if (grey)
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png); // 32-bit pixels in memory: blue, green, red, alpha
+    if (!alpha) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        return QImage::Format_RGB32;
+    }
+    return QImage::Format_ARGB32;
+}
+
+// The header's size against the sizes accepted: the refusal, or None to read on.
+PictureError judgeSize(png_uint_32 width, png_uint_32 height, PictureSize size)
+{
+    if (size == PictureSize::Display)
+        return width == png_uint_32(Width) && height == png_uint_32(Height) ? PictureError::None
+                                                                            : PictureError::WrongSize;
+    return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
+}
+
+// Reads the picture into job->image. Only trivially destructible objects live here, since
+// libpng leaves by a jump back to the setjmp below.
+bool decodeInto(png_structp png, png_infop info, PngJob *job)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, job, readFromMemory);
+    // The sides each stay below the pixel limit; their product is judged after the header.
+    png_set_user_limits(png, png_uint_32(MaxPicturePixels), png_uint_32(MaxPicturePixels));
+    png_set_chunk_cache_max(png, MaxKeptChunks);
+    png_set_chunk_malloc_max(png, MaxChunkBytes);
+    // Only the pixels matter: every ancillary chunk but the transparency is skipped unread, so
+    // no text, profile or other metadata is ever inflated.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_benign_errors(png, 0);
+
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    job->refusal = judgeSize(width, height, job->size);
+    if (job->refusal != PictureError::None)
+        return false;
+    job->refusal = PictureError::Corrupt;
+
+    const qint64 storedRows = qint64(height) * (1 + qint64(png_get_rowbytes(png, info)));
+    if (qint64(job->data->size()) * MaxInflation < storedRows)
+        return false;
+
+    const QImage::Format format = setUpRows(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    job->image = QImage(int(width), int(height), format);
+    if (job->image.isNull())
+        return false;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < int(height); ++y)
+            png_read_row(png, job->image.scanLine(y), nullptr);
+    // The rest of the image data must end where the rows did: a stream that goes on is damage.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+PictureError readPng(const QByteArray &data, PictureSize size, QImage *out)
+{
+    // The header must come first. libpng checks that for the chunks it reads, but the ones it is
+    // told to skip are skipped wherever they are, even before the header.
+    constexpr qsizetype HeaderType = 12; // after the signature and the header's length
+    if (data.mid(HeaderType, 4) != "IHDR")
+        return PictureError::Corrupt;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, stopOnWarning);
+    if (!png)
+        return PictureError::Corrupt;
+    png_infop info = png_create_info_struct(png);
+    PngJob job;
+    job.data = &data;
+    job.size = size;
+    const bool decoded = info && decodeInto(png, info, &job);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!decoded)
+        return job.refusal;
+    *out = std::move(job.image);
+    return PictureError::None;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "frames/picturefile.h"
+
+#include <QByteArray>
+#include <QImage>
+
+// Decodes a PNG held in memory through libpng, told its limits: the size is judged from the
+// header before any row is read, no ancillary chunk but the transparency is handed to the
+// decoder, and every warning about the data is taken for damage. The picture comes in the
+// format that keeps every stored sample: 16-bit samples stay 16-bit, transparency is kept.
+// *out changes only on success.
+PictureError readPng(const QByteArray &data, PictureSize size, QImage *out);
