@@ -1,3 +1,4 @@
+#include "bmpheader.h"
 #include "export/exporttext.h"
 #include "frames/frame.h"
 #include "frames/preparation.h"
@@ -525,6 +526,10 @@ void TestCommandLine::toImageDrawsWithTheBackground()
             readAll(path(QStringLiteral("two.bin"))));
     QCOMPARE(result.exitCode, 0);
     QVERIFY(samePixels(QImage::fromData(result.out, "BMP"), frameToImage(patternFrame(1), background)));
+    // One bit a pixel and two colours, lit first: the depth every BMP reader knows.
+    const BmpHeader header = readBmpHeader(result.out);
+    QCOMPARE(header.bitsPerPixel, 1);
+    QCOMPARE(header.colours, (QList<QRgb>{qRgb(0, 0, 0), background.rgb()}));
 }
 
 void TestCommandLine::toImageWritesEveryFrame()
@@ -1130,7 +1135,6 @@ void TestCommandLine::namesThatAreNotUtf8()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
 }
-
 
 void TestCommandLine::toBinPreparesAnyPicture_data()
 {
