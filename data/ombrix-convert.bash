@@ -16,12 +16,12 @@ _ombrix_convert_options() {
   local preparation="--threshold --invert --size --dither --rotate --flip"
   local delimiters="--preset --comment --table-start --table-end --line-start --hex-prefix --separator"
   case $1 in
-    to-bin) echo "-o --output $preparation" ;;
-    to-image) echo "-o --output --frame --all --background --format" ;;
+    to-bin) echo "-o --output --frames $preparation" ;;
+    to-image) echo "-o --output --frame --all --frames --background --format" ;;
     export) echo "-o --output --frame --per-line $delimiters" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
-    show) echo "--frame --all --ascii $preparation" ;;
+    show) echo "--frame --all --frames --ascii $preparation" ;;
     pattern) echo "-o --output" ;;
   esac
   echo "-h --help"

@@ -202,6 +202,23 @@ GifWriter::Picture rowLit(int row)
     return picture;
 }
 
+// A display-sized GIF picture with only column lit, and the frame it gives.
+GifWriter::Picture columnLit(int column)
+{
+    GifWriter::Picture picture = GifWriter::filledPicture(Width, Height, 1);
+    for (int y = 0; y < Height; ++y)
+        picture.indices[static_cast<std::size_t>(y * Width + column)] = 0;
+    return picture;
+}
+
+Frame columnFrame(int column)
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        frame.setLit(column, y, true);
+    return frame;
+}
+
 // Each pixel of blackAndWhite(seed) as a 2 x 2 block: fitted to the display, it is that picture.
 QImage doubled(int seed)
 {
@@ -271,7 +288,10 @@ private slots:
     void roundTripGivesTheSamePixels();
     void toImageDrawsWithTheBackground_data();
     void toImageDrawsWithTheBackground();
+    void toImageWritesEveryFrame_data();
     void toImageWritesEveryFrame();
+    void framesListChoosesAmongTheInputs_data();
+    void framesListChoosesAmongTheInputs();
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
@@ -348,6 +368,11 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("beyond.gif")), GifWriter::gifFile(Width, Height, {beyond}));
     writeAll(path(QStringLiteral("68pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(68)));
     writeAll(path(QStringLiteral("8pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(8)));
+    // 80 pictures, picture i lighting column i: which frames a list keeps shows in the output.
+    QList<GifWriter::Picture> columns;
+    for (int column = 0; column < 80; ++column)
+        columns.append(columnLit(column));
+    writeAll(path(QStringLiteral("80columns.gif")), GifWriter::gifFile(Width, Height, columns));
 
     QString shortText = exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame());
     writeAll(path(QStringLiteral("short.txt")),
@@ -532,18 +557,72 @@ void TestCommandLine::toImageDrawsWithTheBackground()
     QCOMPARE(header.colours, (QList<QRgb>{qRgb(0, 0, 0), background.rgb()}));
 }
 
+void TestCommandLine::toImageWritesEveryFrame_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("written"); // the frames written, each under its own number
+
+    QTest::newRow("--all") << QStringList{QStringLiteral("--all")} << QList<int>{0, 1};
+    QTest::newRow("--frames") << QStringList{QStringLiteral("--frames"), QStringLiteral("1")}
+                              << QList<int>{1};
+}
+
 void TestCommandLine::toImageWritesEveryFrame()
 {
-    const Run result = run({QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
-                            QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-o"),
-                            QStringLiteral("frames.png")});
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, written);
+
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char('-'));
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const Run result =
+        run(QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--format"),
+                        QStringLiteral("png"), QStringLiteral("-o"), folder + QStringLiteral("/frames.png")} +
+            options);
     QCOMPARE(result.exitCode, 0);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < 3; ++n) {
+        const QString name = path(folder + QStringLiteral("/frames-%1.png").arg(n, 2, 10, QLatin1Char('0')));
+        QCOMPARE(QFile::exists(name), written.contains(n));
         QImage picture;
-        QVERIFY(picture.load(path(QStringLiteral("frames-%1.png").arg(n, 2, 10, QLatin1Char('0'))), "PNG"));
-        QVERIFY(samePixels(picture, frameToImage(patternFrame(n), Qt::white)));
+        if (written.contains(n)) {
+            QVERIFY(picture.load(name, "PNG"));
+            QVERIFY(samePixels(picture, frameToImage(patternFrame(n), Qt::white)));
+        }
     }
-    QVERIFY(!QFile::exists(path(QStringLiteral("frames-02.png"))));
+}
+
+void TestCommandLine::framesListChoosesAmongTheInputs_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("columns"); // the lit column of each frame written, in order
+
+    const QString gif = QStringLiteral("80columns.gif");
+    QList<int> expected;
+    for (int column = 0; column < 80; ++column)
+        if (column <= 9 || column == 20 || column >= 30)
+            expected.append(column);
+    QTest::newRow("numbers and ranges, the last one open") << QStringList{gif} << "0-9,20,30-" << expected;
+    QTest::newRow("out of order and repeated: kept in order, once")
+        << QStringList{gif} << "5,3,3,4-5" << QList<int>{3, 4, 5};
+    QTest::newRow("numbered across the inputs")
+        << QStringList{gif, gif} << "78-81" << QList<int>{78, 79, 0, 1};
+    QTest::newRow("the last frame") << QStringList{gif} << "79-" << QList<int>{79};
+}
+
+void TestCommandLine::framesListChoosesAmongTheInputs()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, list);
+    QFETCH(QList<int>, columns);
+
+    QByteArray expected;
+    for (const int column : columns)
+        expected += bytesOf(columnFrame(column));
+    const Run result =
+        run(QStringList{QStringLiteral("to-bin")} + inputs +
+            QStringList{QStringLiteral("--frames"), list, QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, expected);
 }
 
 void TestCommandLine::exportMatchesTheApplication_data()
@@ -723,7 +802,8 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("68 pictures") << QStringList{QStringLiteral("to-bin")} + tooMany +
                                         QStringList{QStringLiteral("-o"), QStringLiteral("out.bin")}
                                  << QByteArray() << 1
-                                 << QStringLiteral("68 images : un fichier .bin en contient 67 au plus");
+                                 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus : "
+                                                   "choisissez-en avec --frames");
     QTest::newRow("GIF screen of 200 x 100")
         << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
         << QStringLiteral("screen200.gif : Taille de l'animation différente");
@@ -735,14 +815,21 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("GIF picture beyond the screen")
         << toBin(QStringLiteral("beyond.gif")) << QByteArray() << 1
         << QStringLiteral("beyond.gif : Taille de l'animation différente");
-    QTest::newRow("GIF of 68 pictures") << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
-                                        << QStringLiteral("68pictures.gif : trop d'images");
+    QTest::newRow("GIF of 68 pictures")
+        << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
+        << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
+    QTest::newRow("GIF of 80 pictures, shown")
+        << QStringList{QStringLiteral("show"), QStringLiteral("80columns.gif")} << QByteArray() << 1
+        << QStringLiteral("80 trames ; un fichier .bin en contient 67 au plus : choisissez-en avec --frames");
+    QTest::newRow("68 frames chosen")
+        << toBin(QStringLiteral("80columns.gif")) +
+               QStringList{QStringLiteral("--frames"), QStringLiteral("12-")}
+        << QByteArray() << 1 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QStringList sixty(60, QStringLiteral("bw0.png"));
     QTest::newRow("60 pictures and a GIF of 8")
         << QStringList{QStringLiteral("to-bin")} + sixty +
                QStringList{QStringLiteral("8pictures.gif"), QStringLiteral("-o"), QStringLiteral("out.bin")}
-        << QByteArray() << 1
-        << QStringLiteral("8pictures.gif : trop d'images, un fichier .bin en contient 67 au plus");
+        << QByteArray() << 1 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QTest::newRow("0-byte .bin") << dump(QStringLiteral("empty.bin")) << QByteArray() << 1
                                  << QStringLiteral("empty.bin : Mauvais Format (0 octets");
     QTest::newRow("500-byte .bin") << dump(QStringLiteral("500.bin")) << QByteArray() << 1
@@ -786,6 +873,28 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("entrée standard : ligne 7, colonne 2 : le nombre « 0x1FF » dépasse 255");
 
     // Usage errors: status 2.
+    const auto framesList = [&](const QString &list) {
+        return toBin(QStringLiteral("80columns.gif")) + QStringList{QStringLiteral("--frames"), list};
+    };
+    QTest::newRow("--frames beyond the last frame")
+        << framesList(QStringLiteral("0,80")) << QByteArray() << 2
+        << QStringLiteral("--frames : pas de trame 80 ; il y en a 80, numérotées de 0 à 79");
+    QTest::newRow("--frames range past the end")
+        << framesList(QStringLiteral("70-90")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
+    QTest::newRow("--frames open range naming none")
+        << framesList(QStringLiteral("85-")) << QByteArray() << 2 << QStringLiteral("pas de trame 85 ;");
+    QTest::newRow("--frames of a .bin")
+        << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("2"),        QStringLiteral("-o"),      QStringLiteral("out.bmp")}
+        << QByteArray() << 2 << QStringLiteral("pas de trame 2 ; il y en a 2");
+    for (const char *wrong : {"", "5-3", "-3", "1,,2", "1-2-3", "x", " 1", "99999999999"})
+        QTest::addRow("--frames \"%s\"", wrong)
+            << framesList(QString::fromLatin1(wrong)) << QByteArray() << 2
+            << QStringLiteral("--frames : liste « %1 » incorrecte").arg(QString::fromLatin1(wrong));
+    QTest::newRow("--frames with --frame")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),  QStringLiteral("--frame"),
+                       QStringLiteral("1"),    QStringLiteral("--frames"), QStringLiteral("1")}
+        << QByteArray() << 2 << QStringLiteral("--frame et --frames s'excluent");
     QTest::newRow("no command") << QStringList() << QByteArray() << 2 << QStringLiteral("Utilisation");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("convert")} << QByteArray() << 2
                                      << QStringLiteral("commande « convert » inconnue");
@@ -1202,6 +1311,10 @@ void TestCommandLine::showDrawsAndWritesNothing_data()
                        QStringLiteral("--size"), QStringLiteral("fit")}
         << shown({imageToFrame(blackAndWhite(1)), imageToFrame(blackAndWhite(2))}, {0, 1},
                  PreviewCharacters::Unicode);
+    QTest::newRow("frames chosen, with their own numbers")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("1-"), QStringLiteral("--ascii")}
+        << shown(two, {1}, PreviewCharacters::Ascii);
     QTest::newRow("a .bin whose first bytes read \"BM\"")
         << QStringList{QStringLiteral("show"), QStringLiteral("bm.bin")}
         << shown({framePrefixedBM()}, {0}, PreviewCharacters::Unicode);

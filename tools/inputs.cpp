@@ -86,7 +86,8 @@ QString animationErrorText(AnimationError error)
     case AnimationError::NoPicture:
         return OmbrixConvert::tr("animation GIF sans aucune image");
     case AnimationError::TooManyFrames:
-        return OmbrixConvert::tr("trop d'images, un fichier .bin en contient %1 au plus").arg(MaxFrames);
+        return OmbrixConvert::tr("plus de %1 trames, davantage que ce qui peut en être lu")
+            .arg(MaxReadFrames);
     case AnimationError::Undecodable:
         return OmbrixConvert::tr("image de l'animation GIF illisible");
     case AnimationError::TooLarge:
@@ -206,9 +207,9 @@ FrameFile readFramesOrPicture(const QString &path)
     return {imageToFrame(picture.image).toByteArray(), 1};
 }
 
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes)
+QList<QImage> readPictures(const QString &path, PictureSizes sizes)
 {
-    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes);
+    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), sizes);
 }
 
 bool readsAsFrames(const QString &path, const InputBytes &input)
@@ -217,7 +218,7 @@ bool readsAsFrames(const QString &path, const InputBytes &input)
     return !looksLikePicture || namedAsFrames(path, input);
 }
 
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes)
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes)
 {
     if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
         refuseInput(path, pictureTooBigText(sizes));
@@ -225,7 +226,7 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
         QList<QImage> pictures;
         const AnimationScreen screen =
             sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
-        if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures, screen);
+        if (const AnimationError error = decodeAnimation(input.data, MaxReadFrames, &pictures, screen);
             error != AnimationError::None)
             refuseInput(path, animationErrorText(error));
         return pictures;
@@ -239,7 +240,5 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
     if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))
         refuseInput(path, wrongSizeText());
-    if (maxFrames < 1)
-        refuseInput(path, animationErrorText(AnimationError::TooManyFrames));
     return {picture.image};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/animation.h"
 #include "frames/framefile.h"
 
 #include <QByteArray>
@@ -36,18 +37,21 @@ Frame frameOf(const FrameFile &file, int number, const QString &path);
 // valid .bin size, which is taken for the frames it would hold.
 FrameFile readFramesOrPicture(const QString &path);
 
+// The most frames one input is read for: as many pictures of the display's size as the pixels
+// an animation of any size may decode to, a bound on memory whatever the file claims.
+inline constexpr int MaxReadFrames = int(MaxAnimationPixels / (FrameGeometry::Width * FrameGeometry::Height));
+
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
 // (for a preparation to bring to the display), with transparency kept.
 enum class PictureSizes { Display, Any };
 
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
-// at most maxFrames of them).
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display);
+// at most MaxReadFrames of them).
+QList<QImage> readPictures(const QString &path, PictureSizes sizes = PictureSizes::Display);
 
 // The same for an input already read with at least the limit of its sizes (MaxPictureFileBytes
 // for Display, MaxAnyPictureFileBytes for Any); a longer input is refused.
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames,
-                              PictureSizes sizes);
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes);
 
 // True when the input is read as frames: content that is no picture (BMP, PNG, JPEG or GIF), or
 // a file named *.bin of a valid .bin size, whatever its first bytes happen to be.

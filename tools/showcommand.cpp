@@ -1,6 +1,7 @@
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
 #include "frames/terminalpreview.h"
+#include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/inputs.h"
@@ -13,24 +14,23 @@ using namespace FrameGeometry;
 namespace {
 
 // The frames an input shows: those of a .bin file, or the ones to-bin would make of a picture.
-FrameFile framesToShow(const QString &path, const PreparationOptions &preparationOptions,
-                       const CommandLine &commandLine)
+KeptFrames framesToShow(const QString &path, const PreparationOptions &preparationOptions,
+                        const FramesOption &framesOption, const CommandLine &commandLine)
 {
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
+    FrameGathering gathering(framesOption);
     if (readsAsFrames(path, input)) {
         if (preparationOptions.anyGiven())
             commandLine.usageError(
                 OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
-        return framesOfInput(path, input);
+        offerFrames(gathering, framesOfInput(path, input));
+        return gathering.finished();
     }
     const Preparation preparation = preparationOptions.preparation();
     const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
-    FrameFile frames;
-    for (const QImage &picture : picturesOfInput(path, input, MaxFrames, sizes)) {
-        frames.bytes.append(preparedFrame(picture, preparation, path).toByteArray());
-        ++frames.count;
-    }
-    return frames;
+    for (const QImage &picture : picturesOfInput(path, input, sizes))
+        gathering.offer([&] { return preparedFrame(picture, preparation, path); });
+    return gathering.finished();
 }
 
 // A rule as wide as the frame, opening with the label.
@@ -47,7 +47,7 @@ QString rule(const QString &label, bool ascii)
 int runShow(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("show"), OmbrixConvert::tr("FICHIER [--frame N | --all] [--ascii]"),
+        QStringLiteral("show"), OmbrixConvert::tr("FICHIER [--frame N | --all | --frames LISTE] [--ascii]"),
         OmbrixConvert::tr(
             "Dessine des trames dans le terminal, 122 colonnes sur 16 lignes par trame, en demi-"
             "blocs Unicode : celles d'un fichier .bin, ou celles que to-bin écrirait pour une "
@@ -62,20 +62,26 @@ int runShow(const QStringList &arguments)
             "Dessine en ASCII : « # » deux pixels allumés, « \" » celui du haut, « . » celui du "
             "bas. Ex. : --ascii"));
     const PreparationOptions preparationOptions(commandLine);
+    const FramesOption framesOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
     if (commandLine.isSet(frame) && commandLine.isSet(all))
         commandLine.usageError(OmbrixConvert::tr("--frame et --all s'excluent"));
+    if (commandLine.isSet(frame) && framesOption.isSet())
+        commandLine.usageError(OmbrixConvert::tr("--frame et --frames s'excluent"));
     const int first = commandLine.frameNumber(frame);
     const bool asAscii = commandLine.isSet(ascii);
-    const FrameFile frames = framesToShow(input, preparationOptions, commandLine);
-    const int last = commandLine.isSet(all) ? frames.count - 1 : first;
+    const KeptFrames kept = framesToShow(input, preparationOptions, framesOption, commandLine);
+    // A --frames list shows every frame it keeps, as --all shows every frame.
+    const bool every = commandLine.isSet(all) || framesOption.isSet();
+    const int last = every ? kept.frames.count - 1 : first;
     QString text;
-    for (int i = commandLine.isSet(all) ? 0 : first; i <= last; ++i) {
-        const Frame shown = frameOf(frames, i, input);
-        text += rule(OmbrixConvert::tr("image %1 (de 0 à %2)").arg(i).arg(frames.count - 1), asAscii);
+    for (int i = every ? 0 : first; i <= last; ++i) {
+        const Frame shown = frameOf(kept.frames, i, input);
+        text += rule(OmbrixConvert::tr("image %1 (de 0 à %2)").arg(kept.numbers.at(i)).arg(kept.read - 1),
+                     asAscii);
         text += terminalPreview(shown, asAscii ? PreviewCharacters::Ascii : PreviewCharacters::Unicode);
     }
     text += rule(QString(), asAscii);
