@@ -17,11 +17,11 @@ int runToBin(const QStringList &arguments)
         QStringLiteral("to-bin"), OmbrixConvert::tr("IMAGE... -o FICHIER.bin"),
         OmbrixConvert::tr(
             "Convertit des images en un fichier .bin de 1 à 67 trames, une trame par image, dans "
-            "l'ordre. "
-            "Une image est un BMP, un PNG ou un JPEG, jugé par son contenu, ou un GIF animé dont "
-            "chaque image devient une trame. Sans --size ni --rotate, elle doit faire 122 x 32 "
-            "pixels. Les options de préparation s'appliquent à chaque image. « - » lit l'entrée "
-            "standard. Ex. : ombrix-convert to-bin photo.jpg --size fill --dither atkinson -o photo.bin"));
+            "l'ordre. Une image est un BMP, un PNG ou un JPEG, jugé par son contenu, ou un GIF animé "
+            "dont chaque image devient une trame. Sans --size ni --rotate, elle doit faire 122 x 32 "
+            "pixels. Les options de préparation s'appliquent à chaque image ; --frames choisit "
+            "parmi les trames des entrées. « - » lit l'entrée standard. Ex. : ombrix-convert to-bin "
+            "photo.jpg --size fill --dither atkinson -o photo.bin"));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const PreparationOptions preparationOptions(commandLine);
