@@ -14,11 +14,11 @@ _ombrix_convert_commands() {
 # The options of one command.
 _ombrix_convert_options() {
   local preparation="--threshold --invert --size --dither --rotate --flip"
-  local delimiters="--preset --comment --table-start --table-end --line-start --hex-prefix --separator"
+  local delimiters="--preset --name --comment --table-start --table-end --line-start --hex-prefix --separator"
   case $1 in
     to-bin) echo "-o --output --frames $preparation" ;;
     to-image) echo "-o --output --frame --all --frames --background --format" ;;
-    export) echo "-o --output --frame --per-line $delimiters" ;;
+    export) echo "-o --output --frame --all --frames --per-line $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
     show) echo "--frame --all --frames --ascii $preparation" ;;

@@ -6,10 +6,12 @@
 #include "frames/testpattern.h"
 #include "gifwriter.h"
 #include "patternframe.h"
+#include "toolchain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -264,6 +266,19 @@ QByteArray shown(const QList<Frame> &frames, const QList<int> &drawn, PreviewCha
     return (text + QString(Width, line) + QLatin1Char('\n')).toUtf8();
 }
 
+// Frames of bytes no two frames share in the same place, from a small linear congruential
+// generator: a frame out of place or out of order shows.
+QByteArray scrambledFrames(int count)
+{
+    QByteArray bytes(count * Bytes, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 16);
+    }
+    return bytes;
+}
+
 QList<GifWriter::Picture> blankPictures(int count)
 {
     return QList<GifWriter::Picture>(count, GifWriter::filledPicture(Width, Height, 1));
@@ -295,6 +310,11 @@ private slots:
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
+    void exportOfManyFramesCompiles();
+    void exportOfManyFramesAssembles();
+    void exportOfManyFramesReadsBack_data();
+    void exportOfManyFramesReadsBack();
+    void exportPreparesAsToBin();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
     void fromTextClosesTheRoundTrip_data();
@@ -351,6 +371,8 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("68frames.bin")), QByteArray(68 * Bytes, '\0'));
     writeAll(path(QStringLiteral("67frames.bin")), QByteArray(StoreBytes, '\0'));
     writeAll(path(QStringLiteral("two.bin")), bytesOf(patternFrame(0)) + bytesOf(patternFrame(1)));
+    writeAll(path(QStringLiteral("scrambled67.bin")), scrambledFrames(MaxFrames));
+    writeAll(path(QStringLiteral("scrambled12.bin")), scrambledFrames(12));
     writeAll(path(QStringLiteral("bm.bin")), bytesOf(framePrefixedBM()));
 
     QVERIFY(doubled(0).save(path(QStringLiteral("doubled.png")), "PNG"));
@@ -687,6 +709,135 @@ void TestCommandLine::exportMatchesTheApplication()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
+// The C text of 67 frames is taken by the host C compiler as it stands, warnings as errors, and a
+// program that walks its list of tables gives back the 67 frames in order.
+void TestCommandLine::exportOfManyFramesCompiles()
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no host C compiler (cc)");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled67.bin"),
+                              QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("frames.c")});
+    QCOMPARE(exported.exitCode, 0);
+    writeAll(path(QStringLiteral("walk.c")), "#include <stdio.h>\n"
+                                             "#include \"frames.c\"\n"
+                                             "int main(void)\n"
+                                             "{\n"
+                                             "    FILE *out = fopen(\"walked.bin\", \"wb\");\n"
+                                             "    for (unsigned int i = 0; i < image_count; ++i)\n"
+                                             "        fwrite(image_frames[i], 1, sizeof image_0, out);\n"
+                                             "    return fclose(out) != 0;\n"
+                                             "}\n");
+    QByteArray output;
+    QCOMPARE(runTool(compiler,
+                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                      QStringLiteral("-pedantic-errors"), QStringLiteral("-Werror"), QStringLiteral("walk.c"),
+                      QStringLiteral("-o"), QStringLiteral("walk")},
+                     dir.path(), &output),
+             0);
+    QVERIFY2(output.isEmpty(), output.constData());
+    QCOMPARE(runTool(path(QStringLiteral("walk")), {}, dir.path(), &output), 0);
+    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), scrambledFrames(MaxFrames));
+}
+
+// The assembler text of 12 frames assembles as it stands; its program memory holds the frames'
+// bytes as retlw words (0x34nn), one after the other, in order.
+void TestCommandLine::exportOfManyFramesAssembles()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled12.bin"),
+                              QStringLiteral("--all"), QStringLiteral("--preset"), QStringLiteral("asm"),
+                              QStringLiteral("-o"), QStringLiteral("frames.inc")});
+    QCOMPARE(exported.exitCode, 0);
+    // A PIC16 with 8K words of program memory: 12 frames take 5856 of them.
+    writeAll(path(QStringLiteral("frames.asm")),
+             "\tprocessor 16f877a\n\torg 0\n#include \"frames.inc\"\n\tend\n");
+    QByteArray output;
+    QCOMPARE(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("frames.asm")}, dir.path(), &output),
+             0);
+    const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("frames.hex"))));
+    const QByteArray bytes = scrambledFrames(12);
+    QCOMPARE(int(words.size()), bytes.size());
+    for (int i = 0; i < bytes.size(); ++i) {
+        QVERIFY(words.count(i));
+        QCOMPARE(words.at(i), 0x3400 | quint8(bytes.at(i)));
+    }
+}
+
+void TestCommandLine::exportOfManyFramesReadsBack_data()
+{
+    QTest::addColumn<QStringList>("options"); // for both commands
+    QTest::addColumn<QString>("frames");      // the --frames list, or --all when empty
+    QTest::addColumn<QList<int>>("expected"); // the frames of scrambled12.bin read back, in order
+
+    QList<int> every;
+    for (int n = 0; n < 12; ++n)
+        every.append(n);
+    for (const char *preset : {"c", "asm", "basic"})
+        QTest::addRow("%s, every frame", preset)
+            << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset)} << QString() << every;
+    for (const char *preset : {"c", "asm", "basic"})
+        QTest::addRow("%s, frames chosen, named logo", preset)
+            << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
+                           QStringLiteral("logo")}
+            << QStringLiteral("3,10-") << QList<int>{3, 10, 11};
+    QTest::newRow("custom table start and end, numbered")
+        << QStringList{QStringLiteral("--preset"),      QStringLiteral("basic"),
+                       QStringLiteral("--table-start"), QStringLiteral("DATA trame$n"),
+                       QStringLiteral("--table-end"),   QStringLiteral("FIN")}
+        << QStringLiteral("0-2") << QList<int>{0, 1, 2};
+}
+
+// Export then from-text gives the frames back, for every preset: the tables are told apart by
+// their numbered starts, and the list after them is skipped.
+void TestCommandLine::exportOfManyFramesReadsBack()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, frames);
+    QFETCH(QList<int>, expected);
+
+    const QStringList choice = frames.isEmpty() ? QStringList{QStringLiteral("--all")}
+                                                : QStringList{QStringLiteral("--frames"), frames};
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled12.bin")} + choice + options);
+    QCOMPARE(exported.exitCode, 0);
+    const Run readBack = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"),
+                                         QStringLiteral("-o"), QStringLiteral("-")} +
+                                 options,
+                             exported.out);
+    QVERIFY2(readBack.exitCode == 0, readBack.err.constData());
+    const QByteArray all = scrambledFrames(12);
+    QByteArray wanted;
+    for (const int n : expected)
+        wanted += all.mid(n * Bytes, Bytes);
+    QCOMPARE(readBack.out, wanted);
+}
+
+// A picture exported with preparation options gives the text that to-bin then export give.
+void TestCommandLine::exportPreparesAsToBin()
+{
+    const QStringList preparation{QStringLiteral("--size"), QStringLiteral("fit"), QStringLiteral("--dither"),
+                                  QStringLiteral("atkinson")};
+    const Run direct =
+        run(QStringList{QStringLiteral("export"), QStringLiteral("doubled.gif"), QStringLiteral("--all"),
+                        QStringLiteral("--preset"), QStringLiteral("c")} +
+            preparation);
+    QCOMPARE(direct.exitCode, 0);
+    const Run converted = run(QStringList{QStringLiteral("to-bin"), QStringLiteral("doubled.gif"),
+                                          QStringLiteral("-o"), QStringLiteral("prepared.bin")} +
+                              preparation);
+    QCOMPARE(converted.exitCode, 0);
+    const Run twoSteps = run({QStringLiteral("export"), QStringLiteral("prepared.bin"),
+                              QStringLiteral("--all"), QStringLiteral("--preset"), QStringLiteral("c")});
+    QCOMPARE(twoSteps.exitCode, 0);
+    QCOMPARE(direct.out, twoSteps.out);
+    // The GIF's two pictures, each a 2 x 2 enlargement of a black and white picture, come back.
+    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))),
+             bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2))));
+}
+
 void TestCommandLine::exportAtStartSettings()
 {
     writeAll(path(QStringLiteral("blank.bin")), QByteArray(Bytes, '\0'));
@@ -851,8 +1002,9 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
         << QByteArray() << 1 << QStringLiteral("wide.png : ") + sizeMessage;
-    QTest::newRow("export of a GIF") << QStringList{QStringLiteral("export"), QStringLiteral("8pictures.gif")}
-                                     << QByteArray() << 1 << QStringLiteral("8pictures.gif : image GIF");
+    QTest::newRow("export of a damaged JPEG, no .bin")
+        << QStringList{QStringLiteral("export"), QStringLiteral("cut.jpg")} << QByteArray() << 1
+        << QStringLiteral("cut.jpg : données de l'image incomplètes ou illisibles");
     QTest::newRow("frame 1 of a picture") << QStringList{QStringLiteral("export"), QStringLiteral("bw0.png"),
                                                          QStringLiteral("--frame"), QStringLiteral("1")}
                                           << QByteArray() << 1 << QStringLiteral("bw0.png : pas d'image 1");

@@ -184,29 +184,6 @@ qint64 pictureFileLimit(PictureSizes sizes)
 
 } // namespace
 
-FrameFile readFramesOrPicture(const QString &path)
-{
-    const InputBytes input = readInput(path, MaxPictureFileBytes);
-    const bool isGif = isGifData(input.data);
-    const bool looksLikePicture = isGif || !sniffPictureFormat(input.data).isEmpty();
-    const qint64 size = inputSize(input);
-    if (!looksLikePicture || namedAsFrames(path, input)) {
-        FrameFile frames;
-        if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
-            refuseInput(path, frameFileSizeText(size));
-        return frames;
-    }
-    if (input.tooBig)
-        refuseInput(path, pictureTooBigText(PictureSizes::Display));
-    if (isGif)
-        refuseInput(path,
-                    OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
-    Picture picture;
-    if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
-        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));
-    return {imageToFrame(picture.image).toByteArray(), 1};
-}
-
 QList<QImage> readPictures(const QString &path, PictureSizes sizes)
 {
     return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), sizes);

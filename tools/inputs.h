@@ -32,11 +32,6 @@ FrameFile framesOfInput(const QString &path, const InputBytes &input);
 // Frame number (from 0) of a file read from path, refused when the file holds fewer.
 Frame frameOf(const FrameFile &file, int number, const QString &path);
 
-// What the export reads: the frames of a .bin file, or a BMP or PNG picture of 122 x 32 turned
-// into one frame. A file whose content is a picture is one, except a file named *.bin of a
-// valid .bin size, which is taken for the frames it would hold.
-FrameFile readFramesOrPicture(const QString &path);
-
 // The most frames one input is read for: as many pictures of the display's size as the pixels
 // an animation of any size may decode to, a bound on memory whatever the file claims.
 inline constexpr int MaxReadFrames = int(MaxAnimationPixels / (FrameGeometry::Width * FrameGeometry::Height));

@@ -4,6 +4,7 @@
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
+#include "tools/inputframes.h"
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
@@ -12,26 +13,6 @@
 using namespace FrameGeometry;
 
 namespace {
-
-// The frames an input shows: those of a .bin file, or the ones to-bin would make of a picture.
-KeptFrames framesToShow(const QString &path, const PreparationOptions &preparationOptions,
-                        const FramesOption &framesOption, const CommandLine &commandLine)
-{
-    const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
-    FrameGathering gathering(framesOption);
-    if (readsAsFrames(path, input)) {
-        if (preparationOptions.anyGiven())
-            commandLine.usageError(
-                OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
-        offerFrames(gathering, framesOfInput(path, input));
-        return gathering.finished();
-    }
-    const Preparation preparation = preparationOptions.preparation();
-    const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
-    for (const QImage &picture : picturesOfInput(path, input, sizes))
-        gathering.offer([&] { return preparedFrame(picture, preparation, path); });
-    return gathering.finished();
-}
 
 // A rule as wide as the frame, opening with the label.
 QString rule(const QString &label, bool ascii)
@@ -73,7 +54,10 @@ int runShow(const QStringList &arguments)
         commandLine.usageError(OmbrixConvert::tr("--frame et --frames s'excluent"));
     const int first = commandLine.frameNumber(frame);
     const bool asAscii = commandLine.isSet(ascii);
-    const KeptFrames kept = framesToShow(input, preparationOptions, framesOption, commandLine);
+    // The frames to-bin would write for a picture, with the same options.
+    FrameGathering gathering(framesOption);
+    offerInputFrames(input, preparationOptions, commandLine, gathering);
+    const KeptFrames kept = gathering.finished();
     // A --frames list shows every frame it keeps, as --all shows every frame.
     const bool every = commandLine.isSet(all) || framesOption.isSet();
     const int last = every ? kept.frames.count - 1 : first;
