@@ -315,6 +315,7 @@ private slots:
     void exportOfManyFramesReadsBack_data();
     void exportOfManyFramesReadsBack();
     void exportPreparesAsToBin();
+    void exportKeepsTheAnimationsDelays();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
     void fromTextClosesTheRoundTrip_data();
@@ -836,6 +837,45 @@ void TestCommandLine::exportPreparesAsToBin()
     // The GIF's two pictures, each a 2 x 2 enlargement of a black and white picture, come back.
     QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))),
              bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2))));
+}
+
+// The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:
+// in C an array of milliseconds, for the assembler a table of hundredths, low byte then high.
+void TestCommandLine::exportKeepsTheAnimationsDelays()
+{
+    QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
+    const int hundredths[] = {7, 25, 300};
+    for (int i = 0; i < 3; ++i)
+        pictures[i].delayHundredths = hundredths[i];
+    writeAll(path(QStringLiteral("delays.gif")), GifWriter::gifFile(Width, Height, pictures));
+
+    const Run c = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all")});
+    QCOMPARE(c.exitCode, 0);
+    QVERIFY2(c.out.endsWith("const unsigned int image_delays_ms[3] = {\n\t70, 250, 3000\n};\n"),
+             c.out.right(200));
+    const Run readBack = run(
+        {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
+    QCOMPARE(readBack.exitCode, 0);
+    QCOMPARE(readBack.out.size(), 3 * Bytes);
+
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
+                              QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
+                              QStringLiteral("delays.inc")});
+    QCOMPARE(exported.exitCode, 0);
+    writeAll(path(QStringLiteral("delays.asm")),
+             "\tprocessor 16f877a\n\torg 0\n#include \"delays.inc\"\n\tend\n");
+    QByteArray output;
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("delays.asm")}, dir.path(), &output) ==
+                 0,
+             output.constData());
+    const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("delays.hex"))));
+    const int expected[] = {0x3407, 0x3400, 0x3419, 0x3400, 0x342C, 0x3401};
+    QCOMPARE(int(words.size()), 3 * Bytes + 6);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(words.at(3 * Bytes + i), expected[i]);
 }
 
 void TestCommandLine::exportAtStartSettings()

@@ -48,7 +48,8 @@ KeptFrames FrameGathering::finished() const
                                  .arg(kept.count)
                                  .arg(MaxFrames)
                                  .arg(optionName(option.commandLineOption()))};
-    return {kept, keptNumbers, read};
+    const bool everyDelay = delaysMs.size() == kept.count;
+    return {kept, keptNumbers, read, everyDelay ? delaysMs : QList<int>()};
 }
 
 void offerFrames(FrameGathering &gathering, const FrameFile &file)

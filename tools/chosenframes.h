@@ -31,9 +31,10 @@ private:
 
 // What a command keeps of the frames it read.
 struct KeptFrames {
-    FrameFile frames;   // the kept frames, in order, 1 to 67 of them
-    QList<int> numbers; // the number each had among the frames read
-    int read = 0;       // how many frames were read in all
+    FrameFile frames;    // the kept frames, in order, 1 to 67 of them
+    QList<int> numbers;  // the number each had among the frames read
+    int read = 0;        // how many frames were read in all
+    QList<int> delaysMs; // each kept frame's delay when every one came from an animated GIF, else empty
 };
 
 // Gathers frames as they are read, keeping those the --frames list names. Only kept frames are
@@ -42,13 +43,16 @@ class FrameGathering {
 public:
     explicit FrameGathering(const FramesOption &option);
 
-    // Offers the next frame read; make() gives it, and is called only when the frame is kept.
-    template <typename MakeFrame> void offer(MakeFrame make)
+    // Offers the next frame read, with its delay when it comes from an animated GIF; make()
+    // gives it, and is called only when the frame is kept.
+    template <typename MakeFrame> void offer(MakeFrame make, std::optional<int> delayMs = std::nullopt)
     {
         if (!numbers || numbers->contains(read)) {
             if (kept.count < FrameGeometry::MaxFrames) {
                 kept.bytes.append(make().toByteArray());
                 keptNumbers.append(read);
+                if (delayMs)
+                    delaysMs.append(*delayMs);
             }
             ++kept.count;
         }
@@ -64,6 +68,7 @@ private:
     std::optional<FrameNumbers> numbers;
     FrameFile kept;
     QList<int> keptNumbers;
+    QList<int> delaysMs;
     int read = 0;
 };
 

@@ -66,7 +66,8 @@ int runExport(const QStringList &arguments)
         text = exportFramesText(settings, frames);
         // The list names the tables: it is written only when they have the preset's names.
         if (!delimiterOptions.tableStartGiven())
-            text += framesListing(delimiterOptions.preset(), delimiterOptions.tableName(), kept.numbers, {});
+            text += framesListing(delimiterOptions.preset(), delimiterOptions.tableName(), kept.numbers,
+                                  kept.delaysMs);
     } else {
         text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
     }

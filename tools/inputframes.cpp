@@ -1,5 +1,6 @@
 #include "tools/inputframes.h"
 
+#include "frames/gifdelays.h"
 #include "frames/picturefile.h"
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
@@ -17,6 +18,10 @@ void offerInputFrames(const QString &path, const PreparationOptions &preparation
     }
     const Preparation preparation = preparationOptions.preparation();
     const PictureSizes sizes = preparation.keepsPictureAsIs() ? PictureSizes::Display : PictureSizes::Any;
-    for (const QImage &picture : picturesOfInput(path, input, sizes))
-        gathering.offer([&] { return preparedFrame(picture, preparation, path); });
+    const QList<QImage> pictures = picturesOfInput(path, input, sizes);
+    // An animation's delays go with its frames, when they are as many as its pictures.
+    const QList<int> delays = gifDelaysMs(input.data);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        gathering.offer([&] { return preparedFrame(pictures.at(i), preparation, path); },
+                        delays.size() == pictures.size() ? std::optional<int>(delays.at(i)) : std::nullopt);
 }
