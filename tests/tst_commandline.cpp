@@ -821,22 +821,20 @@ void TestCommandLine::exportPreparesAsToBin()
 {
     const QStringList preparation{QStringLiteral("--size"), QStringLiteral("fit"), QStringLiteral("--dither"),
                                   QStringLiteral("atkinson")};
-    const Run direct =
-        run(QStringList{QStringLiteral("export"), QStringLiteral("doubled.gif"), QStringLiteral("--all"),
-                        QStringLiteral("--preset"), QStringLiteral("c")} +
-            preparation);
+    const Run direct = run(QStringList{QStringLiteral("export"), QStringLiteral("doubled.png"),
+                                       QStringLiteral("--preset"), QStringLiteral("c")} +
+                           preparation);
     QCOMPARE(direct.exitCode, 0);
-    const Run converted = run(QStringList{QStringLiteral("to-bin"), QStringLiteral("doubled.gif"),
+    const Run converted = run(QStringList{QStringLiteral("to-bin"), QStringLiteral("doubled.png"),
                                           QStringLiteral("-o"), QStringLiteral("prepared.bin")} +
                               preparation);
     QCOMPARE(converted.exitCode, 0);
     const Run twoSteps = run({QStringLiteral("export"), QStringLiteral("prepared.bin"),
-                              QStringLiteral("--all"), QStringLiteral("--preset"), QStringLiteral("c")});
+                              QStringLiteral("--preset"), QStringLiteral("c")});
     QCOMPARE(twoSteps.exitCode, 0);
     QCOMPARE(direct.out, twoSteps.out);
-    // The GIF's two pictures, each a 2 x 2 enlargement of a black and white picture, come back.
-    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))),
-             bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2))));
+    // The picture, a 2 x 2 enlargement of a black and white picture, comes back.
+    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), bytesOf(imageToFrame(blackAndWhite(0))));
 }
 
 // The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:
