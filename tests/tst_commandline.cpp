@@ -382,6 +382,9 @@ void TestCommandLine::initTestCase()
     QVERIFY(blackThenWhite(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 100));
     QVERIFY(blackThenWhite(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
     writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("display.jpg"))).chopped(40));
+    // Its headers and an end mark, no picture data: the JPEG decoder complains in its own words.
+    writeAll(path(QStringLiteral("hollow.jpg")),
+             readAll(path(QStringLiteral("display.jpg"))).left(300) + "\xFF\xD9");
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
     const QByteArray oneRow = GifWriter::gifFile(Width, Height, {rowLit(0), rowLit(1)});
     writeAll(path(QStringLiteral("cut.gif")), oneRow.chopped(30));
@@ -965,17 +968,24 @@ void TestCommandLine::badInputChangesNothing_data()
                            QStringLiteral("out.bin")};
     };
     const auto dump = [](const QString &file) { return QStringList{QStringLiteral("dump"), file}; };
+    // A picture whose header cannot be read whole; one of another size gets its size and the cure.
     const QString sizeMessage = QStringLiteral("Taille de l'image différente de 122 * 32 pixels");
+    const auto ofSize = [](int width, int height) {
+        return QStringLiteral("image de %1 x %2 pixels ; l'afficheur en a 122 x 32 : --size fit, fill ou "
+                              "stretch la met à sa taille")
+            .arg(width)
+            .arg(height);
+    };
 
     // Refused input: status 1, a message naming the file.
     QTest::newRow("no such picture") << toBin(QStringLiteral("missing.png")) << QByteArray() << 1
                                      << QStringLiteral("missing.png : Fichier Introuvable !");
     QTest::newRow("123 x 32") << toBin(QStringLiteral("wide.png")) << QByteArray() << 1
-                              << QStringLiteral("wide.png : ") + sizeMessage;
+                              << QStringLiteral("wide.png : ") + ofSize(123, 32);
     QTest::newRow("122 x 33") << toBin(QStringLiteral("tall.bmp")) << QByteArray() << 1
-                              << QStringLiteral("tall.bmp : ") + sizeMessage;
+                              << QStringLiteral("tall.bmp : ") + ofSize(122, 33);
     QTest::newRow("32 x 122") << toBin(QStringLiteral("turned.png")) << QByteArray() << 1
-                              << QStringLiteral("turned.png : ") + sizeMessage;
+                              << QStringLiteral("turned.png : ") + ofSize(32, 122);
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
         << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
@@ -983,6 +993,9 @@ void TestCommandLine::badInputChangesNothing_data()
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
                                      << QStringLiteral("huge.bmp : ") + sizeMessage;
+    QTest::newRow("JPEG without picture data")
+        << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
+        << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");
     QTest::newRow("a folder") << toBin(QStringLiteral(".")) << QByteArray() << 1
                               << QStringLiteral(". : n'est pas un fichier ordinaire");
     QTest::newRow("empty standard input") << toBin(QStringLiteral("-")) << QByteArray() << 1
@@ -993,9 +1006,8 @@ void TestCommandLine::badInputChangesNothing_data()
                                  << QByteArray() << 1
                                  << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus : "
                                                    "choisissez-en avec --frames");
-    QTest::newRow("GIF screen of 200 x 100")
-        << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
-        << QStringLiteral("screen200.gif : Taille de l'animation différente");
+    QTest::newRow("GIF screen of 200 x 100") << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
+                                             << QStringLiteral("screen200.gif : ") + ofSize(200, 100);
     QTest::newRow("cut GIF") << toBin(QStringLiteral("cut.gif")) << QByteArray() << 1
                              << QStringLiteral("cut.gif : animation GIF tronquée");
     QTest::newRow("GIF without a picture")
@@ -1003,7 +1015,11 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("nopicture.gif : animation GIF sans aucune image");
     QTest::newRow("GIF picture beyond the screen")
         << toBin(QStringLiteral("beyond.gif")) << QByteArray() << 1
-        << QStringLiteral("beyond.gif : Taille de l'animation différente");
+        << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
+    QTest::newRow("GIF picture beyond the screen, under --size")
+        << toBin(QStringLiteral("beyond.gif")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1
+        << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
     QTest::newRow("GIF of 68 pictures")
         << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
         << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
@@ -1039,7 +1055,7 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("export of a wrong-sized picture")
         << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
-        << QByteArray() << 1 << QStringLiteral("wide.png : ") + sizeMessage;
+        << QByteArray() << 1 << QStringLiteral("wide.png : ") + ofSize(123, 32);
     QTest::newRow("export of a damaged JPEG, no .bin")
         << QStringList{QStringLiteral("export"), QStringLiteral("cut.jpg")} << QByteArray() << 1
         << QStringLiteral("cut.jpg : données de l'image incomplètes ou illisibles");
@@ -1172,10 +1188,10 @@ void TestCommandLine::badInputChangesNothing_data()
                QStringList{QStringLiteral("--threshold"), QStringLiteral("80")}
         << QByteArray() << 2 << QStringLiteral("--threshold ne s'emploie qu'avec --dither none");
     QTest::newRow("doubled picture, exact size") << toBin(QStringLiteral("doubled.png")) << QByteArray() << 1
-                                                 << QStringLiteral("doubled.png : ") + sizeMessage;
+                                                 << QStringLiteral("doubled.png : ") + ofSize(244, 64);
     QTest::newRow("dithered picture of the wrong size")
         << option(QStringLiteral("--dither"), QStringLiteral("bayer8")) << QByteArray() << 1
-        << QStringLiteral("doubled.png : ") + sizeMessage;
+        << QStringLiteral("doubled.png : ") + ofSize(244, 64);
     QTest::newRow("cut JPEG") << option(QStringLiteral("--size"), QStringLiteral("fit"))
                                      .replaceInStrings(QStringLiteral("doubled.png"),
                                                        QStringLiteral("cut.jpg"))
@@ -1210,6 +1226,10 @@ void TestCommandLine::badInputChangesNothing()
     QCOMPARE(result.exitCode, status);
     const QString err = QString::fromUtf8(result.err);
     QVERIFY2(err.contains(message), qPrintable(err));
+    // Refused input gets one line, the program's own: no decoder's message in another language.
+    if (status == 1)
+        QVERIFY2(err.startsWith(QLatin1String("ombrix-convert : ")) && err.count(QLatin1Char('\n')) == 1,
+                 qPrintable(err));
     QVERIFY(result.out.isEmpty());
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);

@@ -36,7 +36,7 @@ QString pictureTooBigText(PictureSizes sizes)
         .arg(MaxPictureFileBytes);
 }
 
-QString wrongSizeText()
+QString unreadableSizeText()
 {
     return OmbrixConvert::tr("Taille de l'image différente de 122 * 32 pixels, ou données incomplètes");
 }
@@ -73,14 +73,32 @@ QString pictureErrorText(PictureError error, const QString &accepted)
     case PictureError::None:
         break;
     }
-    return wrongSizeText();
+    return unreadableSizeText();
 }
 
-QString animationErrorText(AnimationError error)
+// The logical screen an animation's header declares, or an empty size for a header cut short.
+QSize gifScreenSize(const QByteArray &data)
+{
+    constexpr qsizetype ScreenAt = 6;
+    if (data.size() < ScreenAt + 4)
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData()) + ScreenAt;
+    return {bytes[0] | bytes[1] << 8, bytes[2] | bytes[3] << 8};
+}
+
+QString animationErrorText(AnimationError error, const QByteArray &data, PictureSizes sizes)
 {
     switch (error) {
-    case AnimationError::WrongSize:
-        return OmbrixConvert::tr("Taille de l'animation différente de 122 * 32 pixels");
+    case AnimationError::WrongSize: {
+        // A screen of the wrong size is what a preparation cures; under one, or on a screen of
+        // the right size, a picture reaches past its screen's edge.
+        const QSize screen = gifScreenSize(data);
+        if (sizes == PictureSizes::Display && !screen.isEmpty() && screen != QSize(Width, Height))
+            return wrongSizeText(screen);
+        return OmbrixConvert::tr("une image de l'animation dépasse de son écran de %1 x %2 pixels")
+            .arg(screen.width())
+            .arg(screen.height());
+    }
     case AnimationError::Corrupt:
         return OmbrixConvert::tr("animation GIF tronquée ou mal formée");
     case AnimationError::NoPicture:
@@ -101,6 +119,17 @@ QString animationErrorText(AnimationError error)
 }
 
 } // namespace
+
+QString wrongSizeText(QSize size)
+{
+    return OmbrixConvert::tr(
+               "image de %1 x %2 pixels ; l'afficheur en a %3 x %4 : --size fit, fill ou stretch "
+               "la met à sa taille")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(Width)
+        .arg(Height);
+}
 
 QString inputName(const QString &path)
 {
@@ -205,7 +234,7 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
             sizes == PictureSizes::Any ? AnimationScreen::Any : AnimationScreen::Display;
         if (const AnimationError error = decodeAnimation(input.data, MaxReadFrames, &pictures, screen);
             error != AnimationError::None)
-            refuseInput(path, animationErrorText(error));
+            refuseInput(path, animationErrorText(error, input.data, sizes));
         return pictures;
     }
     // JPEG has no header check of its own: any size is decoded, then the size is checked.
@@ -213,9 +242,17 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
     Picture picture;
     const PictureError error = sizes == PictureSizes::Any || jpeg ? decodeAnyPicture(input.data, &picture)
                                                                   : decodePicture(input.data, &picture);
+    if (error == PictureError::WrongSize) {
+        // The reader of the display's size judges by the header alone; the reader of any size
+        // tells what the size is, when the picture is whole.
+        Picture whole;
+        if (decodeAnyPicture(input.data, &whole) == PictureError::None &&
+            whole.image.size() != QSize(Width, Height))
+            refuseInput(path, wrongSizeText(whole.image.size()));
+    }
     if (error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
     if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))
-        refuseInput(path, wrongSizeText());
+        refuseInput(path, wrongSizeText(picture.image.size()));
     return {picture.image};
 }

@@ -6,10 +6,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // How messages name an input: its path, or "entrée standard" for "-".
 QString inputName(const QString &path);
+
+// What a picture of this size, not the display's, gets: its size, and the options that cure it.
+QString wrongSizeText(QSize size);
 
 // Ends the command with "name : what" and the bad-input status.
 [[noreturn]] void refuseInput(const QString &path, const QString &what);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,11 +112,21 @@ void guardClosedStandardStreams()
     }
 }
 
+// The picture decoders report what they meet in English on standard error ("Corrupt JPEG
+// data..."), in words the user did not ask for and cannot act on; the command's own French
+// message says what happened to the input. Only a fatal message is left to end the program.
+void dropLibraryMessages(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     guardClosedStandardStreams();
+    qInstallMessageHandler(dropLibraryMessages);
     // A core application only: the program runs where no display is.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));

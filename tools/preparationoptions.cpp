@@ -111,7 +111,7 @@ Frame preparedFrame(const QImage &picture, const Preparation &preparation, const
 {
     Frame frame;
     if (prepareFrame(picture, preparation, &frame) != PreparationError::None)
-        refuseInput(path, OmbrixConvert::tr("Taille de l'image différente de 122 * 32 pixels (--size fit, "
-                                            "fill ou stretch la met à la taille de l'afficheur)"));
+        refuseInput(path, wrongSizeText(preparation.rotation % 180 == 0 ? picture.size()
+                                                                        : picture.size().transposed()));
     return frame;
 }
