@@ -315,6 +315,8 @@ private slots:
     void exportOfManyFramesReadsBack_data();
     void exportOfManyFramesReadsBack();
     void exportPreparesAsToBin();
+    void flatFramesAreToldOf_data();
+    void flatFramesAreToldOf();
     void exportKeepsTheAnimationsDelays();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
@@ -838,6 +840,57 @@ void TestCommandLine::exportPreparesAsToBin()
     QCOMPARE(direct.out, twoSteps.out);
     // The picture, a 2 x 2 enlargement of a black and white picture, comes back.
     QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), bytesOf(imageToFrame(blackAndWhite(0))));
+}
+
+void TestCommandLine::flatFramesAreToldOf_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("warning"); // empty: none
+
+    // Two greys, 100 and 200: both above the threshold of 40, so not a pixel is lit.
+    QImage twoGreys(Width, Height, QImage::Format_RGB32);
+    twoGreys.fill(qRgb(200, 200, 200));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width / 2; ++x)
+            twoGreys.setPixel(x, y, qRgb(100, 100, 100));
+    QVERIFY(twoGreys.save(path(QStringLiteral("twogreys.png")), "PNG"));
+    QImage oneGrey(Width, Height, QImage::Format_RGB32);
+    oneGrey.fill(qRgb(200, 200, 200));
+    QVERIFY(oneGrey.save(path(QStringLiteral("onegrey.png")), "PNG"));
+
+    const QString unlit =
+        QStringLiteral("ombrix-convert : twogreys.png : la trame de l'image 0 n'a aucun pixel "
+                       "allumé alors que l'image a des contrastes ; un tramage (--dither "
+                       "atkinson) ou un autre seuil (--threshold N) les rendrait\n");
+    const QStringList toBin{QStringLiteral("to-bin"), QStringLiteral("twogreys.png"), QStringLiteral("-o"),
+                            QStringLiteral("-")};
+    QTest::newRow("to-bin, no pixel lit") << toBin << unlit;
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("twogreys.png")} << unlit;
+    QTest::newRow("show") << QStringList{QStringLiteral("show"), QStringLiteral("twogreys.png")} << unlit;
+    QTest::newRow("every pixel lit") << toBin + QStringList{QStringLiteral("--invert")}
+                                     << QString(unlit).replace(QStringLiteral("n'a aucun pixel allumé"),
+                                                               QStringLiteral("a tous ses pixels allumés"));
+    QTest::newRow("a threshold that renders it")
+        << toBin + QStringList{QStringLiteral("--threshold"), QStringLiteral("150")} << QString();
+    QTest::newRow("a threshold chosen that lights nothing")
+        << toBin + QStringList{QStringLiteral("--threshold"), QStringLiteral("50")} << QString();
+    QTest::newRow("a picture without contrast")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
+                       QStringLiteral("-")}
+        << QString();
+}
+
+// A frame that lost all its picture shows is told of on standard error with the cure; the
+// command still succeeds.
+void TestCommandLine::flatFramesAreToldOf()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, warning);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!result.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(result.err), warning);
 }
 
 // The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:

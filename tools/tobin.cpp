@@ -2,6 +2,7 @@
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
+#include "tools/inputframes.h"
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
@@ -38,8 +39,7 @@ int runToBin(const QStringList &arguments)
 
     FrameGathering gathering(framesOption);
     for (const QString &path : pictures)
-        for (const QImage &picture : readPictures(path, sizes))
-            gathering.offer([&] { return preparedFrame(picture, preparation, path); });
+        offerPictures(path, readPictures(path, sizes), preparation, {}, gathering);
     writeOutputs({{outputPath, gathering.finished().frames.bytes}});
     return Success;
 }
