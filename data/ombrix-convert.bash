@@ -21,7 +21,7 @@ _ombrix_convert_options() {
     export) echo "-o --output --frame --all --frames --per-line $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
-    show) echo "--frame --all --frames --ascii $preparation" ;;
+    show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
     pattern) echo "-o --output" ;;
   esac
   echo "-h --help"
@@ -41,7 +41,7 @@ _ombrix_convert_values() {
 
 # The options that take no value.
 _ombrix_convert_flags() {
-  echo "--invert --all --ascii -h --help"
+  echo "--invert --all --ascii --compact --full --play -h --help"
 }
 
 # True for an option that takes a value, as the next word or after "=". A lone "-" is no

@@ -26,6 +26,7 @@
 
 Q_DECLARE_METATYPE(ExportSettings)
 Q_DECLARE_METATYPE(TestPattern)
+Q_DECLARE_METATYPE(PreviewCharacters)
 
 using namespace FrameGeometry;
 
@@ -254,16 +255,40 @@ QImage blackThenWhite(int width, int height)
     return image;
 }
 
-// What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to close.
+// What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to
+// close, as wide as the drawing (61 columns for the quadrants, 122 else).
 QByteArray shown(const QList<Frame> &frames, const QList<int> &drawn, PreviewCharacters characters)
 {
     const QChar line = characters == PreviewCharacters::Ascii ? QLatin1Char('-') : QChar(u'\u2500');
+    const int width = characters == PreviewCharacters::Quadrants ? 61 : 122;
     QString text;
     for (const int i : drawn)
-        text += (QString(2, line) + QStringLiteral(" image %1 (de 0 à %2) ").arg(i).arg(frames.size() - 1))
-                    .leftJustified(Width, line) +
+        text += (QString(2, line) + QStringLiteral(" trame %1 (sur %2) ").arg(i).arg(frames.size()))
+                    .leftJustified(width, line) +
                 QLatin1Char('\n') + terminalPreview(frames[i], characters);
-    return (text + QString(Width, line) + QLatin1Char('\n')).toUtf8();
+    return (text + QString(width, line) + QLatin1Char('\n')).toUtf8();
+}
+
+// Runs the program with its standard output on a terminal of the given width, through script(1);
+// returns what the terminal received, its line ends as the program wrote them.
+Run runInTerminal(const QString &workDir, int columns, const QStringList &arguments)
+{
+    QStringList quoted;
+    for (const QString &argument : QStringList{QStringLiteral(OMBRIX_CONVERT)} + arguments)
+        quoted.append(QLatin1Char('\'') +
+                      QString(argument).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+                      QLatin1Char('\''));
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(
+        QStringLiteral("script"),
+        {QStringLiteral("-qec"),
+         QStringLiteral("stty cols %1 rows 60; exec %2").arg(columns).arg(quoted.join(QLatin1Char(' '))),
+         QStringLiteral("/dev/null")});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput().replace("\r\n", "\n"), {}};
 }
 
 // Frames of bytes no two frames share in the same place, from a small linear congruential
@@ -340,6 +365,9 @@ private slots:
     void toBinPreparesAnyPicture();
     void showDrawsAndWritesNothing_data();
     void showDrawsAndWritesNothing();
+    void showFitsTheTerminal_data();
+    void showFitsTheTerminal();
+    void showPlaysInPlace();
     void patternWritesTestFrames_data();
     void patternWritesTestFrames();
     void patternBytesRoundTripsThroughDump();
@@ -1150,6 +1178,14 @@ void TestCommandLine::badInputChangesNothing_data()
         QTest::addRow("--frames \"%s\"", wrong)
             << framesList(QString::fromLatin1(wrong)) << QByteArray() << 2
             << QStringLiteral("--frames : liste « %1 » incorrecte").arg(QString::fromLatin1(wrong));
+    QTest::newRow("--ascii with --compact")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--ascii"),
+                       QStringLiteral("--compact")}
+        << QByteArray() << 2 << QStringLiteral("--ascii, --compact et --full s'excluent");
+    QTest::newRow("--fps without --play")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--fps"),
+                       QStringLiteral("5")}
+        << QByteArray() << 2 << QStringLiteral("--fps ne s'emploie qu'avec --play");
     QTest::newRow("--frames with --frame")
         << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),  QStringLiteral("--frame"),
                        QStringLiteral("1"),    QStringLiteral("--frames"), QStringLiteral("1")}
@@ -1578,6 +1614,9 @@ void TestCommandLine::showDrawsAndWritesNothing_data()
         << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
                        QStringLiteral("1-"), QStringLiteral("--ascii")}
         << shown(two, {1}, PreviewCharacters::Ascii);
+    QTest::newRow("compact") << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),
+                                            QStringLiteral("--all"), QStringLiteral("--compact")}
+                             << shown(two, {0, 1}, PreviewCharacters::Quadrants);
     QTest::newRow("a .bin whose first bytes read \"BM\"")
         << QStringList{QStringLiteral("show"), QStringLiteral("bm.bin")}
         << shown({framePrefixedBM()}, {0}, PreviewCharacters::Unicode);
@@ -1593,6 +1632,57 @@ void TestCommandLine::showDrawsAndWritesNothing()
     QVERIFY2(result.exitCode == 0, result.err.constData());
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(expected));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+void TestCommandLine::showFitsTheTerminal_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<PreviewCharacters>("characters");
+
+    QTest::newRow("80 columns: compact") << 80 << QStringList() << PreviewCharacters::Quadrants;
+    QTest::newRow("80 columns, --full")
+        << 80 << QStringList{QStringLiteral("--full")} << PreviewCharacters::Unicode;
+    QTest::newRow("80 columns, --ascii")
+        << 80 << QStringList{QStringLiteral("--ascii")} << PreviewCharacters::Ascii;
+    QTest::newRow("122 columns") << 122 << QStringList() << PreviewCharacters::Unicode;
+}
+
+// Into a terminal narrower than a frame, show draws compact unless told otherwise.
+void TestCommandLine::showFitsTheTerminal()
+{
+    QFETCH(int, columns);
+    QFETCH(QStringList, options);
+    QFETCH(PreviewCharacters, characters);
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) (Debian package bsdutils) is not installed");
+
+    const Run result = runInTerminal(
+        dir.path(), columns,
+        QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--all")} + options);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, shown({patternFrame(0), patternFrame(1)}, {0, 1}, characters));
+}
+
+// --play draws each frame over the one before, the cursor hidden meanwhile and shown after;
+// into a pipe it is refused, since nothing could be drawn in place.
+void TestCommandLine::showPlaysInPlace()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) (Debian package bsdutils) is not installed");
+    const Run result =
+        runInTerminal(dir.path(), 200,
+                      {QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play"),
+                       QStringLiteral("--fps"), QStringLiteral("100"), QStringLiteral("--ascii")});
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray one = shown({patternFrame(0), patternFrame(1)}, {0}, PreviewCharacters::Ascii);
+    const QByteArray two = shown({patternFrame(0), patternFrame(1)}, {1}, PreviewCharacters::Ascii);
+    // 18 lines a drawing: the header, 16 of pixels, the closing rule.
+    QCOMPARE(result.out, "\x1b[?25l" + one + "\x1b[18A\r" + two + "\x1b[?25h");
+
+    const Run piped = run({QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play")});
+    QCOMPARE(piped.exitCode, 2);
+    QVERIFY(piped.err.contains("--play ne s'emploie que dans un terminal"));
 }
 
 void TestCommandLine::patternWritesTestFrames_data()

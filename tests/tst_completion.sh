@@ -58,7 +58,7 @@ expect "fill fit" to-bin --size f
 expect "atkinson bayer4 bayer8 floyd-steinberg none" to-bin --dither ""
 expect "180 270 90" show --rotate ""
 expect "horizontal vertical" to-bin --flip ""
-expect "--all --ascii --dither --flip --frame --frames --help --invert --rotate --size --threshold -h" show -
+expect "--all --ascii --compact --dither --flip --fps --frame --frames --full --help --invert --play --rotate --size --threshold -h" show -
 expect "--frame --help -h" dump -
 expect "" to-bin --threshold ""
 expect "logo.bin logo.png" to-bin --threshold 40 lo
