@@ -1128,11 +1128,11 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("frame 2 of 2")
         << dump(QStringLiteral("two.bin")) + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
         << QByteArray() << 1
-        << QStringLiteral("two.bin : pas d'image 2 : le fichier en contient 2, numérotées de 0 à 1");
+        << QStringLiteral("two.bin : pas de trame 2 : le fichier en contient 2, numérotées de 0 à 1");
     QTest::newRow("frame 67 of 67") << QStringList{QStringLiteral("to-image"), QStringLiteral("67frames.bin"),
                                                    QStringLiteral("--frame"),  QStringLiteral("67"),
                                                    QStringLiteral("-o"),       QStringLiteral("out.bin")}
-                                    << QByteArray() << 1 << QStringLiteral("67frames.bin : pas d'image 67");
+                                    << QByteArray() << 1 << QStringLiteral("67frames.bin : pas de trame 67");
     QTest::newRow("export of a wrong-sized picture")
         << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
@@ -1142,7 +1142,7 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("cut.jpg : données de l'image incomplètes ou illisibles");
     QTest::newRow("frame 1 of a picture") << QStringList{QStringLiteral("export"), QStringLiteral("bw0.png"),
                                                          QStringLiteral("--frame"), QStringLiteral("1")}
-                                          << QByteArray() << 1 << QStringLiteral("bw0.png : pas d'image 1");
+                                          << QByteArray() << 1 << QStringLiteral("bw0.png : pas de trame 1");
     QTest::newRow("text of 487 numbers")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("short.txt"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
@@ -1244,7 +1244,7 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("--all to standard output")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                        QStringLiteral("-o"), QStringLiteral("-")}
-        << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par image");
+        << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par trame");
     QTest::newRow("--all into a folder's name")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                        QStringLiteral("-o"), QStringLiteral("sub/")}
@@ -1294,7 +1294,7 @@ void TestCommandLine::badInputChangesNothing_data()
         << show + QStringList{QStringLiteral("--dither"), QStringLiteral("bayer4")} << QByteArray() << 2
         << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
     QTest::newRow("show frame 2 of 2") << show + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
-                                       << QByteArray() << 1 << QStringLiteral("two.bin : pas d'image 2");
+                                       << QByteArray() << 1 << QStringLiteral("two.bin : pas de trame 2");
     QTest::newRow("unknown pattern") << QStringList{QStringLiteral("pattern"), QStringLiteral("stripes"),
                                                     QStringLiteral("-o"), QStringLiteral("out.bin")}
                                      << QByteArray() << 2 << QStringLiteral("motif « stripes » inconnu");

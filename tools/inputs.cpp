@@ -21,7 +21,7 @@ const QString StandardStream = QStringLiteral("-");
 QString frameFileSizeText(qint64 size)
 {
     const QString rule =
-        OmbrixConvert::tr("un fichier .bin contient de 1 à %1 images de %2 octets").arg(MaxFrames).arg(Bytes);
+        OmbrixConvert::tr("un fichier .bin contient de 1 à %1 trames de %2 octets").arg(MaxFrames).arg(Bytes);
     if (size < 0)
         return OmbrixConvert::tr("Mauvais Format (plus de %1 octets ; %2)").arg(StoreBytes).arg(rule);
     return OmbrixConvert::tr("Mauvais Format (%1 octets ; %2)").arg(size).arg(rule);
@@ -185,7 +185,7 @@ Frame frameOf(const FrameFile &file, int number, const QString &path)
 {
     if (number >= file.count)
         refuseInput(path,
-                    OmbrixConvert::tr("pas d'image %1 : le fichier en contient %2, numérotées de 0 à %3")
+                    OmbrixConvert::tr("pas de trame %1 : le fichier en contient %2, numérotées de 0 à %3")
                         .arg(number)
                         .arg(file.count)
                         .arg(file.count - 1));

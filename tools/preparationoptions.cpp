@@ -52,7 +52,7 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
           {QStringLiteral("dither")},
           OmbrixConvert::tr("Tramage des niveaux de gris : none (seuil, par défaut), floyd-steinberg ou "
                             "atkinson (diffusion d'erreur), bayer4 ou bayer8 (motif fixe, qui ne "
-                            "scintille pas d'une image à l'autre). Ex. : --dither floyd-steinberg"),
+                            "scintille pas d'une trame à l'autre). Ex. : --dither floyd-steinberg"),
           OmbrixConvert::tr("TRAMAGE"))),
       rotate(commandLine.addOption({QStringLiteral("rotate")},
                                    OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "

@@ -54,14 +54,15 @@ int runToImage(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("to-image"), OmbrixConvert::tr("FICHIER.bin -o SORTIE"),
-        OmbrixConvert::tr("Dessine une image d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
-                          "autres dans la couleur de fond. « - » lit l'entrée standard."));
+        OmbrixConvert::tr(
+            "Dessine en image une trame d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
+            "autres dans la couleur de fond. « - » lit l'entrée standard."));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Image à écrire (« - » pour la sortie standard). Avec --all ou --frames, le numéro "
                           "de chaque trame s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."));
     const QCommandLineOption frame = commandLine.addFrameOption();
     const QCommandLineOption all = commandLine.addOption(
-        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les images, une par fichier."));
+        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les trames, une image par fichier."));
     const QCommandLineOption background =
         commandLine.addOption({QStringLiteral("background")},
                               OmbrixConvert::tr("Couleur des pixels éteints (FFFFFF, blanc, par défaut)."),
@@ -84,7 +85,7 @@ int runToImage(const QStringList &arguments)
     if (manyFrames && commandLine.isSet(frame))
         commandLine.usageError(OmbrixConvert::tr("--frame et %1 ne vont pas ensemble").arg(manyOption));
     if (manyFrames && isStandardOutput(outputPath))
-        commandLine.usageError(OmbrixConvert::tr("%1 écrit un fichier par image : la sortie standard "
+        commandLine.usageError(OmbrixConvert::tr("%1 écrit un fichier par trame : la sortie standard "
                                                  "« - » ne convient pas")
                                    .arg(manyOption));
     const QColor backgroundColour =
