@@ -33,6 +33,15 @@ QString listed(const QStringList &items, const QString &lineStart, qsizetype per
     return lines.join(QStringLiteral(",\n"));
 }
 
+// The numbers in decimal, the one notation every preset's language reads the same.
+QStringList decimal(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QString::number(number));
+    return texts;
+}
+
 QString cListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
 {
     QStringList tables;
@@ -43,15 +52,11 @@ QString cListing(const QString &name, const QList<int> &numbers, const QList<int
                        .arg(name)
                        .arg(numbers.size())
                        .arg(listed(tables, QStringLiteral("\t"), 8));
-    if (!delaysMs.isEmpty()) {
-        QStringList delays;
-        for (const int delay : delaysMs)
-            delays.append(QString::number(delay));
+    if (!delaysMs.isEmpty())
         text += QStringLiteral("const unsigned int %1_delays_ms[%2] = {\n%3\n};\n")
                     .arg(name)
                     .arg(delaysMs.size())
-                    .arg(listed(delays, QStringLiteral("\t"), 16));
-    }
+                    .arg(listed(decimal(delaysMs), QStringLiteral("\t"), 16));
     return text;
 }
 
@@ -71,13 +76,9 @@ QString assemblerListing(const QString &name, const QList<int> &numbers, const Q
 QString basicListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
 {
     QString text = QStringLiteral("Const %1_count=%2\n").arg(name).arg(numbers.size());
-    if (!delaysMs.isEmpty()) {
-        QStringList delays;
-        for (const int delay : delaysMs)
-            delays.append(QString::number(delay));
-        text +=
-            QStringLiteral("Dim %1_delays_ms()=\n%2\n").arg(name, listed(delays, QStringLiteral("\t\t"), 16));
-    }
+    if (!delaysMs.isEmpty())
+        text += QStringLiteral("Dim %1_delays_ms()=\n%2\n")
+                    .arg(name, listed(decimal(delaysMs), QStringLiteral("\t\t"), 16));
     return text;
 }
 
