@@ -1,5 +1,6 @@
 #include "bmpheader.h"
 #include "export/exporttext.h"
+#include "export/namedtables.h"
 #include "frames/frame.h"
 #include "frames/preparation.h"
 #include "frames/terminalpreview.h"
@@ -433,6 +434,12 @@ void TestCommandLine::initTestCase()
     QString shortText = exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame());
     writeAll(path(QStringLiteral("short.txt")),
              shortText.remove(shortText.indexOf(QLatin1String(", 0x00")), 6).toLatin1());
+    ExportSettings numbered = presetSettings(ExportPreset::C);
+    numbered.delimiters.tableStart = presetTableStart(ExportPreset::C, DefaultTableName, true);
+    QList<NumberedFrame> tables;
+    for (int n = 0; n <= MaxFrames; ++n)
+        tables.append({n, Frame()});
+    writeAll(path(QStringLiteral("68tables.c")), exportFramesText(numbered, tables).toLatin1());
     writeAll(path(QStringLiteral("c.txt")),
              exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
 }
@@ -1148,6 +1155,11 @@ void TestCommandLine::badInputChangesNothing_data()
                        QStringLiteral("out.bin")}
         << QByteArray() << 1
         << QStringLiteral("short.txt : ligne 38, colonne 1 : 487 nombres seulement, il en faut 488");
+    QTest::newRow("text of 68 tables")
+        << QStringList{QStringLiteral("from-text"), QStringLiteral("68tables.c"), QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("68tables.c : 68 tables ; un fichier .bin contient 67 trames au plus");
     QTest::newRow("text of another preset")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("c.txt"), QStringLiteral("--preset"),
                        QStringLiteral("asm"),       QStringLiteral("-o"),    QStringLiteral("out.bin")}
