@@ -7,6 +7,8 @@
 #include "frames/testpattern.h"
 #include "gifwriter.h"
 #include "patternframe.h"
+#include "storedframe.h"
+#include "testpatternbytes.h"
 #include "toolchain.h"
 
 #include <QDir>
@@ -256,6 +258,41 @@ QImage blackThenWhite(int width, int height)
     return image;
 }
 
+// The ramp of grey levels min(255, 2 x + y) of tests/expected/diffusion.py, each pixel a 2 x 2
+// block: stretched or filled to the display, it gives that script's picture exactly.
+QImage doubledDiffusionRamp()
+{
+    QImage image(2 * Width, 2 * Height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = std::min(255, 2 * (x / 2) + y / 2);
+            image.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    return image;
+}
+
+// A white picture with its top-left corner black: 16 columns by 64 rows, edges that lie between
+// blocks of the JPEG encoder. No turn or flip leaves it as it was.
+QImage blackCorner(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// The frame with the pixels of area lit and no other.
+Frame litArea(const QRect &area)
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            frame.setLit(x, y, area.contains(x, y));
+    return frame;
+}
+
 // What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to
 // close, as wide as the drawing (61 columns for the quadrants, 122 else).
 QByteArray shown(const QList<Frame> &frames, const QList<int> &drawn, PreviewCharacters characters)
@@ -408,10 +445,11 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("bm.bin")), bytesOf(framePrefixedBM()));
 
     QVERIFY(doubled(0).save(path(QStringLiteral("doubled.png")), "PNG"));
+    QVERIFY(doubledDiffusionRamp().save(path(QStringLiteral("ramp2x.png")), "PNG"));
     writeAll(path(QStringLiteral("doubled.gif")),
              GifWriter::gifFile(2 * Width, 2 * Height, {gifPictureOf(doubled(1)), gifPictureOf(doubled(2))}));
     QVERIFY(blackThenWhite(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 100));
-    QVERIFY(blackThenWhite(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
+    QVERIFY(blackCorner(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
     writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("display.jpg"))).chopped(40));
     // Its headers and an end mark, no picture data: the JPEG decoder complains in its own words.
     writeAll(path(QStringLiteral("hollow.jpg")),
@@ -1305,6 +1343,15 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("show frames with a dithering")
         << show + QStringList{QStringLiteral("--dither"), QStringLiteral("bayer4")} << QByteArray() << 2
         << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
+    // Every preparation option is refused on frames, not only the dithering.
+    for (const QStringList &preparation : {QStringList{QStringLiteral("--size"), QStringLiteral("fit")},
+                                           QStringList{QStringLiteral("--rotate"), QStringLiteral("90")},
+                                           QStringList{QStringLiteral("--flip"), QStringLiteral("vertical")},
+                                           QStringList{QStringLiteral("--threshold"), QStringLiteral("80")},
+                                           QStringList{QStringLiteral("--invert")}})
+        QTest::addRow("show frames with %s", qPrintable(preparation.constFirst()))
+            << show + preparation << QByteArray() << 2
+            << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
     QTest::newRow("show frame 2 of 2") << show + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
                                        << QByteArray() << 1 << QStringLiteral("two.bin : pas de trame 2");
     QTest::newRow("unknown pattern") << QStringList{QStringLiteral("pattern"), QStringLiteral("stripes"),
@@ -1574,11 +1621,25 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
         << bytesOf(imageToFrame(blackAndWhite(1))) + bytesOf(imageToFrame(blackAndWhite(2)));
     QTest::newRow("JPEG of 122 x 32")
         << toBin(QStringLiteral("display.jpg"), {}) << bytesOf(imageToFrame(blackThenWhite(Width, Height)));
+    // turned.jpg is 32 x 122 with its corner x < 16, y < 64 black. Turned a quarter anticlockwise,
+    // pixel (x, y) goes to (y, 31 - x): the corner to columns 0 to 63, rows 16 to 31, which the
+    // vertical flip then takes to rows 0 to 15. Flipped first, it would end in columns 58 to 121.
     QTest::newRow("JPEG turned back")
         << toBin(QStringLiteral("turned.jpg"), {QStringLiteral("--rotate"), QStringLiteral("270"),
                                                 QStringLiteral("--flip"), QStringLiteral("vertical")})
-        << bytesOf(imageToFrame(
-               blackThenWhite(Height, Width).transformed(QTransform().rotate(270)).mirrored(false, true)));
+        << bytesOf(litArea(QRect(0, 0, 64, 16)));
+    // A quarter clockwise, (x, y) goes to (121 - y, x): columns 58 to 121, rows 0 to 15; the
+    // horizontal flip then takes the corner to columns 0 to 63.
+    QTest::newRow("JPEG turned a quarter clockwise, flipped horizontally")
+        << toBin(QStringLiteral("turned.jpg"), {QStringLiteral("--rotate"), QStringLiteral("90"),
+                                                QStringLiteral("--flip"), QStringLiteral("horizontal")})
+        << bytesOf(litArea(QRect(0, 0, 64, 16)));
+    // Both flips make half a turn more: three quarters in all, the corner in rows 16 to 31.
+    QTest::newRow("JPEG turned a quarter clockwise, flipped both ways")
+        << toBin(QStringLiteral("turned.jpg"),
+                 {QStringLiteral("--rotate"), QStringLiteral("90"), QStringLiteral("--flip"),
+                  QStringLiteral("horizontal"), QStringLiteral("--flip"), QStringLiteral("vertical")})
+        << bytesOf(litArea(QRect(0, 16, 64, 16)));
 
     Preparation dithered;
     dithered.size = SizeMode::Fill;
@@ -1590,6 +1651,11 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
         << toBin(QStringLiteral("ramp.png"), {QStringLiteral("--size=fill"), QStringLiteral("--dither"),
                                               QStringLiteral("floyd-steinberg"), QStringLiteral("--invert")})
         << bytesOf(expected);
+    QTest::newRow("ramp of 2 x 2 blocks filled, atkinson, invert")
+        << toBin(QStringLiteral("ramp2x.png"),
+                 {QStringLiteral("--size"), QStringLiteral("fill"), QStringLiteral("--dither"),
+                  QStringLiteral("atkinson"), QStringLiteral("--invert")})
+        << bytesOf(inverted(frameOfRows(storedFrameRows(QStringLiteral("atkinson-ramp.txt")))));
 }
 
 void TestCommandLine::toBinPreparesAnyPicture()
@@ -1629,6 +1695,13 @@ void TestCommandLine::showDrawsAndWritesNothing_data()
     QTest::newRow("compact") << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),
                                             QStringLiteral("--all"), QStringLiteral("--compact")}
                              << shown(two, {0, 1}, PreviewCharacters::Quadrants);
+    QTest::newRow("a ramp of 2 x 2 blocks stretched, floyd-steinberg")
+        << QStringList{QStringLiteral("show"),     QStringLiteral("ramp2x.png"),
+                       QStringLiteral("--size"),   QStringLiteral("stretch"),
+                       QStringLiteral("--dither"), QStringLiteral("floyd-steinberg"),
+                       QStringLiteral("--ascii")}
+        << shown({frameOfRows(storedFrameRows(QStringLiteral("floyd-steinberg-ramp.txt")))}, {0},
+                 PreviewCharacters::Ascii);
     QTest::newRow("a .bin whose first bytes read \"BM\"")
         << QStringList{QStringLiteral("show"), QStringLiteral("bm.bin")}
         << shown({framePrefixedBM()}, {0}, PreviewCharacters::Unicode);
@@ -1702,6 +1775,7 @@ void TestCommandLine::patternWritesTestFrames_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<TestPattern>("pattern");
 
+    QTest::newRow("bytes") << QStringLiteral("bytes") << TestPattern::Bytes;
     QTest::newRow("halves") << QStringLiteral("halves") << TestPattern::Halves;
     QTest::newRow("pages") << QStringLiteral("pages") << TestPattern::Pages;
     QTest::newRow("checker") << QStringLiteral("checker") << TestPattern::Checker;
@@ -1717,8 +1791,9 @@ void TestCommandLine::patternWritesTestFrames()
     const Run result =
         run({QStringLiteral("pattern"), kind, QStringLiteral("-o"), QStringLiteral("out.bin")});
     QCOMPARE(result.exitCode, 0);
+    // Every frame, with its bytes worked out from the layout rather than by the code that draws them.
     QByteArray expected;
-    for (const Frame &frame : testPatternFrames(pattern))
+    for (const Frame &frame : expectedPatternFrames(pattern))
         expected += bytesOf(frame);
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }

@@ -370,6 +370,10 @@ private slots:
     void failedWriteKeepsOldFile();
     void linksInSharedFolders_data();
     void linksInSharedFolders();
+    void relativeLinksLeadFromTheirFolder_data();
+    void relativeLinksLeadFromTheirFolder();
+    void devicesAreWrittenBetweenFilesAndCommits_data();
+    void devicesAreWrittenBetweenFilesAndCommits();
 
     void sniff_data();
     void sniff();
@@ -379,6 +383,8 @@ private slots:
     void refusedPictures();
     void anySizeReaderRefuses_data();
     void anySizeReaderRefuses();
+    void anySizeReaderLimit_data();
+    void anySizeReaderLimit();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -581,13 +587,20 @@ void TestFiles::linksInSharedFolders_data()
     QTest::addColumn<int>("linkOwner"); // -1: no link, the file itself is written
     QTest::addColumn<int>("folderOwner");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("folderMode");
     constexpr int Caller = 0;
     constexpr int Other = 4321;
     constexpr int FolderOwner = 5432;
-    QTest::newRow("link planted by another user") << Other << Caller << false;
-    QTest::newRow("link of the folder's owner") << FolderOwner << FolderOwner << true;
-    QTest::newRow("link of the caller") << Caller << FolderOwner << true;
-    QTest::newRow("another user's file, no link") << -1 << FolderOwner << true;
+    QTest::newRow("link planted by another user") << Other << Caller << false << 01777;
+    QTest::newRow("link of the folder's owner") << FolderOwner << FolderOwner << true << 01777;
+    QTest::newRow("link of the caller") << Caller << FolderOwner << true << 01777;
+    QTest::newRow("another user's file, no link") << -1 << FolderOwner << true << 01777;
+    // Only a folder both sticky and writable by all is shared: elsewhere a link is followed.
+    QTest::newRow("another user's link, sticky folder only its owner writes")
+        << Other << Caller << true << 01755;
+    QTest::newRow("another user's link, folder all write but not sticky") << Other << Caller << true << 0777;
+    QTest::newRow("link planted by another user, folder written by its owner and all others only")
+        << Other << Caller << false << 01703;
 }
 
 // In a sticky, world-writable folder, root follows no link that another user may have planted
@@ -597,6 +610,7 @@ void TestFiles::linksInSharedFolders()
     QFETCH(int, linkOwner);
     QFETCH(int, folderOwner);
     QFETCH(bool, written);
+    QFETCH(int, folderMode);
     if (geteuid() != 0)
         QSKIP("giving files to other users needs root");
     constexpr uid_t FileOwner = 1234;
@@ -604,7 +618,7 @@ void TestFiles::linksInSharedFolders()
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     const QByteArray folder = QFile::encodeName(shared.path());
-    QCOMPARE(chmod(folder.constData(), 01777), 0);
+    QCOMPARE(chmod(folder.constData(), mode_t(folderMode)), 0);
     QCOMPARE(chown(folder.constData(), uid_t(folderOwner), gid_t(-1)), 0);
     const QString target = shared.filePath("target.bin");
     const QByteArray old("another user's frames");
@@ -630,6 +644,97 @@ void TestFiles::linksInSharedFolders()
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
     QCOMPARE(QFileInfo(name).isSymLink(), linkOwner >= 0);
     QCOMPARE(QDir(shared.path()).count(), uint(linkOwner >= 0 ? 4 : 3)); // with "." and ".."
+}
+
+void TestFiles::relativeLinksLeadFromTheirFolder_data()
+{
+    QTest::addColumn<QString>("name");             // written to, inside a scratch folder
+    QTest::addColumn<QList<QStringList>>("links"); // each a link's name and the text it holds
+
+    QTest::newRow("beside its file") << "out.bin" << QList<QStringList>{{"out.bin", "target.bin"}};
+    QTest::newRow("in a subfolder, up to its parent")
+        << "sub/out.bin" << QList<QStringList>{{"sub/out.bin", "../target.bin"}};
+    QTest::newRow("two links, the second read from the first one's folder")
+        << "sub/deeper/out.bin"
+        << QList<QStringList>{{"sub/deeper/out.bin", "../up.bin"}, {"sub/up.bin", "../target.bin"}};
+}
+
+// A relative link names a file from the link's own folder, whatever the current folder.
+void TestFiles::relativeLinksLeadFromTheirFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<QStringList>, links);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkpath("sub/deeper"));
+    const QString target = scratch.filePath("target.bin");
+    const QByteArray old("old frames");
+    QVERIFY(writeFile(target, old));
+    for (const QStringList &link : links)
+        QCOMPARE(symlink(QFile::encodeName(link[1]).constData(),
+                         QFile::encodeName(scratch.filePath(link[0])).constData()),
+                 0);
+
+    // The file the link leads to is replaced whole, as any other: a write that fails leaves it
+    // as it was.
+    const QByteArray frame = countingBytes(Bytes);
+    {
+        const FileSizeLimit limit(Bytes / 2);
+        QVERIFY(!saveFileAtomically(scratch.filePath(name), frame));
+    }
+    QCOMPARE(fileBytes(target), old);
+    QString error;
+    QVERIFY2(saveFileAtomically(scratch.filePath(name), frame, &error), qPrintable(error));
+    QCOMPARE(fileBytes(target), frame);
+    for (const QStringList &link : links)
+        QVERIFY(QFileInfo(scratch.filePath(link[0])).isSymLink());
+}
+
+void TestFiles::devicesAreWrittenBetweenFilesAndCommits_data()
+{
+    QTest::addColumn<QStringList>("outputs"); // "old.bin" holds old bytes; "fifo" is read here
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("fifoBytes"); // what the FIFO received
+
+    QTest::newRow("a FIFO and a regular file") << QStringList{"fifo", "old.bin"} << true << Bytes;
+    // The device is written after every regular file is ready, so a file that fails leaves it
+    // untouched...
+    QTest::newRow("a FIFO, then a file that cannot be made")
+        << QStringList{"fifo", "no-such-folder/frame.bin"} << false << 0;
+    // ... and before any is put in place, so a device that fails leaves every old file whole.
+    QTest::newRow("a regular file, then a full device") << QStringList{"old.bin", "/dev/full"} << false << 0;
+}
+
+void TestFiles::devicesAreWrittenBetweenFilesAndCommits()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, saved);
+    QFETCH(int, fifoBytes);
+    if (outputs.contains("/dev/full") && !QFile::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray old("old frames");
+    QVERIFY(writeFile(scratch.filePath("old.bin"), old));
+    const QByteArray fifo = QFile::encodeName(scratch.filePath("fifo"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+
+    const QByteArray frame = countingBytes(Bytes);
+    QList<FileToSave> files;
+    for (const QString &output : outputs)
+        files.append({output.startsWith('/') ? output : scratch.filePath(output), frame});
+    SaveFailure failure;
+    const bool result = saveFilesAtomically(files, &failure);
+    QByteArray received(2 * Bytes, '\0');
+    const ssize_t length = read(reader, received.data(), size_t(received.size()));
+    close(reader);
+    QCOMPARE(result, saved);
+    QCOMPARE(std::max<ssize_t>(length, 0), ssize_t(fifoBytes));
+    QCOMPARE(fileBytes(scratch.filePath("old.bin")), saved && outputs.contains("old.bin") ? frame : old);
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             (QStringList{"fifo", "old.bin"}));
 }
 
 // --- Pictures ---
@@ -750,6 +855,14 @@ void TestFiles::acceptedPictures_data()
         << "rle8-124.bmp" << bmpFile(threeColourRle(rleRows(false, IndexOneLitTwoUnlit, 2))) << bmp;
     QTest::newRow("BMP run-length 4-bit, rows of 130 pixels")
         << "rle4-130.bmp" << bmpFile(sixteenColourRle(8)) << bmp;
+    // The last row may be closed by the end-of-picture mark alone, without its end-of-line mark.
+    const QByteArray rle8 = rleRows(false, IndexOneLitTwoUnlit);
+    QTest::newRow("BMP run-length 8-bit, last row closed by the end of the picture")
+        << "rle8-eop.bmp" << bmpFile(threeColourRle(rle8.chopped(4) + bytesOf({'\0', '\1'}))) << bmp;
+    BmpSpec rle4 = sixteenColourRle();
+    rle4.pixels = rle4.pixels.chopped(4) + bytesOf({'\0', '\1'});
+    QTest::newRow("BMP run-length 4-bit, last row closed by the end of the picture")
+        << "rle4-eop.bmp" << bmpFile(rle4) << bmp;
     QTest::newRow("BMP oldest header, 1-bit")
         << "core1.bmp"
         << bmpFile(
@@ -845,6 +958,19 @@ void TestFiles::refusedPictures_data()
     QTest::newRow("BMP run-length with a move")
         << bmpFile(threeColourRle(QByteArray("\0\2\5\5", 4) + rle8)) << wrong;
     QTest::newRow("BMP run-length empty row") << bmpFile(threeColourRle(QByteArray(2, '\0') + rle8)) << wrong;
+    // The last row's last run (two bytes) dropped: the end-of-picture mark comes before its end.
+    QTest::newRow("BMP run-length last row short of the width at the end of the picture")
+        << bmpFile(threeColourRle(rle8.chopped(6) + QByteArray("\0\1", 2))) << wrong;
+    // Each row one run of lit pixels; the first one firstRow long.
+    const auto oneRunARow = [](int firstRow) {
+        QByteArray stream = bytesOf({char(firstRow), '\1', '\0', '\0'});
+        for (int y = 1; y < Height; ++y)
+            stream += bytesOf({char(Width), '\1', '\0', '\0'});
+        return bmpFile(threeColourRle(stream + bytesOf({'\0', '\1'})));
+    };
+    Picture whole;
+    QCOMPARE(decodePicture(oneRunARow(Width), &whole), PictureError::None); // the fixture, unbroken
+    QTest::newRow("BMP run-length row one pixel short of the width") << oneRunARow(Width - 1) << wrong;
     QTest::newRow("BMP run-length 33 rows")
         << bmpFile(threeColourRle(rle8.left(rle8.indexOf(QByteArray(2, '\0')) + 2) + rle8)) << wrong;
     QTest::newRow("BMP run-length on 24 bits") << withLe32At(goodBmp, 30, Rle8) << wrong;
@@ -939,6 +1065,40 @@ void TestFiles::anySizeReaderRefuses()
     Picture decoded{earlierImage, "earlier"};
     QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
     QCOMPARE(decoded.image, earlierImage);
+}
+
+void TestFiles::anySizeReaderLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PictureError>("error");
+    constexpr int Side = 4096; // 4096 x 4096 pixels are the most a picture may have
+
+    const auto oneBitBmp = [](int width, int height) {
+        const int rowBytes = (width + 31) / 32 * 4;
+        return bmpFile({.width = width,
+                        .height = height,
+                        .bitCount = 1,
+                        .palette = TwoColours,
+                        .pixels = QByteArray(qsizetype(rowBytes) * qAbs(height), '\0')});
+    };
+    QTest::newRow("BMP of 4096 x 4096") << oneBitBmp(Side, Side) << PictureError::None;
+    QTest::newRow("BMP of 4097 x 4096") << oneBitBmp(Side + 1, Side) << PictureError::TooLarge;
+    QTest::newRow("BMP of 4096 x 4097, top row first")
+        << oneBitBmp(Side, -(Side + 1)) << PictureError::TooLarge;
+    QTest::newRow("PNG of 4096 x 4096")
+        << greyPng(Side, Side, false, QByteArray(qsizetype(Side + 1) * Side, '\0')) << PictureError::None;
+    QTest::newRow("PNG of 4096 x 4097")
+        << greyPng(Side, Side + 1, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+}
+
+// The limit on pixels is a bound, not a size: a picture of exactly that many is read.
+void TestFiles::anySizeReaderLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(PictureError, error);
+    Picture decoded;
+    QCOMPARE(decodeAnyPicture(bytes, &decoded), error);
+    QCOMPARE(decoded.image.isNull(), error != PictureError::None);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -181,6 +181,8 @@ private slots:
     void tipFollowsThePointer();
     void dumpOutline_data();
     void dumpOutline();
+    void pointerAtCharacterEdges_data();
+    void pointerAtCharacterEdges();
     void dumpTips_data();
     void dumpTips();
     void outlineGoesWhenPointerAndCursorLeave();
@@ -369,6 +371,41 @@ void TestLayoutTips::dumpOutline()
     else
         movePointer(dump->viewport(), characterCentre(dump, position));
     QCOMPARE(ring.isNull(), byte < 0); // the table itself: a ring exactly where there is a byte
+    QCOMPARE(converter.outlined(), border(ring));
+}
+
+void TestLayoutTips::pointerAtCharacterEdges_data()
+{
+    QTest::addColumn<int>("boundary");  // a place between two characters of the dump
+    QTest::addColumn<bool>("leftOfIt"); // the pointer on the last pixel before it, else the first after
+    QTest::addColumn<int>("byte");      // -1: nothing outlined
+    QTest::addColumn<QRect>("ring");
+
+    QTest::newRow("last pixel of byte 0") << digitOf(0) + 2 << true << 0 << QRect(0, 0, 2, 9);
+    QTest::newRow("first pixel of the comma after byte 0") << digitOf(0) + 2 << false << -1 << QRect();
+    QTest::newRow("last pixel of that comma") << digitOf(1) << true << -1 << QRect();
+    QTest::newRow("first pixel of byte 1") << digitOf(1) << false << 1 << QRect(0, 0, 3, 9);
+    QTest::newRow("last pixel of byte 487") << digitOf(487) + 2 << true << 487 << QRect(120, 23, 2, 9);
+    QTest::newRow("first pixel of the final comma") << digitOf(487) + 2 << false << -1 << QRect();
+}
+
+// Under the pointer is the character it is on, to the pixel: the one left of the nearest place
+// between characters, or the one right of it.
+void TestLayoutTips::pointerAtCharacterEdges()
+{
+    QFETCH(int, boundary);
+    QFETCH(bool, leftOfIt);
+    QFETCH(int, byte);
+    QFETCH(QRect, ring);
+    ShownConverter converter;
+    QPlainTextEdit *dump = converter.openDump(false);
+    const QPoint centre = characterCentre(dump, boundary); // scrolls the line into view
+    QTextCursor cursor(dump->document());
+    cursor.setPosition(boundary);
+    const int x = dump->cursorRect(cursor).x() - (leftOfIt ? 1 : 0);
+    QCOMPARE(dump->cursorForPosition(QPoint(x, centre.y())).position(), boundary); // the table itself
+    movePointer(dump->viewport(), QPoint(x, centre.y()));
+    QCOMPARE(ring.isNull(), byte < 0);
     QCOMPARE(converter.outlined(), border(ring));
 }
 

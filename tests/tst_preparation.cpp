@@ -3,11 +3,15 @@
 #include "frames/preparation.h"
 #include "frames/terminalpreview.h"
 #include "frames/testpattern.h"
+#include "storedframe.h"
+#include "testpatternbytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <functional>
 
 using namespace FrameGeometry;
 
@@ -92,6 +96,29 @@ Frame tiled(const QStringList &tile)
     return frame;
 }
 
+// A 122 x 32 picture of the grey level greyAt(x, y) at each pixel.
+QImage greyPicture(const std::function<int(int x, int y)> &greyAt)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            image.setPixel(x, y, qRgb(greyAt(x, y), greyAt(x, y), greyAt(x, y)));
+    return image;
+}
+
+// The frame as '#' (lit) and '.' (unlit) text, one string a row.
+QStringList drawn(const Frame &frame)
+{
+    QStringList rows;
+    for (int y = 0; y < Height; ++y) {
+        QString row;
+        for (int x = 0; x < Width; ++x)
+            row += frame.isLit(x, y) ? QLatin1Char('#') : QLatin1Char('.');
+        rows.append(row);
+    }
+    return rows;
+}
+
 QStringList fixtureFiles()
 {
     QStringList files;
@@ -113,17 +140,27 @@ private slots:
     void defaultIsTodaysConversion();
     void flatGreysLightTheirShare_data();
     void flatGreysLightTheirShare();
+    void diffusionGivesTheStoredFrames_data();
+    void diffusionGivesTheStoredFrames();
+    void bayerMatricesRankEveryPlace_data();
+    void bayerMatricesRankEveryPlace();
     void orderedPatternsAreFixed_data();
     void orderedPatternsAreFixed();
     void orientationGivesThePictureBack_data();
     void orientationGivesThePictureBack();
     void wholeFactorsKeepThePixels_data();
     void wholeFactorsKeepThePixels();
+    void fillCropsTheMiddle_data();
+    void fillCropsTheMiddle();
+    void resizedPicturesKeepTheThreshold_data();
+    void resizedPicturesKeepTheThreshold();
     void marginsAndTransparencyStayUnlit_data();
     void marginsAndTransparencyStayUnlit();
     void exactRefusesOtherSizes();
     void testPatterns_data();
     void testPatterns();
+    void testPatternBytes_data();
+    void testPatternBytes();
     void terminalPreviewDrawsTwoRowsACharacter();
     void compactPreviewDrawsTwoByTwoACharacter();
 };
@@ -187,6 +224,73 @@ void TestPreparation::flatGreysLightTheirShare()
     }
 }
 
+void TestPreparation::diffusionGivesTheStoredFrames_data()
+{
+    QTest::addColumn<Dithering>("dithering");
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("expected"); // a file written by tests/expected/diffusion.py
+
+    const std::pair<const char *, QImage> pictures[] = {
+        {"flat96", greyPicture([](int, int) { return 96; })},
+        {"flat128", greyPicture([](int, int) { return 128; })},
+        {"flat200", greyPicture([](int, int) { return 200; })},
+        {"ramp", greyPicture([](int x, int y) { return std::min(255, 2 * x + y); })}};
+    const std::pair<const char *, Dithering> ditherings[] = {{"floyd-steinberg", Dithering::FloydSteinberg},
+                                                             {"atkinson", Dithering::Atkinson}};
+    for (const auto &[method, dithering] : ditherings)
+        for (const auto &[name, picture] : pictures)
+            QTest::addRow("%s, %s", method, name)
+                << dithering << picture
+                << QStringLiteral("%1-%2.txt").arg(QLatin1String(method), QLatin1String(name));
+}
+
+// The share of lit pixels hides where the error goes; the frames worked out beside the test do not.
+void TestPreparation::diffusionGivesTheStoredFrames()
+{
+    QFETCH(Dithering, dithering);
+    QFETCH(QImage, picture);
+    QFETCH(QString, expected);
+
+    const QStringList rows = storedFrameRows(expected);
+    QCOMPARE(rows.size(), Height);
+    QCOMPARE(drawn(prepared(picture, dithered(dithering))), rows);
+}
+
+void TestPreparation::bayerMatricesRankEveryPlace_data()
+{
+    QTest::addColumn<Dithering>("dithering");
+    QTest::addColumn<QList<int>>("ranks"); // the recursive Bayer matrix, row after row
+
+    QTest::newRow("bayer4") << Dithering::Bayer4
+                            << QList<int>{0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+    QTest::newRow("bayer8") << Dithering::Bayer8
+                            << QList<int>{0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26,
+                                          12, 44, 4,  36, 14, 46, 6,  38, 60, 28, 52, 20, 62, 30, 54, 22,
+                                          3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27, 49, 17, 57, 25,
+                                          15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+}
+
+// A place of rank r is lit by the flat greys below (r + 1/2) / side^2 of the scale: counting the
+// greys 0 to 255 that light it gives its rank back.
+void TestPreparation::bayerMatricesRankEveryPlace()
+{
+    QFETCH(Dithering, dithering);
+    QFETCH(QList<int>, ranks);
+
+    const int places = int(ranks.size());
+    const int side = dithering == Dithering::Bayer4 ? 4 : 8;
+    QList<int> litBy(places, 0);
+    for (int grey = 0; grey < 256; ++grey) {
+        const Frame frame = prepared(filled(Width, Height, qRgb(grey, grey, grey)), dithered(dithering));
+        for (int i = 0; i < places; ++i)
+            litBy[i] += frame.isLit(i % side, i / side);
+    }
+    QList<int> expected;
+    for (const int rank : ranks)
+        expected.append((2 * rank + 1) * 128 / places);
+    QCOMPARE(litBy, expected);
+}
+
 void TestPreparation::orderedPatternsAreFixed_data()
 {
     QTest::addColumn<Dithering>("dithering");
@@ -229,6 +333,9 @@ void TestPreparation::orientationGivesThePictureBack_data()
     QTest::newRow("flip horizontal") << 0 << true << false;
     QTest::newRow("flip vertical") << 0 << false << true;
     QTest::newRow("180 and both flips") << 2 << true << true;
+    // A quarter turn does not commute with a flip: these pin the order, rotation first.
+    QTest::newRow("90 and flip horizontal") << 1 << true << false;
+    QTest::newRow("270 and flip vertical") << 3 << false << true;
 }
 
 void TestPreparation::orientationGivesThePictureBack()
@@ -274,6 +381,62 @@ void TestPreparation::wholeFactorsKeepThePixels()
     // Enlarged by a whole factor, pixel art stays sharp: each pixel becomes a block.
     const QImage quarter = noise(Width / 2, Height / 2, 5);
     QCOMPARE(prepared(quarter, preparation), imageToFrame(blownUp(quarter, 2)));
+}
+
+void TestPreparation::fillCropsTheMiddle_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QImage>("shown"); // the part of the picture the display shows
+
+    const QImage wide = noise(2 * Width, Height, 11);
+    const QImage tall = noise(Width, 2 * Height, 12);
+    QTest::newRow("244 x 32, the middle columns") << wide << wide.copy(61, 0, Width, Height);
+    QTest::newRow("122 x 64, the middle rows") << tall << tall.copy(0, 16, Width, Height);
+    QTest::newRow("488 x 64 of 2 x 2 blocks, halved and cropped")
+        << blownUp(wide, 2) << wide.copy(61, 0, Width, Height);
+}
+
+void TestPreparation::fillCropsTheMiddle()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QImage, shown);
+
+    QCOMPARE(prepared(picture, dithered(Dithering::None, SizeMode::Fill)), imageToFrame(shown));
+}
+
+void TestPreparation::resizedPicturesKeepTheThreshold_data()
+{
+    QTest::addColumn<SizeMode>("size");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<bool>("lit");
+
+    // Lit below the threshold, as the plain conversion: the threshold itself is unlit.
+    QTest::newRow("fit, 39 under 40") << SizeMode::Fit << 40 << false << 39 << true;
+    QTest::newRow("fit, 40 at 40") << SizeMode::Fit << 40 << false << 40 << false;
+    QTest::newRow("stretch, 127 under 128") << SizeMode::Stretch << 128 << false << 127 << true;
+    QTest::newRow("stretch, 128 at 128") << SizeMode::Stretch << 128 << false << 128 << false;
+    QTest::newRow("fill, 0 at 0") << SizeMode::Fill << 0 << false << 0 << false;
+    QTest::newRow("fill, 255 under 256") << SizeMode::Fill << 256 << false << 255 << true;
+    QTest::newRow("fit, 200 at 200, inverted") << SizeMode::Fit << 200 << true << 200 << true;
+    QTest::newRow("fit, 199 under 200, inverted") << SizeMode::Fit << 200 << true << 199 << false;
+}
+
+void TestPreparation::resizedPicturesKeepTheThreshold()
+{
+    QFETCH(SizeMode, size);
+    QFETCH(int, threshold);
+    QFETCH(bool, invert);
+    QFETCH(int, grey);
+    QFETCH(bool, lit);
+
+    // Half the display's size each way, so every mode doubles it to cover the whole display.
+    Preparation preparation = dithered(Dithering::None, size);
+    preparation.threshold = threshold;
+    preparation.invert = invert;
+    const Frame frame = prepared(filled(Width / 2, Height / 2, qRgb(grey, grey, grey)), preparation);
+    QCOMPARE(litCount(frame), lit ? Width * Height : 0);
 }
 
 void TestPreparation::marginsAndTransparencyStayUnlit_data()
@@ -371,6 +534,30 @@ void TestPreparation::testPatterns()
     for (const QPoint &at : unlit)
         QVERIFY(!made.first().isLit(at.x(), at.y()));
     QCOMPARE(litCount(made.first()), litPixels);
+}
+
+void TestPreparation::testPatternBytes_data()
+{
+    QTest::addColumn<TestPattern>("pattern");
+
+    QTest::newRow("bytes") << TestPattern::Bytes;
+    QTest::newRow("halves") << TestPattern::Halves;
+    QTest::newRow("pages") << TestPattern::Pages;
+    QTest::newRow("checker") << TestPattern::Checker;
+    QTest::newRow("border") << TestPattern::Border;
+    QTest::newRow("walk") << TestPattern::Walk;
+}
+
+// Every frame of every pattern, against its bytes worked out from the layout.
+void TestPreparation::testPatternBytes()
+{
+    QFETCH(TestPattern, pattern);
+
+    const QList<Frame> made = testPatternFrames(pattern);
+    const QList<Frame> expected = expectedPatternFrames(pattern);
+    QCOMPARE(made.size(), expected.size());
+    for (qsizetype n = 0; n < made.size(); ++n)
+        QVERIFY2(made[n] == expected[n], qPrintable(QStringLiteral("frame %1").arg(n)));
 }
 
 void TestPreparation::terminalPreviewDrawsTwoRowsACharacter()
