@@ -123,8 +123,8 @@ void BM_exportFramesText67(benchmark::State &state)
     ExportSettings settings = presetSettings(ExportPreset::C);
     settings.delimiters.tableStart = presetTableStart(ExportPreset::C, DefaultTableName, true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(exportFramesText(settings, frames) +
-                                 framesListing(ExportPreset::C, DefaultTableName, numbers, {}));
+        benchmark::DoNotOptimize(exportFramesText(
+            settings, frames, framesListing(ExportPreset::C, DefaultTableName, numbers, {})));
 }
 BENCHMARK(BM_exportFramesText67)->Unit(benchmark::kMicrosecond);
 

@@ -189,11 +189,12 @@ QString numberedTableStart(const QString &tableStart, int number)
     return numbered.replace(FrameNumberNotation, QString::number(number), Qt::CaseSensitive);
 }
 
-QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames)
+QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
+                         const QString &after)
 {
     const ExpandedDelimiters delimiters(settings.delimiters);
     QList<QString> tableStarts;
-    qsizetype longest = bannerLength(delimiters);
+    qsizetype longest = bannerLength(delimiters) + after.size();
     for (const NumberedFrame &frame : frames) {
         tableStarts.append(numberedTableStart(delimiters.tableStart, frame.number));
         longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings));
@@ -202,6 +203,7 @@ QString exportFramesText(const ExportSettings &settings, const QList<NumberedFra
     addBanner(text, delimiters);
     for (qsizetype i = 0; i < frames.size(); ++i)
         addTable(text, delimiters, tableStarts.at(i), settings, frames.at(i).frame);
+    text.add(after);
     return text.finished();
 }
 

@@ -58,8 +58,10 @@ struct NumberedFrame {
 QString numberedTableStart(const QString &tableStart, int number);
 
 // The source text of several frames: the banner once, then each frame's table as exportText()
-// writes it, its table start with "$n" replaced by the frame's number.
-QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames);
+// writes it, its table start with "$n" replaced by the frame's number, then after (the list of
+// the tables, written in the same go so that the long text is never copied to grow).
+QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
+                         const QString &after = QString());
 
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int hexDigitValue(QChar c);

@@ -63,11 +63,12 @@ int runExport(const QStringList &arguments)
         QList<NumberedFrame> frames;
         for (int i = 0; i < kept.frames.count; ++i)
             frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
-        text = exportFramesText(settings, frames);
         // The list names the tables: it is written only when they have the preset's names.
-        if (!delimiterOptions.tableStartGiven())
-            text += framesListing(delimiterOptions.preset(), delimiterOptions.tableName(), kept.numbers,
-                                  kept.delaysMs);
+        const QString list = delimiterOptions.tableStartGiven()
+                                 ? QString()
+                                 : framesListing(delimiterOptions.preset(), delimiterOptions.tableName(),
+                                                 kept.numbers, kept.delaysMs);
+        text = exportFramesText(settings, frames, list);
     } else {
         text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
     }
