@@ -1,8 +1,10 @@
 // Speed of the core conversions on one frame and of reading a full .bin held in memory.
 // Figures only: nothing here fails on a time.
 #include "export/exporttext.h"
+#include "export/namedtables.h"
 #include "frames/frame.h"
 #include "frames/framefile.h"
+#include "frames/terminalpreview.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +110,38 @@ void BM_exportText(benchmark::State &state)
         benchmark::DoNotOptimize(exportText(settings, frame));
 }
 BENCHMARK(BM_exportText)->ArgName("perLine")->Arg(1)->Arg(16)->Arg(96);
+
+// What export --all writes for a .bin of 67 frames with the C preset: the tables and their list.
+void BM_exportFramesText67(benchmark::State &state)
+{
+    QList<NumberedFrame> frames;
+    QList<int> numbers;
+    for (int n = 0; n < FrameGeometry::MaxFrames; ++n) {
+        frames.append({n, noisyFrame(10 + n)});
+        numbers.append(n);
+    }
+    ExportSettings settings = presetSettings(ExportPreset::C);
+    settings.delimiters.tableStart = presetTableStart(ExportPreset::C, DefaultTableName, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportFramesText(
+            settings, frames, framesListing(ExportPreset::C, DefaultTableName, numbers, {})));
+}
+BENCHMARK(BM_exportFramesText67)->Unit(benchmark::kMicrosecond);
+
+// The text show --compact draws for 67 frames, without the writing.
+void BM_compactPreview67(benchmark::State &state)
+{
+    QList<Frame> frames;
+    for (int n = 0; n < FrameGeometry::MaxFrames; ++n)
+        frames.append(noisyFrame(100 + n));
+    for (auto _ : state) {
+        QString text;
+        for (const Frame &frame : frames)
+            text += terminalPreview(frame, PreviewCharacters::Quadrants);
+        benchmark::DoNotOptimize(text.toUtf8());
+    }
+}
+BENCHMARK(BM_compactPreview67)->Unit(benchmark::kMicrosecond);
 
 void BM_hexDump(benchmark::State &state)
 {

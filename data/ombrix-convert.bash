@@ -14,14 +14,14 @@ _ombrix_convert_commands() {
 # The options of one command.
 _ombrix_convert_options() {
   local preparation="--threshold --invert --size --dither --rotate --flip --levels --brightness --contrast --gamma"
-  local delimiters="--preset --comment --table-start --table-end --line-start --hex-prefix --separator"
+  local delimiters="--preset --name --comment --table-start --table-end --line-start --hex-prefix --separator"
   case $1 in
-    to-bin) echo "-o --output $preparation" ;;
-    to-image) echo "-o --output --frame --all --background --format" ;;
-    export) echo "-o --output --frame --per-line $delimiters" ;;
+    to-bin) echo "-o --output --frames $preparation" ;;
+    to-image) echo "-o --output --frame --all --frames --background --format" ;;
+    export) echo "-o --output --frame --all --frames --per-line $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
-    show) echo "--frame --all --ascii $preparation" ;;
+    show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
     pattern) echo "-o --output" ;;
   esac
   echo "-h --help"
@@ -42,7 +42,7 @@ _ombrix_convert_values() {
 
 # The options that take no value.
 _ombrix_convert_flags() {
-  echo "--invert --all --ascii -h --help"
+  echo "--invert --all --ascii --compact --full --play -h --help"
 }
 
 # True for an option that takes a value, as the next word or after "=". A lone "-" is no

@@ -1,5 +1,7 @@
 #include "export/exporttext.h"
 
+#include "export/namedtables.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -63,15 +65,23 @@ ExportDelimiters presetDelimiters(ExportPreset preset)
 {
     switch (preset) {
     case ExportPreset::Assembler:
-        return {QStringLiteral("; "),      QStringLiteral("image:"), QString(),
-                QStringLiteral("dt $tab"), QStringLiteral("0x"),     QStringLiteral(", ")};
+        return {QStringLiteral("; "),
+                presetTableStart(preset, DefaultTableName, false),
+                QString(),
+                QStringLiteral("dt $tab"),
+                QStringLiteral("0x"),
+                QStringLiteral(", ")};
     case ExportPreset::C:
-        return {QStringLiteral("// "), QStringLiteral("const unsigned char image[488] = {"),
+        return {QStringLiteral("// "), presetTableStart(preset, DefaultTableName, false),
                 QStringLiteral("};"),  QStringLiteral("$tab"),
                 QStringLiteral("0x"),  QStringLiteral(", ")};
     case ExportPreset::Custom:
-        return {QStringLiteral("' "),       QStringLiteral("Dim image()="), QString(),
-                QStringLiteral("$tab$tab"), QStringLiteral("&H"),           QStringLiteral(", ")};
+        return {QStringLiteral("' "),
+                presetTableStart(preset, DefaultTableName, false),
+                QString(),
+                QStringLiteral("$tab$tab"),
+                QStringLiteral("&H"),
+                QStringLiteral(", ")};
     }
     return {};
 }
@@ -90,52 +100,110 @@ QString expandTabNotation(const QString &text)
     return expanded.replace(QLatin1String("$tab"), QLatin1String("\t"), Qt::CaseSensitive);
 }
 
-QString exportText(const ExportSettings &settings, const Frame &frame)
+namespace {
+
+// The delimiters of an export with the "$tab" notation expanded, once for the whole text.
+struct ExpandedDelimiters {
+    explicit ExpandedDelimiters(const ExportDelimiters &typed)
+        : comment(expandTabNotation(typed.comment)), tableStart(expandTabNotation(typed.tableStart)),
+          tableEnd(expandTabNotation(typed.tableEnd)), lineStart(expandTabNotation(typed.lineStart)),
+          hexPrefix(expandTabNotation(typed.hexPrefix)), separator(expandTabNotation(typed.separator))
+    {
+    }
+    QString comment, tableStart, tableEnd, lineStart, hexPrefix, separator;
+};
+
+const std::string_view Banner[] = {BannerRule, BannerTitle, BannerAttribution, BannerRule};
+
+// The form never offers a count below 1; should one arrive, one number per line is the nearest
+// sound layout and avoids a division by zero.
+int numbersPerLine(const ExportSettings &settings)
 {
-    const ExportDelimiters &typed = settings.delimiters;
-    const QString comment = expandTabNotation(typed.comment);
-    const QString tableStart = expandTabNotation(typed.tableStart);
-    const QString tableEnd = expandTabNotation(typed.tableEnd);
-    const QString lineStart = expandTabNotation(typed.lineStart);
-    const QString hexPrefix = expandTabNotation(typed.hexPrefix);
-    const QString separator = expandTabNotation(typed.separator);
-    // The form never offers a count below 1; should one arrive, one number per line is the
-    // nearest sound layout and avoids a division by zero.
-    const int perLine = std::max(settings.bytesPerLine, 1);
-    const std::string_view banner[] = {BannerRule, BannerTitle, BannerAttribution, BannerRule};
+    return std::max(settings.bytesPerLine, 1);
+}
 
-    // The longest the text can be: every number followed by a separator.
-    const qsizetype numberLines = (FrameGeometry::Bytes - 1) / perLine + 1; // no overflow for any count
-    const auto bannerWidth = qsizetype(BannerRule.size());
-    TextWriter text(qsizetype(std::size(banner)) * (comment.size() + bannerWidth + 1) + 1 +
-                    tableStart.size() + numberLines * (1 + lineStart.size()) +
-                    FrameGeometry::Bytes * (hexPrefix.size() + 2 + separator.size()) + 1 + tableEnd.size() +
-                    2);
+// The banner and the blank line after it.
+qsizetype bannerLength(const ExpandedDelimiters &delimiters)
+{
+    return qsizetype(std::size(Banner)) * (delimiters.comment.size() + qsizetype(BannerRule.size()) + 1) + 1;
+}
 
-    for (const std::string_view line : banner) {
-        text.add(comment);
+void addBanner(TextWriter &text, const ExpandedDelimiters &delimiters)
+{
+    for (const std::string_view line : Banner) {
+        text.add(delimiters.comment);
         text.add(line);
         text.add(QLatin1Char('\n'));
     }
     text.add(QLatin1Char('\n'));
-    text.add(tableStart);
+}
 
+// The longest a table can be after a table start of tableStartLength: every number followed by
+// a separator.
+qsizetype tableLength(const ExpandedDelimiters &delimiters, qsizetype tableStartLength, int perLine)
+{
+    const qsizetype numberLines = (FrameGeometry::Bytes - 1) / perLine + 1; // no overflow for any count
+    return tableStartLength + numberLines * (1 + delimiters.lineStart.size()) +
+           FrameGeometry::Bytes * (delimiters.hexPrefix.size() + 2 + delimiters.separator.size()) + 1 +
+           delimiters.tableEnd.size() + 2;
+}
+
+// One frame's table: its start, the 488 bytes in hexadecimal, its end and a blank line.
+void addTable(TextWriter &text, const ExpandedDelimiters &delimiters, const QString &tableStart,
+              const ExportSettings &settings, const Frame &frame)
+{
+    const int perLine = numbersPerLine(settings);
+    text.add(tableStart);
     for (int start = 0; start < FrameGeometry::Bytes; start += perLine) {
         const int end = start + std::min(perLine, FrameGeometry::Bytes - start);
         text.add(QLatin1Char('\n'));
-        text.add(lineStart);
+        text.add(delimiters.lineStart);
         for (int i = start; i < end; ++i) {
-            text.add(hexPrefix);
+            text.add(delimiters.hexPrefix);
             text.addHexByte(frame.bytes[static_cast<std::size_t>(i)]);
             const bool endsLine = i == end - 1;
             if (i != FrameGeometry::Bytes - 1 && (settings.separatorAtLineEnd || !endsLine))
-                text.add(separator);
+                text.add(delimiters.separator);
         }
     }
-
     text.add(QLatin1Char('\n'));
-    text.add(tableEnd);
+    text.add(delimiters.tableEnd);
     text.add(std::string_view("\n\n"));
+}
+
+} // namespace
+
+QString exportText(const ExportSettings &settings, const Frame &frame)
+{
+    const ExpandedDelimiters delimiters(settings.delimiters);
+    TextWriter text(bannerLength(delimiters) +
+                    tableLength(delimiters, delimiters.tableStart.size(), numbersPerLine(settings)));
+    addBanner(text, delimiters);
+    addTable(text, delimiters, delimiters.tableStart, settings, frame);
+    return text.finished();
+}
+
+QString numberedTableStart(const QString &tableStart, int number)
+{
+    QString numbered = tableStart;
+    return numbered.replace(FrameNumberNotation, QString::number(number), Qt::CaseSensitive);
+}
+
+QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
+                         const QString &after)
+{
+    const ExpandedDelimiters delimiters(settings.delimiters);
+    QList<QString> tableStarts;
+    qsizetype longest = bannerLength(delimiters) + after.size();
+    for (const NumberedFrame &frame : frames) {
+        tableStarts.append(numberedTableStart(delimiters.tableStart, frame.number));
+        longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings));
+    }
+    TextWriter text(longest);
+    addBanner(text, delimiters);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        addTable(text, delimiters, tableStarts.at(i), settings, frames.at(i).frame);
+    text.add(after);
     return text.finished();
 }
 

@@ -3,6 +3,7 @@
 #include "frames/frame.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -29,8 +30,8 @@ ExportDelimiters presetDelimiters(ExportPreset preset);
 // Everything the export text depends on besides the frame.
 struct ExportSettings {
     ExportDelimiters delimiters;
-    int bytesPerLine = 16;              // 1 to 96
-    bool separatorAtLineEnd = true;     // false for the assembler, which refuses a trailing ", "
+    int bytesPerLine = 16;          // 1 to 96
+    bool separatorAtLineEnd = true; // false for the assembler, which refuses a trailing ", "
 };
 
 // The settings of an export type: its delimiters, 16 numbers a line, and a separator after the
@@ -42,6 +43,25 @@ QString expandTabNotation(const QString &text);
 
 // The source text of one frame: banner, table start, the 488 bytes in hexadecimal, table end.
 QString exportText(const ExportSettings &settings, const Frame &frame);
+
+// Where a frame's number goes in the table start of a text of several frames, so that each table
+// has a name of its own.
+inline const QString FrameNumberNotation = QStringLiteral("$n");
+
+// A frame and the number its table carries in a text of several frames.
+struct NumberedFrame {
+    int number;
+    Frame frame;
+};
+
+// The table start with every literal "$n" replaced by number.
+QString numberedTableStart(const QString &tableStart, int number);
+
+// The source text of several frames: the banner once, then each frame's table as exportText()
+// writes it, its table start with "$n" replaced by the frame's number, then after (the list of
+// the tables, written in the same go so that the long text is never copied to grow).
+QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
+                         const QString &after = QString());
 
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int hexDigitValue(QChar c);

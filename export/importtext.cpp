@@ -29,26 +29,89 @@ bool isBlankWithinLine(QChar c)
 // numbers with their line starts and separators, the table end.
 class ExportTextReader {
 public:
-    ExportTextReader(const QString &text, const ExportDelimiters &delimiters)
+    // severalFrames: a "$n" in the table start stands for each frame's number, and the text may
+    // hold several tables; else the text holds one table and "$n" is no notation.
+    ExportTextReader(const QString &text, const ExportDelimiters &delimiters, bool severalFrames)
         : text(text), comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
           tableEnd(solidForm(delimiters.tableEnd)), lineStart(solidForm(delimiters.lineStart)),
-          hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator))
+          hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator)),
+          numbered(severalFrames && tableStart.contains(FrameNumberNotation))
     {
+        if (numbered) {
+            const qsizetype at = tableStart.indexOf(FrameNumberNotation);
+            startAfterNumber = tableStart.mid(at + FrameNumberNotation.size());
+            tableStart.truncate(at);
+        }
     }
 
-    ImportTextResult read(Frame *out)
+    // One table, or, when the table start carries a frame's number, every table of the text.
+    ImportTextResult read(QList<Frame> *out)
     {
         skipBanner();
-        if (!tableStart.isEmpty() && !take(tableStart))
-            return stop(ImportTextError::MissingTableStart, pos);
+        QList<Frame> frames;
+        for (;;) {
+            if (!takeTableStart())
+                return stop(ImportTextError::MissingTableStart, pos);
+            Frame frame;
+            if (const ImportTextResult result = readTable(&frame); result.error != ImportTextError::None)
+                return result;
+            frames.append(frame);
+            skipBlanksAndComments();
+            if (atEnd())
+                break;
+            if (numbered && matchesTableStart())
+                continue;
+            // After the numbered tables, the export lists them in the language's own words, with
+            // no number in the tables' notation.
+            if (numbered && text.indexOf(hexPrefix, pos, Qt::CaseInsensitive) < 0)
+                break;
+            return stop(ImportTextError::TextAfterTableEnd, pos);
+        }
+        *out = frames;
+        return {ImportTextError::None, 0, 0, count};
+    }
 
+private:
+    // The table start; in numbered tables, the number of the frame where "$n" stands.
+    bool takeTableStart()
+    {
+        const qsizetype length = tableStartLength();
+        pos += length;
+        return length > 0 || (tableStart.isEmpty() && !numbered);
+    }
+
+    bool matchesTableStart() const { return tableStartLength() > 0; }
+
+    qsizetype tableStartLength() const
+    {
+        qsizetype at = pos + matchLength(tableStart, pos);
+        if (!tableStart.isEmpty() && at == pos)
+            return 0;
+        if (!numbered)
+            return at - pos;
+        const qsizetype digits = at;
+        while (at < text.size() && text[at].isDigit() && text[at].unicode() < 0x80)
+            ++at;
+        if (at == digits)
+            return 0;
+        const qsizetype rest = matchLength(startAfterNumber, at);
+        if (!startAfterNumber.isEmpty() && rest == 0)
+            return 0;
+        return at + rest - pos;
+    }
+
+    // The numbers of one table and its end. Without a table end, a numbered table ends with its
+    // 488th number, where the next table's start follows.
+    ImportTextResult readTable(Frame *out)
+    {
+        count = 0;
         Frame frame;
         bool tableClosed = false;
         qsizetype tableEndAt = 0; // where the numbers stopped: the table end, or the end of the text
         for (;;) {
             skipBlanksAndComments();
             tableEndAt = pos;
-            if (atEnd())
+            if (atEnd() || (numbered && tableEnd.isEmpty() && count == Bytes))
                 break;
             if (take(tableEnd)) {
                 tableClosed = true;
@@ -77,14 +140,10 @@ public:
             return stop(ImportTextError::TooFewNumbers, tableEndAt);
         if (!tableEnd.isEmpty() && !tableClosed)
             return stop(ImportTextError::MissingTableEnd, tableEndAt);
-        skipBlanksAndComments();
-        if (!atEnd())
-            return stop(ImportTextError::TextAfterTableEnd, pos);
         *out = frame;
-        return {ImportTextError::None, 0, 0, count};
+        return {};
     }
 
-private:
     bool atEnd() const { return pos == text.size(); }
 
     // Skips blanks and line breaks; tells whether a line break was among them.
@@ -107,11 +166,13 @@ private:
     // Length of the text at pos that spells a solid delimiter, blanks within one line allowed
     // anywhere in it, letter case ignored; 0 when it does not match. An empty delimiter never
     // matches.
-    qsizetype matchLength(const QString &solid) const
+    qsizetype matchLength(const QString &solid) const { return matchLength(solid, pos); }
+
+    qsizetype matchLength(const QString &solid, qsizetype from) const
     {
         if (solid.isEmpty())
             return 0;
-        qsizetype at = pos;
+        qsizetype at = from;
         for (const QChar wanted : solid) {
             while (at < text.size() && isBlankWithinLine(text[at]))
                 ++at;
@@ -119,7 +180,7 @@ private:
                 return 0;
             ++at;
         }
-        return at - pos;
+        return at - from;
     }
 
     bool matches(const QString &solid) const { return matchLength(solid) > 0; }
@@ -154,7 +215,7 @@ private:
     {
         for (;;) {
             skipBlanks();
-            if (atEnd() || matches(tableStart))
+            if (atEnd() || matchesTableStart())
                 return;
             if (!atComment() && text[pos] != QLatin1Char('*'))
                 return;
@@ -206,11 +267,13 @@ private:
 
     const QString &text;
     const QString comment;
-    const QString tableStart;
+    QString tableStart; // up to "$n" in numbered tables
+    QString startAfterNumber;
     const QString tableEnd;
     const QString lineStart;
     const QString hexPrefix;
     const QString separator;
+    const bool numbered; // the table start carries each frame's number: a text of several tables
     qsizetype pos = 0;
     int count = 0;
 };
@@ -219,5 +282,14 @@ private:
 
 ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out)
 {
-    return ExportTextReader(text, delimiters).read(out);
+    QList<Frame> frames;
+    const ImportTextResult result = ExportTextReader(text, delimiters, false).read(&frames);
+    if (result.error == ImportTextError::None)
+        *out = frames.constFirst();
+    return result;
+}
+
+ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out)
+{
+    return ExportTextReader(text, delimiters, true).read(out);
 }

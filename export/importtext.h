@@ -3,6 +3,7 @@
 #include "export/exporttext.h"
 #include "frames/frame.h"
 
+#include <QList>
 #include <QString>
 
 // Why an export text could not be read back into a frame.
@@ -30,3 +31,11 @@ struct ImportTextResult {
 // separator at line ends; blanks around delimiters do not matter, nor does letter case; comment
 // lines and the banner are skipped. *out changes only on success.
 ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out);
+
+// The same for the text of several frames that exportFramesText() writes: the table start holds
+// "$n" where each table carries its frame's number, and the tables follow one another, each
+// ended by the table end or, without one, by its 488th number. After the last table, text with
+// no number prefix (the list of the tables that the export writes in the language's words) is
+// skipped. A table start without "$n" reads one table, as importText(). *out changes only on
+// success.
+ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out);

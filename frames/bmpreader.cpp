@@ -258,13 +258,15 @@ QImage decodeBmp(const QByteArray &data, qint64 maxPixels)
 
 } // namespace
 
-PictureError readBmp(const QByteArray &data, PictureSize size, QImage *out)
+PictureError readBmp(const QByteArray &data, PictureSize size, QImage *out, QSize *declared)
 {
     const std::optional<BmpLayout> layout = readBmpLayout(data);
     if (layout && layout->width > 0) {
         // A picture of another size, or too large, is not a damaged one: its size is judged first.
         const qint64 width = layout->width;
         const qint64 height = qAbs(layout->height);
+        if (declared && width <= MaxPicturePixels && height <= MaxPicturePixels)
+            *declared = QSize(int(width), int(height));
         if (size == PictureSize::Display && (width != Width || height != Height))
             return PictureError::WrongSize;
         if (width * height > MaxPicturePixels)

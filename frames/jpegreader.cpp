@@ -56,6 +56,7 @@ struct JpegJob {
     PictureSize size = PictureSize::Any;
     const Shrinking *shrinking = nullptr;
     PictureError refusal = PictureError::Corrupt;
+    QSize declared;
     jpeg_progress_mgr progress{};
     QImage image;
 };
@@ -96,6 +97,7 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
     jpeg_mem_src(info, reinterpret_cast<const unsigned char *>(job->data->constData()),
                  static_cast<unsigned long>(job->data->size()));
     jpeg_read_header(info, TRUE);
+    job->declared = QSize(int(info->image_width), int(info->image_height)); // at most 65500 a side
     job->refusal = judgeSize(info->image_width, info->image_height, job->size);
     if (job->refusal != PictureError::None)
         return false;
@@ -138,7 +140,8 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
 
 } // namespace
 
-PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking)
+PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking,
+                      QSize *declared)
 {
     jpeg_decompress_struct info{};
     JpegFailure failure{};
@@ -151,6 +154,8 @@ PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, con
     job.shrinking = &shrinking;
     const bool decoded = decodeInto(&info, &job);
     jpeg_destroy_decompress(&info);
+    if (declared)
+        *declared = job.declared;
     if (!decoded)
         return job.refusal;
     *out = std::move(job.image);

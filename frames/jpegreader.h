@@ -10,4 +10,6 @@
 // and every warning about damaged data is taken for damage (libjpeg would fill what is missing
 // with grey). The picture is scaled down by the factor shrinking gives for its size (1, 2, 4 or
 // 8) while its blocks are decoded. *out changes only on success.
-PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking = {});
+// *declared, when given, receives the size the header declares as soon as it is read.
+PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking = {},
+                      QSize *declared = nullptr);

@@ -108,3 +108,17 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize 
     out->format = format;
     return PictureError::None;
 }
+
+QSize declaredPictureSize(const QByteArray &data)
+{
+    const QByteArray format = sniffAnyPictureFormat(data);
+    QImage image;
+    QSize declared;
+    if (format == PngFormat)
+        readPng(data, PictureSize::Display, &image, &declared);
+    else if (format == JpegFormat)
+        readJpeg(data, PictureSize::Display, &image, {}, &declared);
+    else if (format == BmpFormat)
+        readBmp(data, PictureSize::Display, &image, &declared);
+    return declared;
+}

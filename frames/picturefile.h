@@ -59,3 +59,8 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head);
 // shrunk while its blocks are decoded as far as shrinking allows.
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
                               const Shrinking &shrinking = {});
+
+// The size a BMP, PNG or JPEG picture's header declares, read as the readers read it: a picture
+// of any other size than the display's has none of its pixels decoded. Empty when the header
+// cannot be read.
+QSize declaredPictureSize(const QByteArray &data);

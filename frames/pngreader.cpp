@@ -29,6 +29,7 @@ struct PngJob {
     qsizetype at = 0;
     PictureSize size = PictureSize::Any;
     PictureError refusal = PictureError::Corrupt; // what a jump back from libpng means
+    QSize declared;
     QImage image;
 };
 
@@ -116,6 +117,7 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    job->declared = QSize(int(width), int(height)); // libpng keeps each side within an int
     job->refusal = judgeSize(width, height, job->size);
     if (job->refusal != PictureError::None)
         return false;
@@ -141,7 +143,7 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
 
 } // namespace
 
-PictureError readPng(const QByteArray &data, PictureSize size, QImage *out)
+PictureError readPng(const QByteArray &data, PictureSize size, QImage *out, QSize *declared)
 {
     // The header must come first. libpng checks that for the chunks it reads, but the ones it is
     // told to skip are skipped wherever they are, even before the header.
@@ -157,6 +159,8 @@ PictureError readPng(const QByteArray &data, PictureSize size, QImage *out)
     job.size = size;
     const bool decoded = info && decodeInto(png, info, &job);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (declared)
+        *declared = job.declared;
     if (!decoded)
         return job.refusal;
     *out = std::move(job.image);

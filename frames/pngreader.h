@@ -10,4 +10,5 @@
 // decoder, and every warning about the data is taken for damage. The picture comes in the
 // format that keeps every stored sample: 16-bit samples stay 16-bit, transparency is kept.
 // *out changes only on success.
-PictureError readPng(const QByteArray &data, PictureSize size, QImage *out);
+// *declared, when given, receives the size the header declares as soon as it is read.
+PictureError readPng(const QByteArray &data, PictureSize size, QImage *out, QSize *declared = nullptr);

@@ -22,6 +22,7 @@ struct Picture {
     std::vector<unsigned char> indices; // width x height colour indices, row after row
     int transparentIndex = -1;          // -1: no transparent colour
     Disposal disposal = Unspecified;    // what becomes of it before the next one is drawn
+    int delayHundredths = 10;           // how long it shows, in hundredths of a second
 };
 
 // A picture of the given size with every pixel at index.
@@ -86,7 +87,7 @@ inline QByteArray gifFile(int screenWidth, int screenHeight, const QList<Picture
         const bool transparent = picture.transparentIndex >= 0;
         out.append("\x21\xF9\x04", 3);
         out.append(char((picture.disposal << 2) | (transparent ? 1 : 0)));
-        appendLe16(out, 10); // a tenth of a second
+        appendLe16(out, picture.delayHundredths);
         out.append(char(transparent ? picture.transparentIndex : 0));
         out.append(char(0));
         out.append(char(0x2C));

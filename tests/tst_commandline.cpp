@@ -1,4 +1,6 @@
+#include "bmpheader.h"
 #include "export/exporttext.h"
+#include "export/namedtables.h"
 #include "frames/frame.h"
 #include "frames/preparation.h"
 #include "frames/terminalpreview.h"
@@ -7,10 +9,12 @@
 #include "patternframe.h"
 #include "storedframe.h"
 #include "testpatternbytes.h"
+#include "toolchain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +29,7 @@
 
 Q_DECLARE_METATYPE(ExportSettings)
 Q_DECLARE_METATYPE(TestPattern)
+Q_DECLARE_METATYPE(PreviewCharacters)
 
 using namespace FrameGeometry;
 
@@ -203,6 +208,23 @@ GifWriter::Picture rowLit(int row)
     return picture;
 }
 
+// A display-sized GIF picture with only column lit, and the frame it gives.
+GifWriter::Picture columnLit(int column)
+{
+    GifWriter::Picture picture = GifWriter::filledPicture(Width, Height, 1);
+    for (int y = 0; y < Height; ++y)
+        picture.indices[static_cast<std::size_t>(y * Width + column)] = 0;
+    return picture;
+}
+
+Frame columnFrame(int column)
+{
+    Frame frame;
+    for (int y = 0; y < Height; ++y)
+        frame.setLit(column, y, true);
+    return frame;
+}
+
 // Each pixel of blackAndWhite(seed) as a 2 x 2 block: fitted to the display, it is that picture.
 QImage doubled(int seed)
 {
@@ -271,16 +293,53 @@ Frame litArea(const QRect &area)
     return frame;
 }
 
-// What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to close.
+// What show prints for the frames numbered in drawn: each under a rule naming it, and a rule to
+// close, as wide as the drawing (61 columns for the quadrants, 122 else).
 QByteArray shown(const QList<Frame> &frames, const QList<int> &drawn, PreviewCharacters characters)
 {
     const QChar line = characters == PreviewCharacters::Ascii ? QLatin1Char('-') : QChar(u'\u2500');
+    const int width = characters == PreviewCharacters::Quadrants ? 61 : 122;
     QString text;
     for (const int i : drawn)
-        text += (QString(2, line) + QStringLiteral(" image %1 (de 0 à %2) ").arg(i).arg(frames.size() - 1))
-                    .leftJustified(Width, line) +
+        text += (QString(2, line) + QStringLiteral(" trame %1 (sur %2) ").arg(i).arg(frames.size()))
+                    .leftJustified(width, line) +
                 QLatin1Char('\n') + terminalPreview(frames[i], characters);
-    return (text + QString(Width, line) + QLatin1Char('\n')).toUtf8();
+    return (text + QString(width, line) + QLatin1Char('\n')).toUtf8();
+}
+
+// Runs the program with its standard output on a terminal of the given width, through script(1);
+// returns what the terminal received, its line ends as the program wrote them.
+Run runInTerminal(const QString &workDir, int columns, const QStringList &arguments)
+{
+    QStringList quoted;
+    for (const QString &argument : QStringList{QStringLiteral(OMBRIX_CONVERT)} + arguments)
+        quoted.append(QLatin1Char('\'') +
+                      QString(argument).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+                      QLatin1Char('\''));
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(
+        QStringLiteral("script"),
+        {QStringLiteral("-qec"),
+         QStringLiteral("stty cols %1 rows 60; exec %2").arg(columns).arg(quoted.join(QLatin1Char(' '))),
+         QStringLiteral("/dev/null")});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput().replace("\r\n", "\n"), {}};
+}
+
+// Frames of bytes no two frames share in the same place, from a small linear congruential
+// generator: a frame out of place or out of order shows.
+QByteArray scrambledFrames(int count)
+{
+    QByteArray bytes(count * Bytes, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 16);
+    }
+    return bytes;
 }
 
 QList<GifWriter::Picture> blankPictures(int count)
@@ -307,10 +366,21 @@ private slots:
     void roundTripGivesTheSamePixels();
     void toImageDrawsWithTheBackground_data();
     void toImageDrawsWithTheBackground();
+    void toImageWritesEveryFrame_data();
     void toImageWritesEveryFrame();
+    void framesListChoosesAmongTheInputs_data();
+    void framesListChoosesAmongTheInputs();
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
+    void exportOfManyFramesCompiles();
+    void exportOfManyFramesAssembles();
+    void exportOfManyFramesReadsBack_data();
+    void exportOfManyFramesReadsBack();
+    void exportPreparesAsToBin();
+    void flatFramesAreToldOf_data();
+    void flatFramesAreToldOf();
+    void exportKeepsTheAnimationsDelays();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
     void fromTextClosesTheRoundTrip_data();
@@ -333,6 +403,9 @@ private slots:
     void toBinPreparesAnyPicture();
     void showDrawsAndWritesNothing_data();
     void showDrawsAndWritesNothing();
+    void showFitsTheTerminal_data();
+    void showFitsTheTerminal();
+    void showPlaysInPlace();
     void patternWritesTestFrames_data();
     void patternWritesTestFrames();
     void patternBytesRoundTripsThroughDump();
@@ -367,6 +440,8 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("68frames.bin")), QByteArray(68 * Bytes, '\0'));
     writeAll(path(QStringLiteral("67frames.bin")), QByteArray(StoreBytes, '\0'));
     writeAll(path(QStringLiteral("two.bin")), bytesOf(patternFrame(0)) + bytesOf(patternFrame(1)));
+    writeAll(path(QStringLiteral("scrambled67.bin")), scrambledFrames(MaxFrames));
+    writeAll(path(QStringLiteral("scrambled12.bin")), scrambledFrames(12));
     writeAll(path(QStringLiteral("bm.bin")), bytesOf(framePrefixedBM()));
 
     QVERIFY(doubled(0).save(path(QStringLiteral("doubled.png")), "PNG"));
@@ -376,6 +451,9 @@ void TestCommandLine::initTestCase()
     QVERIFY(blackThenWhite(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 100));
     QVERIFY(blackCorner(Height, Width).save(path(QStringLiteral("turned.jpg")), "JPEG", 100));
     writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("display.jpg"))).chopped(40));
+    // Its headers and an end mark, no picture data: the JPEG decoder complains in its own words.
+    writeAll(path(QStringLiteral("hollow.jpg")),
+             readAll(path(QStringLiteral("display.jpg"))).left(300) + "\xFF\xD9");
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
     // Black is the transparent colour: the page shows white through every pixel.
     GifWriter::Picture clearBlack = rowLit(0);
@@ -390,10 +468,21 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("beyond.gif")), GifWriter::gifFile(Width, Height, {beyond}));
     writeAll(path(QStringLiteral("68pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(68)));
     writeAll(path(QStringLiteral("8pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(8)));
+    // 80 pictures, picture i lighting column i: which frames a list keeps shows in the output.
+    QList<GifWriter::Picture> columns;
+    for (int column = 0; column < 80; ++column)
+        columns.append(columnLit(column));
+    writeAll(path(QStringLiteral("80columns.gif")), GifWriter::gifFile(Width, Height, columns));
 
     QString shortText = exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame());
     writeAll(path(QStringLiteral("short.txt")),
              shortText.remove(shortText.indexOf(QLatin1String(", 0x00")), 6).toLatin1());
+    ExportSettings numbered = presetSettings(ExportPreset::C);
+    numbered.delimiters.tableStart = presetTableStart(ExportPreset::C, DefaultTableName, true);
+    QList<NumberedFrame> tables;
+    for (int n = 0; n <= MaxFrames; ++n)
+        tables.append({n, Frame()});
+    writeAll(path(QStringLiteral("68tables.c")), exportFramesText(numbered, tables).toLatin1());
     writeAll(path(QStringLiteral("c.txt")),
              exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
 }
@@ -568,20 +657,78 @@ void TestCommandLine::toImageDrawsWithTheBackground()
             readAll(path(QStringLiteral("two.bin"))));
     QCOMPARE(result.exitCode, 0);
     QVERIFY(samePixels(QImage::fromData(result.out, "BMP"), frameToImage(patternFrame(1), background)));
+    // One bit a pixel and two colours, lit first: the depth every BMP reader knows.
+    const BmpHeader header = readBmpHeader(result.out);
+    QCOMPARE(header.bitsPerPixel, 1);
+    QCOMPARE(header.colours, (QList<QRgb>{qRgb(0, 0, 0), background.rgb()}));
+}
+
+void TestCommandLine::toImageWritesEveryFrame_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("written"); // the frames written, each under its own number
+
+    QTest::newRow("--all") << QStringList{QStringLiteral("--all")} << QList<int>{0, 1};
+    QTest::newRow("--frames") << QStringList{QStringLiteral("--frames"), QStringLiteral("1")}
+                              << QList<int>{1};
 }
 
 void TestCommandLine::toImageWritesEveryFrame()
 {
-    const Run result = run({QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
-                            QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-o"),
-                            QStringLiteral("frames.png")});
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, written);
+
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char('-'));
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const Run result =
+        run(QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--format"),
+                        QStringLiteral("png"), QStringLiteral("-o"), folder + QStringLiteral("/frames.png")} +
+            options);
     QCOMPARE(result.exitCode, 0);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < 3; ++n) {
+        const QString name = path(folder + QStringLiteral("/frames-%1.png").arg(n, 2, 10, QLatin1Char('0')));
+        QCOMPARE(QFile::exists(name), written.contains(n));
         QImage picture;
-        QVERIFY(picture.load(path(QStringLiteral("frames-%1.png").arg(n, 2, 10, QLatin1Char('0'))), "PNG"));
-        QVERIFY(samePixels(picture, frameToImage(patternFrame(n), Qt::white)));
+        if (written.contains(n)) {
+            QVERIFY(picture.load(name, "PNG"));
+            QVERIFY(samePixels(picture, frameToImage(patternFrame(n), Qt::white)));
+        }
     }
-    QVERIFY(!QFile::exists(path(QStringLiteral("frames-02.png"))));
+}
+
+void TestCommandLine::framesListChoosesAmongTheInputs_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("columns"); // the lit column of each frame written, in order
+
+    const QString gif = QStringLiteral("80columns.gif");
+    QList<int> expected;
+    for (int column = 0; column < 80; ++column)
+        if (column <= 9 || column == 20 || column >= 30)
+            expected.append(column);
+    QTest::newRow("numbers and ranges, the last one open") << QStringList{gif} << "0-9,20,30-" << expected;
+    QTest::newRow("out of order and repeated: kept in order, once")
+        << QStringList{gif} << "5,3,3,4-5" << QList<int>{3, 4, 5};
+    QTest::newRow("numbered across the inputs")
+        << QStringList{gif, gif} << "78-81" << QList<int>{78, 79, 0, 1};
+    QTest::newRow("the last frame") << QStringList{gif} << "79-" << QList<int>{79};
+}
+
+void TestCommandLine::framesListChoosesAmongTheInputs()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, list);
+    QFETCH(QList<int>, columns);
+
+    QByteArray expected;
+    for (const int column : columns)
+        expected += bytesOf(columnFrame(column));
+    const Run result =
+        run(QStringList{QStringLiteral("to-bin")} + inputs +
+            QStringList{QStringLiteral("--frames"), list, QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, expected);
 }
 
 void TestCommandLine::exportMatchesTheApplication_data()
@@ -644,6 +791,223 @@ void TestCommandLine::exportMatchesTheApplication()
     QCOMPARE(toFile.exitCode, 0);
     QVERIFY(toFile.out.isEmpty());
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
+}
+
+// The C text of 67 frames is taken by the host C compiler as it stands, warnings as errors, and a
+// program that walks its list of tables gives back the 67 frames in order.
+void TestCommandLine::exportOfManyFramesCompiles()
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no host C compiler (cc)");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled67.bin"),
+                              QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("frames.c")});
+    QCOMPARE(exported.exitCode, 0);
+    writeAll(path(QStringLiteral("walk.c")), "#include <stdio.h>\n"
+                                             "#include \"frames.c\"\n"
+                                             "int main(void)\n"
+                                             "{\n"
+                                             "    FILE *out = fopen(\"walked.bin\", \"wb\");\n"
+                                             "    for (unsigned int i = 0; i < image_count; ++i)\n"
+                                             "        fwrite(image_frames[i], 1, sizeof image_0, out);\n"
+                                             "    return fclose(out) != 0;\n"
+                                             "}\n");
+    QByteArray output;
+    QCOMPARE(runTool(compiler,
+                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                      QStringLiteral("-pedantic-errors"), QStringLiteral("-Werror"), QStringLiteral("walk.c"),
+                      QStringLiteral("-o"), QStringLiteral("walk")},
+                     dir.path(), &output),
+             0);
+    QVERIFY2(output.isEmpty(), output.constData());
+    QCOMPARE(runTool(path(QStringLiteral("walk")), {}, dir.path(), &output), 0);
+    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), scrambledFrames(MaxFrames));
+}
+
+// The assembler text of 12 frames assembles as it stands; its program memory holds the frames'
+// bytes as retlw words (0x34nn), one after the other, in order.
+void TestCommandLine::exportOfManyFramesAssembles()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled12.bin"),
+                              QStringLiteral("--all"), QStringLiteral("--preset"), QStringLiteral("asm"),
+                              QStringLiteral("-o"), QStringLiteral("frames.inc")});
+    QCOMPARE(exported.exitCode, 0);
+    // A PIC16 with 8K words of program memory: 12 frames take 5856 of them.
+    writeAll(path(QStringLiteral("frames.asm")),
+             "\tprocessor 16f877a\n\torg 0\n#include \"frames.inc\"\n\tend\n");
+    QByteArray output;
+    QCOMPARE(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("frames.asm")}, dir.path(), &output),
+             0);
+    const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("frames.hex"))));
+    const QByteArray bytes = scrambledFrames(12);
+    QCOMPARE(int(words.size()), bytes.size());
+    for (int i = 0; i < bytes.size(); ++i) {
+        QVERIFY(words.count(i));
+        QCOMPARE(words.at(i), 0x3400 | quint8(bytes.at(i)));
+    }
+}
+
+void TestCommandLine::exportOfManyFramesReadsBack_data()
+{
+    QTest::addColumn<QStringList>("options"); // for both commands
+    QTest::addColumn<QString>("frames");      // the --frames list, or --all when empty
+    QTest::addColumn<QList<int>>("expected"); // the frames of scrambled12.bin read back, in order
+
+    QList<int> every;
+    for (int n = 0; n < 12; ++n)
+        every.append(n);
+    for (const char *preset : {"c", "asm", "basic"})
+        QTest::addRow("%s, every frame", preset)
+            << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset)} << QString() << every;
+    for (const char *preset : {"c", "asm", "basic"})
+        QTest::addRow("%s, frames chosen, named logo", preset)
+            << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
+                           QStringLiteral("logo")}
+            << QStringLiteral("3,10-") << QList<int>{3, 10, 11};
+    QTest::newRow("custom table start and end, numbered")
+        << QStringList{QStringLiteral("--preset"),      QStringLiteral("basic"),
+                       QStringLiteral("--table-start"), QStringLiteral("DATA trame$n"),
+                       QStringLiteral("--table-end"),   QStringLiteral("FIN")}
+        << QStringLiteral("0-2") << QList<int>{0, 1, 2};
+}
+
+// Export then from-text gives the frames back, for every preset: the tables are told apart by
+// their numbered starts, and the list after them is skipped.
+void TestCommandLine::exportOfManyFramesReadsBack()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, frames);
+    QFETCH(QList<int>, expected);
+
+    const QStringList choice = frames.isEmpty() ? QStringList{QStringLiteral("--all")}
+                                                : QStringList{QStringLiteral("--frames"), frames};
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled12.bin")} + choice + options);
+    QCOMPARE(exported.exitCode, 0);
+    const Run readBack = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"),
+                                         QStringLiteral("-o"), QStringLiteral("-")} +
+                                 options,
+                             exported.out);
+    QVERIFY2(readBack.exitCode == 0, readBack.err.constData());
+    const QByteArray all = scrambledFrames(12);
+    QByteArray wanted;
+    for (const int n : expected)
+        wanted += all.mid(n * Bytes, Bytes);
+    QCOMPARE(readBack.out, wanted);
+}
+
+// A picture exported with preparation options gives the text that to-bin then export give.
+void TestCommandLine::exportPreparesAsToBin()
+{
+    const QStringList preparation{QStringLiteral("--size"), QStringLiteral("fit"), QStringLiteral("--dither"),
+                                  QStringLiteral("atkinson")};
+    const Run direct = run(QStringList{QStringLiteral("export"), QStringLiteral("doubled.png"),
+                                       QStringLiteral("--preset"), QStringLiteral("c")} +
+                           preparation);
+    QCOMPARE(direct.exitCode, 0);
+    const Run converted = run(QStringList{QStringLiteral("to-bin"), QStringLiteral("doubled.png"),
+                                          QStringLiteral("-o"), QStringLiteral("prepared.bin")} +
+                              preparation);
+    QCOMPARE(converted.exitCode, 0);
+    const Run twoSteps = run({QStringLiteral("export"), QStringLiteral("prepared.bin"),
+                              QStringLiteral("--preset"), QStringLiteral("c")});
+    QCOMPARE(twoSteps.exitCode, 0);
+    QCOMPARE(direct.out, twoSteps.out);
+    // The picture, a 2 x 2 enlargement of a black and white picture, comes back.
+    QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), bytesOf(imageToFrame(blackAndWhite(0))));
+}
+
+void TestCommandLine::flatFramesAreToldOf_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("warning"); // empty: none
+
+    // Two greys, 100 and 200: both above the threshold of 40, so not a pixel is lit.
+    QImage twoGreys(Width, Height, QImage::Format_RGB32);
+    twoGreys.fill(qRgb(200, 200, 200));
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width / 2; ++x)
+            twoGreys.setPixel(x, y, qRgb(100, 100, 100));
+    QVERIFY(twoGreys.save(path(QStringLiteral("twogreys.png")), "PNG"));
+    QImage oneGrey(Width, Height, QImage::Format_RGB32);
+    oneGrey.fill(qRgb(200, 200, 200));
+    QVERIFY(oneGrey.save(path(QStringLiteral("onegrey.png")), "PNG"));
+
+    const QString unlit =
+        QStringLiteral("ombrix-convert : twogreys.png : la trame de l'image 0 n'a aucun pixel "
+                       "allumé alors que l'image a des contrastes ; un tramage (--dither "
+                       "atkinson) ou un autre seuil (--threshold N) les rendrait\n");
+    const QStringList toBin{QStringLiteral("to-bin"), QStringLiteral("twogreys.png"), QStringLiteral("-o"),
+                            QStringLiteral("-")};
+    QTest::newRow("to-bin, no pixel lit") << toBin << unlit;
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("twogreys.png")} << unlit;
+    QTest::newRow("show") << QStringList{QStringLiteral("show"), QStringLiteral("twogreys.png")} << unlit;
+    QTest::newRow("every pixel lit") << toBin + QStringList{QStringLiteral("--invert")}
+                                     << QString(unlit).replace(QStringLiteral("n'a aucun pixel allumé"),
+                                                               QStringLiteral("a tous ses pixels allumés"));
+    QTest::newRow("a threshold that renders it")
+        << toBin + QStringList{QStringLiteral("--threshold"), QStringLiteral("150")} << QString();
+    QTest::newRow("a threshold chosen that lights nothing")
+        << toBin + QStringList{QStringLiteral("--threshold"), QStringLiteral("50")} << QString();
+    QTest::newRow("a picture without contrast")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
+                       QStringLiteral("-")}
+        << QString();
+}
+
+// A frame that lost all its picture shows is told of on standard error with the cure; the
+// command still succeeds.
+void TestCommandLine::flatFramesAreToldOf()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, warning);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!result.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(result.err), warning);
+}
+
+// The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:
+// in C an array of milliseconds, for the assembler a table of hundredths, low byte then high.
+void TestCommandLine::exportKeepsTheAnimationsDelays()
+{
+    QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
+    const int hundredths[] = {7, 25, 300};
+    for (int i = 0; i < 3; ++i)
+        pictures[i].delayHundredths = hundredths[i];
+    writeAll(path(QStringLiteral("delays.gif")), GifWriter::gifFile(Width, Height, pictures));
+
+    const Run c = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all")});
+    QCOMPARE(c.exitCode, 0);
+    QVERIFY2(c.out.endsWith("const unsigned int image_delays_ms[3] = {\n\t70, 250, 3000\n};\n"),
+             c.out.right(200));
+    const Run readBack = run(
+        {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
+    QCOMPARE(readBack.exitCode, 0);
+    QCOMPARE(readBack.out.size(), 3 * Bytes);
+
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const Run exported = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
+                              QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
+                              QStringLiteral("delays.inc")});
+    QCOMPARE(exported.exitCode, 0);
+    writeAll(path(QStringLiteral("delays.asm")),
+             "\tprocessor 16f877a\n\torg 0\n#include \"delays.inc\"\n\tend\n");
+    QByteArray output;
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("delays.asm")}, dir.path(), &output) ==
+                 0,
+             output.constData());
+    const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("delays.hex"))));
+    const int expected[] = {0x3407, 0x3400, 0x3419, 0x3400, 0x342C, 0x3401};
+    QCOMPARE(int(words.size()), 3 * Bytes + 6);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(words.at(3 * Bytes + i), expected[i]);
 }
 
 void TestCommandLine::exportAtStartSettings()
@@ -735,17 +1099,24 @@ void TestCommandLine::badInputChangesNothing_data()
                            QStringLiteral("out.bin")};
     };
     const auto dump = [](const QString &file) { return QStringList{QStringLiteral("dump"), file}; };
+    // A picture whose header cannot be read whole; one of another size gets its size and the cure.
     const QString sizeMessage = QStringLiteral("Taille de l'image différente de 122 * 32 pixels");
+    const auto ofSize = [](int width, int height) {
+        return QStringLiteral("image de %1 x %2 pixels ; l'afficheur en a 122 x 32 : --size fit, fill ou "
+                              "stretch la met à sa taille")
+            .arg(width)
+            .arg(height);
+    };
 
     // Refused input: status 1, a message naming the file.
     QTest::newRow("no such picture") << toBin(QStringLiteral("missing.png")) << QByteArray() << 1
                                      << QStringLiteral("missing.png : Fichier Introuvable !");
     QTest::newRow("123 x 32") << toBin(QStringLiteral("wide.png")) << QByteArray() << 1
-                              << QStringLiteral("wide.png : ") + sizeMessage;
+                              << QStringLiteral("wide.png : ") + ofSize(123, 32);
     QTest::newRow("122 x 33") << toBin(QStringLiteral("tall.bmp")) << QByteArray() << 1
-                              << QStringLiteral("tall.bmp : ") + sizeMessage;
+                              << QStringLiteral("tall.bmp : ") + ofSize(122, 33);
     QTest::newRow("32 x 122") << toBin(QStringLiteral("turned.png")) << QByteArray() << 1
-                              << QStringLiteral("turned.png : ") + sizeMessage;
+                              << QStringLiteral("turned.png : ") + ofSize(32, 122);
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
         << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
@@ -753,6 +1124,9 @@ void TestCommandLine::badInputChangesNothing_data()
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
                                      << QStringLiteral("huge.bmp : ") + sizeMessage;
+    QTest::newRow("JPEG without picture data")
+        << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
+        << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");
     QTest::newRow("a folder") << toBin(QStringLiteral(".")) << QByteArray() << 1
                               << QStringLiteral(". : n'est pas un fichier ordinaire");
     QTest::newRow("empty standard input") << toBin(QStringLiteral("-")) << QByteArray() << 1
@@ -761,10 +1135,10 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("68 pictures") << QStringList{QStringLiteral("to-bin")} + tooMany +
                                         QStringList{QStringLiteral("-o"), QStringLiteral("out.bin")}
                                  << QByteArray() << 1
-                                 << QStringLiteral("68 images : un fichier .bin en contient 67 au plus");
-    QTest::newRow("GIF screen of 200 x 100")
-        << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
-        << QStringLiteral("screen200.gif : Taille de l'animation différente");
+                                 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus : "
+                                                   "choisissez-en avec --frames");
+    QTest::newRow("GIF screen of 200 x 100") << toBin(QStringLiteral("screen200.gif")) << QByteArray() << 1
+                                             << QStringLiteral("screen200.gif : ") + ofSize(200, 100);
     QTest::newRow("cut GIF") << toBin(QStringLiteral("cut.gif")) << QByteArray() << 1
                              << QStringLiteral("cut.gif : animation GIF tronquée");
     QTest::newRow("GIF without a picture")
@@ -772,15 +1146,26 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("nopicture.gif : animation GIF sans aucune image");
     QTest::newRow("GIF picture beyond the screen")
         << toBin(QStringLiteral("beyond.gif")) << QByteArray() << 1
-        << QStringLiteral("beyond.gif : Taille de l'animation différente");
-    QTest::newRow("GIF of 68 pictures") << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
-                                        << QStringLiteral("68pictures.gif : trop d'images");
+        << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
+    QTest::newRow("GIF picture beyond the screen, under --size")
+        << toBin(QStringLiteral("beyond.gif")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1
+        << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
+    QTest::newRow("GIF of 68 pictures")
+        << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
+        << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
+    QTest::newRow("GIF of 80 pictures, shown")
+        << QStringList{QStringLiteral("show"), QStringLiteral("80columns.gif")} << QByteArray() << 1
+        << QStringLiteral("80 trames ; un fichier .bin en contient 67 au plus : choisissez-en avec --frames");
+    QTest::newRow("68 frames chosen")
+        << toBin(QStringLiteral("80columns.gif")) +
+               QStringList{QStringLiteral("--frames"), QStringLiteral("12-")}
+        << QByteArray() << 1 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QStringList sixty(60, QStringLiteral("bw0.png"));
     QTest::newRow("60 pictures and a GIF of 8")
         << QStringList{QStringLiteral("to-bin")} + sixty +
                QStringList{QStringLiteral("8pictures.gif"), QStringLiteral("-o"), QStringLiteral("out.bin")}
-        << QByteArray() << 1
-        << QStringLiteral("8pictures.gif : trop d'images, un fichier .bin en contient 67 au plus");
+        << QByteArray() << 1 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QTest::newRow("0-byte .bin") << dump(QStringLiteral("empty.bin")) << QByteArray() << 1
                                  << QStringLiteral("empty.bin : Mauvais Format (0 octets");
     QTest::newRow("500-byte .bin") << dump(QStringLiteral("500.bin")) << QByteArray() << 1
@@ -793,25 +1178,31 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("frame 2 of 2")
         << dump(QStringLiteral("two.bin")) + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
         << QByteArray() << 1
-        << QStringLiteral("two.bin : pas d'image 2 : le fichier en contient 2, numérotées de 0 à 1");
+        << QStringLiteral("two.bin : pas de trame 2 : le fichier en contient 2, numérotées de 0 à 1");
     QTest::newRow("frame 67 of 67") << QStringList{QStringLiteral("to-image"), QStringLiteral("67frames.bin"),
                                                    QStringLiteral("--frame"),  QStringLiteral("67"),
                                                    QStringLiteral("-o"),       QStringLiteral("out.bin")}
-                                    << QByteArray() << 1 << QStringLiteral("67frames.bin : pas d'image 67");
+                                    << QByteArray() << 1 << QStringLiteral("67frames.bin : pas de trame 67");
     QTest::newRow("export of a wrong-sized picture")
         << QStringList{QStringLiteral("export"), QStringLiteral("wide.png"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
-        << QByteArray() << 1 << QStringLiteral("wide.png : ") + sizeMessage;
-    QTest::newRow("export of a GIF") << QStringList{QStringLiteral("export"), QStringLiteral("8pictures.gif")}
-                                     << QByteArray() << 1 << QStringLiteral("8pictures.gif : image GIF");
+        << QByteArray() << 1 << QStringLiteral("wide.png : ") + ofSize(123, 32);
+    QTest::newRow("export of a damaged JPEG, no .bin")
+        << QStringList{QStringLiteral("export"), QStringLiteral("cut.jpg")} << QByteArray() << 1
+        << QStringLiteral("cut.jpg : données de l'image incomplètes ou illisibles");
     QTest::newRow("frame 1 of a picture") << QStringList{QStringLiteral("export"), QStringLiteral("bw0.png"),
                                                          QStringLiteral("--frame"), QStringLiteral("1")}
-                                          << QByteArray() << 1 << QStringLiteral("bw0.png : pas d'image 1");
+                                          << QByteArray() << 1 << QStringLiteral("bw0.png : pas de trame 1");
     QTest::newRow("text of 487 numbers")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("short.txt"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
         << QByteArray() << 1
         << QStringLiteral("short.txt : ligne 38, colonne 1 : 487 nombres seulement, il en faut 488");
+    QTest::newRow("text of 68 tables")
+        << QStringList{QStringLiteral("from-text"), QStringLiteral("68tables.c"), QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("68tables.c : 68 tables ; un fichier .bin contient 67 trames au plus");
     QTest::newRow("text of another preset")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("c.txt"), QStringLiteral("--preset"),
                        QStringLiteral("asm"),       QStringLiteral("-o"),    QStringLiteral("out.bin")}
@@ -824,6 +1215,36 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("entrée standard : ligne 7, colonne 2 : le nombre « 0x1FF » dépasse 255");
 
     // Usage errors: status 2.
+    const auto framesList = [&](const QString &list) {
+        return toBin(QStringLiteral("80columns.gif")) + QStringList{QStringLiteral("--frames"), list};
+    };
+    QTest::newRow("--frames beyond the last frame")
+        << framesList(QStringLiteral("0,80")) << QByteArray() << 2
+        << QStringLiteral("--frames : pas de trame 80 ; il y en a 80, numérotées de 0 à 79");
+    QTest::newRow("--frames range past the end")
+        << framesList(QStringLiteral("70-90")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
+    QTest::newRow("--frames open range naming none")
+        << framesList(QStringLiteral("85-")) << QByteArray() << 2 << QStringLiteral("pas de trame 85 ;");
+    QTest::newRow("--frames of a .bin")
+        << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("2"),        QStringLiteral("-o"),      QStringLiteral("out.bmp")}
+        << QByteArray() << 2 << QStringLiteral("pas de trame 2 ; il y en a 2");
+    for (const char *wrong : {"", "5-3", "-3", "1,,2", "1-2-3", "x", " 1", "99999999999"})
+        QTest::addRow("--frames \"%s\"", wrong)
+            << framesList(QString::fromLatin1(wrong)) << QByteArray() << 2
+            << QStringLiteral("--frames : liste « %1 » incorrecte").arg(QString::fromLatin1(wrong));
+    QTest::newRow("--ascii with --compact")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--ascii"),
+                       QStringLiteral("--compact")}
+        << QByteArray() << 2 << QStringLiteral("--ascii, --compact et --full s'excluent");
+    QTest::newRow("--fps without --play")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--fps"),
+                       QStringLiteral("5")}
+        << QByteArray() << 2 << QStringLiteral("--fps ne s'emploie qu'avec --play");
+    QTest::newRow("--frames with --frame")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),  QStringLiteral("--frame"),
+                       QStringLiteral("1"),    QStringLiteral("--frames"), QStringLiteral("1")}
+        << QByteArray() << 2 << QStringLiteral("--frame et --frames s'excluent");
     QTest::newRow("no command") << QStringList() << QByteArray() << 2 << QStringLiteral("Utilisation");
     QTest::newRow("unknown command") << QStringList{QStringLiteral("convert")} << QByteArray() << 2
                                      << QStringLiteral("commande « convert » inconnue");
@@ -878,7 +1299,7 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("--all to standard output")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                        QStringLiteral("-o"), QStringLiteral("-")}
-        << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par image");
+        << QByteArray() << 2 << QStringLiteral("--all écrit un fichier par trame");
     QTest::newRow("--all into a folder's name")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
                        QStringLiteral("-o"), QStringLiteral("sub/")}
@@ -923,10 +1344,10 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("--gamma nan") << option(QStringLiteral("--gamma"), QStringLiteral("nan")) << QByteArray()
                                  << 2 << badValue("--gamma", "nan");
     QTest::newRow("doubled picture, exact size") << toBin(QStringLiteral("doubled.png")) << QByteArray() << 1
-                                                 << QStringLiteral("doubled.png : ") + sizeMessage;
+                                                 << QStringLiteral("doubled.png : ") + ofSize(244, 64);
     QTest::newRow("dithered picture of the wrong size")
         << option(QStringLiteral("--dither"), QStringLiteral("bayer8")) << QByteArray() << 1
-        << QStringLiteral("doubled.png : ") + sizeMessage;
+        << QStringLiteral("doubled.png : ") + ofSize(244, 64);
     QTest::newRow("cut JPEG") << option(QStringLiteral("--size"), QStringLiteral("fit"))
                                      .replaceInStrings(QStringLiteral("doubled.png"),
                                                        QStringLiteral("cut.jpg"))
@@ -949,7 +1370,7 @@ void TestCommandLine::badInputChangesNothing_data()
             << show + preparation << QByteArray() << 2
             << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
     QTest::newRow("show frame 2 of 2") << show + QStringList{QStringLiteral("--frame"), QStringLiteral("2")}
-                                       << QByteArray() << 1 << QStringLiteral("two.bin : pas d'image 2");
+                                       << QByteArray() << 1 << QStringLiteral("two.bin : pas de trame 2");
     QTest::newRow("unknown pattern") << QStringList{QStringLiteral("pattern"), QStringLiteral("stripes"),
                                                     QStringLiteral("-o"), QStringLiteral("out.bin")}
                                      << QByteArray() << 2 << QStringLiteral("motif « stripes » inconnu");
@@ -970,6 +1391,10 @@ void TestCommandLine::badInputChangesNothing()
     QCOMPARE(result.exitCode, status);
     const QString err = QString::fromUtf8(result.err);
     QVERIFY2(err.contains(message), qPrintable(err));
+    // Refused input gets one line, the program's own: no decoder's message in another language.
+    if (status == 1)
+        QVERIFY2(err.startsWith(QLatin1String("ombrix-convert : ")) && err.count(QLatin1Char('\n')) == 1,
+                 qPrintable(err));
     QVERIFY(result.out.isEmpty());
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), sentinel);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
@@ -1312,6 +1737,13 @@ void TestCommandLine::showDrawsAndWritesNothing_data()
                        QStringLiteral("--size"), QStringLiteral("fit")}
         << shown({imageToFrame(blackAndWhite(1)), imageToFrame(blackAndWhite(2))}, {0, 1},
                  PreviewCharacters::Unicode);
+    QTest::newRow("frames chosen, with their own numbers")
+        << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("1-"), QStringLiteral("--ascii")}
+        << shown(two, {1}, PreviewCharacters::Ascii);
+    QTest::newRow("compact") << QStringList{QStringLiteral("show"), QStringLiteral("two.bin"),
+                                            QStringLiteral("--all"), QStringLiteral("--compact")}
+                             << shown(two, {0, 1}, PreviewCharacters::Quadrants);
     QTest::newRow("a ramp of 2 x 2 blocks stretched, floyd-steinberg")
         << QStringList{QStringLiteral("show"),     QStringLiteral("ramp2x.png"),
                        QStringLiteral("--size"),   QStringLiteral("stretch"),
@@ -1334,6 +1766,57 @@ void TestCommandLine::showDrawsAndWritesNothing()
     QVERIFY2(result.exitCode == 0, result.err.constData());
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(expected));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), filesBefore);
+}
+
+void TestCommandLine::showFitsTheTerminal_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<PreviewCharacters>("characters");
+
+    QTest::newRow("80 columns: compact") << 80 << QStringList() << PreviewCharacters::Quadrants;
+    QTest::newRow("80 columns, --full")
+        << 80 << QStringList{QStringLiteral("--full")} << PreviewCharacters::Unicode;
+    QTest::newRow("80 columns, --ascii")
+        << 80 << QStringList{QStringLiteral("--ascii")} << PreviewCharacters::Ascii;
+    QTest::newRow("122 columns") << 122 << QStringList() << PreviewCharacters::Unicode;
+}
+
+// Into a terminal narrower than a frame, show draws compact unless told otherwise.
+void TestCommandLine::showFitsTheTerminal()
+{
+    QFETCH(int, columns);
+    QFETCH(QStringList, options);
+    QFETCH(PreviewCharacters, characters);
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) (Debian package bsdutils) is not installed");
+
+    const Run result = runInTerminal(
+        dir.path(), columns,
+        QStringList{QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--all")} + options);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, shown({patternFrame(0), patternFrame(1)}, {0, 1}, characters));
+}
+
+// --play draws each frame over the one before, the cursor hidden meanwhile and shown after;
+// into a pipe it is refused, since nothing could be drawn in place.
+void TestCommandLine::showPlaysInPlace()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) (Debian package bsdutils) is not installed");
+    const Run result =
+        runInTerminal(dir.path(), 200,
+                      {QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play"),
+                       QStringLiteral("--fps"), QStringLiteral("100"), QStringLiteral("--ascii")});
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray one = shown({patternFrame(0), patternFrame(1)}, {0}, PreviewCharacters::Ascii);
+    const QByteArray two = shown({patternFrame(0), patternFrame(1)}, {1}, PreviewCharacters::Ascii);
+    // 18 lines a drawing: the header, 16 of pixels, the closing rule.
+    QCOMPARE(result.out, "\x1b[?25l" + one + "\x1b[18A\r" + two + "\x1b[?25h");
+
+    const Run piped = run({QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play")});
+    QCOMPARE(piped.exitCode, 2);
+    QVERIFY(piped.err.contains("--play ne s'emploie que dans un terminal"));
 }
 
 void TestCommandLine::patternWritesTestFrames_data()

@@ -58,7 +58,7 @@ expect "fill fit" to-bin --size f
 expect "atkinson bayer4 bayer8 floyd-steinberg none" to-bin --dither ""
 expect "180 270 90" show --rotate ""
 expect "horizontal vertical" to-bin --flip ""
-expect "--all --ascii --brightness --contrast --dither --flip --frame --gamma --help --invert --levels --rotate --size --threshold -h" show -
+expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --play --rotate --size --threshold -h" show -
 expect "auto" to-bin --levels ""
 expect "" show --gamma ""
 expect "--frame --help -h" dump -

@@ -2,6 +2,7 @@
 // questions answered by a script, the outcome read back from the widgets, the store and disk.
 
 #include "app/prompts.h"
+#include "bmpheader.h"
 #include "export/exporttext.h"
 #include "form/framelistview.h"
 #include "frames/frame.h"
@@ -734,6 +735,9 @@ void TestConverter::frameRoundTripThroughBitmap()
     QVERIFY(readFile(bmp).startsWith("BM")); // a Windows bitmap whatever the name says
     const QImage saved(bmp, "BMP");
     QCOMPARE(rgb(saved), rgb(frameToImage(patternFrame(0), background)));
+    const BmpHeader header = readBmpHeader(readFile(bmp));
+    QCOMPARE(header.bitsPerPixel, 1);
+    QCOMPARE(header.colours, (QList<QRgb>{qRgb(0, 0, 0), background.rgb()}));
 
     QVERIFY(c.dialog.loadBmp(bmp));
     const QString bin = path(bmpName + QStringLiteral(".out.bin"));

@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "patternframe.h"
+#include "toolchain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,43 +48,11 @@ QString &field(ExportDelimiters &delimiters, int index)
     return *fields[index];
 }
 
-// Runs a tool in dir and returns its exit code, or -1 when it could not be started.
-int run(const QString &program, const QStringList &arguments, const QString &dir, QByteArray *output)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(60000))
-        return -1;
-    *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
 void writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(data), data.size());
-}
-
-// Program words of an Intel HEX file from the PIC assembler, by word address.
-std::map<int, int> hexWords(const QByteArray &hexFile)
-{
-    std::map<int, int> words;
-    for (const QByteArray &record : hexFile.split('\n')) {
-        const QByteArray line = record.trimmed();
-        if (line.size() < 11 || line[0] != ':' || line.mid(7, 2) != "00")
-            continue;
-        const int length = line.mid(1, 2).toInt(nullptr, 16);
-        const int address = line.mid(3, 4).toInt(nullptr, 16);
-        for (int b = 0; b + 1 < length; b += 2) {
-            const int low = line.mid(9 + 2 * b, 2).toInt(nullptr, 16);
-            const int high = line.mid(11 + 2 * b, 2).toInt(nullptr, 16);
-            words[(address + b) / 2] = high << 8 | low;
-        }
-    }
-    return words;
 }
 
 } // namespace
@@ -459,10 +428,10 @@ void TestExportText::cPresetCompiles()
     writeFile(dir.filePath("main.c"), "#include \"image.c\"\n"
                                       "_Static_assert(sizeof image == 488, \"one frame\");\n");
     QByteArray output;
-    const int code = run(compiler,
-                         {"-c", "-x", "c", "-std=c11", "-Wall", "-Wextra", "-pedantic-errors", "-Werror",
-                          "main.c", "-o", "main.o"},
-                         dir.path(), &output);
+    const int code = runTool(compiler,
+                             {"-c", "-x", "c", "-std=c11", "-Wall", "-Wextra", "-pedantic-errors", "-Werror",
+                              "main.c", "-o", "main.o"},
+                             dir.path(), &output);
     QVERIFY2(code == 0, output.constData());
 }
 
@@ -490,7 +459,7 @@ void TestExportText::assemblerPresetAssembles()
               exportText(settingsFor(ExportPreset::Assembler, bytesPerLine), frame).toLatin1());
     writeFile(dir.filePath("main.asm"), "\tprocessor 16f84a\n\torg 0\n#include \"image.inc\"\n\tend\n");
     QByteArray output;
-    const int code = run(assembler, {"-q", "main.asm"}, dir.path(), &output);
+    const int code = runTool(assembler, {"-q", "main.asm"}, dir.path(), &output);
     QVERIFY2(code == 0, output.constData());
 
     QFile hex(dir.filePath("main.hex"));

@@ -1,11 +1,13 @@
 #include "export/exporttext.h"
 #include "export/importtext.h"
+#include "export/namedtables.h"
 #include "patternframe.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExportDelimiters)
 Q_DECLARE_METATYPE(ImportTextError)
+Q_DECLARE_METATYPE(ExportPreset)
 
 char *toString(const ImportTextError &error)
 {
@@ -68,6 +70,9 @@ private slots:
     void acceptsHandEdits();
     void refusesWithPlace_data();
     void refusesWithPlace();
+    void readsSeveralTables_data();
+    void readsSeveralTables();
+    void numberNotationOnlyForSeveralTables();
 };
 
 void TestImportText::readsBackEveryExport_data()
@@ -230,6 +235,66 @@ void TestImportText::refusesWithPlace()
     QTEST(result.column, "column");
     QTEST(result.numbers, "numbers");
     QVERIFY(read == before);
+}
+
+void TestImportText::readsSeveralTables_data()
+{
+    QTest::addColumn<ExportPreset>("preset");
+    QTest::addColumn<QString>("after"); // what follows the three tables
+    QTest::addColumn<bool>("cutSecondTable");
+    QTest::addColumn<ImportTextError>("error");
+
+    const QString cList =
+        QStringLiteral("const unsigned char *const image_frames[3] = {\n\timage_0, image_4, "
+                       "image_7\n};\nconst unsigned int image_count = 3;\n");
+    QTest::newRow("C, the list after the tables")
+        << ExportPreset::C << cList << false << ImportTextError::None;
+    QTest::newRow("asm, tables ended by their 488th number")
+        << ExportPreset::Assembler << QStringLiteral("image_count equ D'3'\n") << false
+        << ImportTextError::None;
+    QTest::newRow("basic") << ExportPreset::Custom << QStringLiteral("Const image_count=3\n") << false
+                           << ImportTextError::None;
+    QTest::newRow("a number after the list")
+        << ExportPreset::C << cList + QStringLiteral("0x12\n") << false << ImportTextError::TextAfterTableEnd;
+    QTest::newRow("asm, a 489th number") << ExportPreset::Assembler << QStringLiteral("\tdt 0x01\n") << false
+                                         << ImportTextError::TextAfterTableEnd;
+    QTest::newRow("second table one number short")
+        << ExportPreset::C << cList << true << ImportTextError::TooFewNumbers;
+}
+
+// A text of three numbered tables (frames 0, 4 and 7) reads back as three frames; what follows
+// the tables is skipped only when it holds no number in the tables' notation.
+void TestImportText::readsSeveralTables()
+{
+    QFETCH(ExportPreset, preset);
+    QFETCH(QString, after);
+    QFETCH(bool, cutSecondTable);
+    QFETCH(ImportTextError, error);
+
+    ExportSettings settings = presetSettings(preset);
+    settings.delimiters.tableStart = presetTableStart(preset, DefaultTableName, true);
+    const QList<Frame> frames{patternFrame(0), patternFrame(1), patternFrame(2)};
+    QString text = exportFramesText(settings, {{0, frames[0]}, {4, frames[1]}, {7, frames[2]}}) + after;
+    if (cutSecondTable) {
+        const qsizetype second = text.indexOf(QLatin1String("image_4"));
+        text.remove(text.indexOf(QLatin1String(", 0x"), second), 6);
+    }
+    QList<Frame> read{Frame()};
+    const ImportTextResult result = importFramesText(text, settings.delimiters, &read);
+    QCOMPARE(result.error, error);
+    QCOMPARE(read, error == ImportTextError::None ? frames : QList<Frame>{Frame()});
+}
+
+// Outside a text of several tables, "$n" is text like any other: a table start that holds it
+// reads as it was typed, as in the application.
+void TestImportText::numberNotationOnlyForSeveralTables()
+{
+    const ExportDelimiters delimiters =
+        withField(cDelimiters(), &ExportDelimiters::tableStart, QStringLiteral("t$n{"));
+    Frame read;
+    QCOMPARE(importText(exportOf(patternFrame(1), delimiters), delimiters, &read).error,
+             ImportTextError::None);
+    QCOMPARE(read, patternFrame(1));
 }
 
 QTEST_APPLESS_MAIN(TestImportText)

@@ -181,6 +181,7 @@ private slots:
     void testPatternBytes_data();
     void testPatternBytes();
     void terminalPreviewDrawsTwoRowsACharacter();
+    void compactPreviewDrawsTwoByTwoACharacter();
 };
 
 void TestPreparation::defaultIsTodaysConversion_data()
@@ -795,6 +796,27 @@ void TestPreparation::terminalPreviewDrawsTwoRowsACharacter()
     QCOMPARE(ascii.first(), QStringLiteral("\".#") + QString(119, QLatin1Char(' ')));
     QCOMPARE(ascii[15], QString(121, QLatin1Char(' ')) + QLatin1Char('.'));
     QVERIFY(unicode.last().isEmpty());
+}
+
+// Cell k of the first line (columns 2k and 2k + 1, rows 0 and 1) lights the pixels of k's bits:
+// 1 upper left, 2 upper right, 4 lower left, 8 lower right. The glyphs are the Unicode block
+// elements named after the quadrants they fill.
+void TestPreparation::compactPreviewDrawsTwoByTwoACharacter()
+{
+    Frame frame;
+    for (int k = 0; k < 16; ++k) {
+        frame.setLit(2 * k, 0, k & 1);
+        frame.setLit(2 * k + 1, 0, k & 2);
+        frame.setLit(2 * k, 1, k & 4);
+        frame.setLit(2 * k + 1, 1, k & 8);
+    }
+    frame.setLit(121, 31, true);
+    const QStringList lines = terminalPreview(frame, PreviewCharacters::Quadrants).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 17); // 16 lines, each ended by a line break
+    QCOMPARE(lines.first(), QStringLiteral(" ▘▝▀▖▌▞▛▗▚▐▜▄▙▟█") + QString(45, QLatin1Char(' ')));
+    QCOMPARE(lines[15], QString(60, QLatin1Char(' ')) + QStringLiteral("▗"));
+    for (int line = 1; line < 15; ++line)
+        QCOMPARE(lines[line], QString(61, QLatin1Char(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestPreparation)

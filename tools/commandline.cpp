@@ -72,7 +72,7 @@ int CommandLine::intValue(const QCommandLineOption &option, int min, int max, in
 QCommandLineOption CommandLine::addFrameOption()
 {
     return addOption({QStringLiteral("frame")},
-                     tr("Numéro de l'image du fichier .bin, à partir de 0 (0 par défaut)."),
+                     tr("Numéro de la trame du fichier .bin, à partir de 0 (0 par défaut)."),
                      QStringLiteral("N"));
 }
 

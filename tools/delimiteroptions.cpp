@@ -1,5 +1,6 @@
 #include "tools/delimiteroptions.h"
 
+#include "export/namedtables.h"
 #include "tools/ombrixconvert.h"
 
 namespace {
@@ -17,10 +18,17 @@ DelimiterOptions::DelimiterOptions(CommandLine &commandLine)
           {QStringLiteral("preset")},
           OmbrixConvert::tr("Type d'export : c (par défaut), asm (assembleur pour PIC) ou basic."),
           QStringLiteral("c|asm|basic"))),
+      nameOption(commandLine.addOption(
+          {QStringLiteral("name")},
+          OmbrixConvert::tr("Nom des tables (image par défaut) : une lettre ou « _ », puis des lettres, des "
+                            "chiffres ou « _ », en ASCII. Avec plusieurs trames, chaque table s'appelle "
+                            "NOM_numéro. Ex. : --name logo"),
+          OmbrixConvert::tr("NOM"))),
       commentOption(textOption(commandLine, QStringLiteral("comment"),
                                OmbrixConvert::tr("Début des lignes de commentaire du bandeau."))),
-      tableStartOption(
-          textOption(commandLine, QStringLiteral("table-start"), OmbrixConvert::tr("Début du tableau."))),
+      tableStartOption(textOption(commandLine, QStringLiteral("table-start"),
+                                  OmbrixConvert::tr("Début du tableau ; « $n » y devient le numéro de la "
+                                                    "trame, pour un texte de plusieurs trames."))),
       tableEndOption(
           textOption(commandLine, QStringLiteral("table-end"), OmbrixConvert::tr("Fin du tableau."))),
       lineStartOption(textOption(commandLine, QStringLiteral("line-start"),
@@ -48,9 +56,22 @@ ExportPreset DelimiterOptions::preset() const
                                .arg(commandLine.value(presetOption)));
 }
 
-ExportDelimiters DelimiterOptions::delimiters() const
+QString DelimiterOptions::tableName() const
+{
+    if (!commandLine.isSet(nameOption))
+        return DefaultTableName;
+    const QString name = commandLine.value(nameOption);
+    if (!isTableName(name))
+        commandLine.usageError(OmbrixConvert::tr("%1 : « %2 » n'est pas un nom de table, une lettre ou « _ » "
+                                                 "puis des lettres, des chiffres ou « _ » sont attendus")
+                                   .arg(optionName(nameOption), name));
+    return name;
+}
+
+ExportDelimiters DelimiterOptions::delimiters(bool severalFrames) const
 {
     ExportDelimiters delimiters = presetDelimiters(preset());
+    delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames);
     const std::pair<const QCommandLineOption *, QString *> fields[] = {
         {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
         {&tableEndOption, &delimiters.tableEnd},   {&lineStartOption, &delimiters.lineStart},
@@ -67,9 +88,9 @@ ExportDelimiters DelimiterOptions::delimiters() const
     return delimiters;
 }
 
-ExportSettings DelimiterOptions::settings() const
+ExportSettings DelimiterOptions::settings(bool severalFrames) const
 {
     ExportSettings settings = presetSettings(preset());
-    settings.delimiters = delimiters();
+    settings.delimiters = delimiters(severalFrames);
     return settings;
 }

@@ -4,23 +4,33 @@
 #include "tools/commandline.h"
 
 // The options that describe an export text, shared by the export and its reverse: a preset
-// (the application's three export types) and six delimiters, each replacing its preset text.
+// (the application's three export types), the tables' name and six delimiters, each replacing
+// its preset text.
 class DelimiterOptions {
 public:
     explicit DelimiterOptions(CommandLine &commandLine);
 
     // After parsing: the delimiters as typed ("$tab" notation kept), checked to fit in Latin-1,
-    // the character set of export files.
-    ExportDelimiters delimiters() const;
+    // the character set of export files. Unless --table-start replaces it, the table start is
+    // the preset's under the tables' name, numbered for a text of several frames.
+    ExportDelimiters delimiters(bool severalFrames) const;
 
     // After parsing: the preset's settings with these delimiters.
-    ExportSettings settings() const;
+    ExportSettings settings(bool severalFrames) const;
 
-private:
+    // After parsing: the export type chosen, C by default.
     ExportPreset preset() const;
 
+    // After parsing: the tables' name, checked to be an identifier.
+    QString tableName() const;
+
+    // True when --table-start replaced the preset's table start.
+    bool tableStartGiven() const { return commandLine.isSet(tableStartOption); }
+
+private:
     CommandLine &commandLine;
     QCommandLineOption presetOption;
+    QCommandLineOption nameOption;
     QCommandLineOption commentOption;
     QCommandLineOption tableStartOption;
     QCommandLineOption tableEndOption;

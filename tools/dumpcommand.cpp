@@ -9,7 +9,7 @@ int runDump(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("dump"), OmbrixConvert::tr("FICHIER.bin"),
-        OmbrixConvert::tr("Écrit sur la sortie standard le vidage hexadécimal d'une image "
+        OmbrixConvert::tr("Écrit sur la sortie standard le vidage hexadécimal d'une trame "
                           "d'un fichier .bin, tel que l'application le montre : 31 lignes "
                           "de 16 octets, la dernière de 8. « - » lit l'entrée standard."));
     const QCommandLineOption frame = commandLine.addFrameOption();

@@ -67,9 +67,9 @@ int runFromText(const QStringList &arguments)
         QStringLiteral("from-text"), OmbrixConvert::tr("SOURCE -o FICHIER.bin"),
         OmbrixConvert::tr(
             "Relit un texte exporté avec le type ou les délimiteurs donnés et en fait un fichier "
-            ".bin d'une image. Le texte doit contenir exactement 488 nombres de 0 à 255, en "
-            "nombre quelconque par ligne ; le bandeau et les commentaires sont sautés. "
-            "« - » lit l'entrée standard."));
+            ".bin : une trame, ou toutes celles d'un texte de plusieurs trames, dans l'ordre. "
+            "Chaque table doit contenir exactement 488 nombres de 0 à 255, en nombre quelconque "
+            "par ligne ; le bandeau et les commentaires sont sautés. « - » lit l'entrée standard."));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const DelimiterOptions delimiterOptions(commandLine);
@@ -78,7 +78,6 @@ int runFromText(const QStringList &arguments)
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
     const QString outputPath = commandLine.outputName(output);
-    const ExportDelimiters delimiters = delimiterOptions.delimiters();
 
     const InputBytes source = readInput(input, MaxTextBytes);
     if (source.tooBig)
@@ -91,13 +90,29 @@ int runFromText(const QStringList &arguments)
     const QString text = QString::fromLatin1(source.data.startsWith(Utf8ByteOrderMark)
                                                  ? source.data.sliced(Utf8ByteOrderMark.size())
                                                  : source.data);
-    Frame frame;
-    const ImportTextResult result = importText(text, delimiters, &frame);
+    // A text of several frames numbers its tables; one that does not read as such is read as
+    // the text of one frame, whose reading then says what is wrong.
+    ExportDelimiters delimiters = delimiterOptions.delimiters(true);
+    QList<Frame> frames;
+    ImportTextResult result = importFramesText(text, delimiters, &frames);
+    if (result.error == ImportTextError::MissingTableStart && !delimiterOptions.tableStartGiven()) {
+        delimiters = delimiterOptions.delimiters(false);
+        Frame frame;
+        result = importText(text, delimiters, &frame);
+        frames = {frame};
+    }
     if (result.error != ImportTextError::None)
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(result.line)
                                .arg(result.column)
                                .arg(importProblem(result, text, delimiters)));
-    writeOutputs({{outputPath, frame.toByteArray()}});
+    if (frames.size() > MaxFrames)
+        refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
+                               .arg(frames.size())
+                               .arg(MaxFrames));
+    QByteArray bytes;
+    for (const Frame &frame : frames)
+        bytes += frame.toByteArray();
+    writeOutputs({{outputPath, bytes}});
     return Success;
 }

@@ -21,7 +21,7 @@ const QString StandardStream = QStringLiteral("-");
 QString frameFileSizeText(qint64 size)
 {
     const QString rule =
-        OmbrixConvert::tr("un fichier .bin contient de 1 à %1 images de %2 octets").arg(MaxFrames).arg(Bytes);
+        OmbrixConvert::tr("un fichier .bin contient de 1 à %1 trames de %2 octets").arg(MaxFrames).arg(Bytes);
     if (size < 0)
         return OmbrixConvert::tr("Mauvais Format (plus de %1 octets ; %2)").arg(StoreBytes).arg(rule);
     return OmbrixConvert::tr("Mauvais Format (%1 octets ; %2)").arg(size).arg(rule);
@@ -36,7 +36,7 @@ QString pictureTooBigText(PictureSizes sizes)
         .arg(MaxPictureFileBytes);
 }
 
-QString wrongSizeText()
+QString unreadableSizeText()
 {
     return OmbrixConvert::tr("Taille de l'image différente de 122 * 32 pixels, ou données incomplètes");
 }
@@ -73,20 +73,39 @@ QString pictureErrorText(PictureError error, const QString &accepted)
     case PictureError::None:
         break;
     }
-    return wrongSizeText();
+    return unreadableSizeText();
 }
 
-QString animationErrorText(AnimationError error)
+// The logical screen an animation's header declares, or an empty size for a header cut short.
+QSize gifScreenSize(const QByteArray &data)
+{
+    constexpr qsizetype ScreenAt = 6;
+    if (data.size() < ScreenAt + 4)
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData()) + ScreenAt;
+    return {bytes[0] | bytes[1] << 8, bytes[2] | bytes[3] << 8};
+}
+
+QString animationErrorText(AnimationError error, const QByteArray &data, PictureSizes sizes)
 {
     switch (error) {
-    case AnimationError::WrongSize:
-        return OmbrixConvert::tr("Taille de l'animation différente de 122 * 32 pixels");
+    case AnimationError::WrongSize: {
+        // A screen of the wrong size is what a preparation cures; under one, or on a screen of
+        // the right size, a picture reaches past its screen's edge.
+        const QSize screen = gifScreenSize(data);
+        if (sizes == PictureSizes::Display && !screen.isEmpty() && screen != QSize(Width, Height))
+            return wrongSizeText(screen);
+        return OmbrixConvert::tr("une image de l'animation dépasse de son écran de %1 x %2 pixels")
+            .arg(screen.width())
+            .arg(screen.height());
+    }
     case AnimationError::Corrupt:
         return OmbrixConvert::tr("animation GIF tronquée ou mal formée");
     case AnimationError::NoPicture:
         return OmbrixConvert::tr("animation GIF sans aucune image");
     case AnimationError::TooManyFrames:
-        return OmbrixConvert::tr("trop d'images, un fichier .bin en contient %1 au plus").arg(MaxFrames);
+        return OmbrixConvert::tr("plus de %1 trames, davantage que ce qui peut en être lu")
+            .arg(MaxReadFrames);
     case AnimationError::Undecodable:
         return OmbrixConvert::tr("image de l'animation GIF illisible");
     case AnimationError::TooLarge:
@@ -100,6 +119,17 @@ QString animationErrorText(AnimationError error)
 }
 
 } // namespace
+
+QString wrongSizeText(QSize size)
+{
+    return OmbrixConvert::tr(
+               "image de %1 x %2 pixels ; l'afficheur en a %3 x %4 : --size fit, fill ou stretch "
+               "la met à sa taille")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(Width)
+        .arg(Height);
+}
 
 QString inputName(const QString &path)
 {
@@ -155,7 +185,7 @@ Frame frameOf(const FrameFile &file, int number, const QString &path)
 {
     if (number >= file.count)
         refuseInput(path,
-                    OmbrixConvert::tr("pas d'image %1 : le fichier en contient %2, numérotées de 0 à %3")
+                    OmbrixConvert::tr("pas de trame %1 : le fichier en contient %2, numérotées de 0 à %3")
                         .arg(number)
                         .arg(file.count)
                         .arg(file.count - 1));
@@ -183,29 +213,6 @@ qint64 pictureFileLimit(PictureSizes sizes)
 
 } // namespace
 
-FrameFile readFramesOrPicture(const QString &path)
-{
-    const InputBytes input = readInput(path, MaxPictureFileBytes);
-    const bool isGif = isGifData(input.data);
-    const bool looksLikePicture = isGif || !sniffPictureFormat(input.data).isEmpty();
-    const qint64 size = inputSize(input);
-    if (!looksLikePicture || namedAsFrames(path, input)) {
-        FrameFile frames;
-        if (input.tooBig || parseFrameFile(input.data, &frames) != FrameFileError::None)
-            refuseInput(path, frameFileSizeText(size));
-        return frames;
-    }
-    if (input.tooBig)
-        refuseInput(path, pictureTooBigText(PictureSizes::Display));
-    if (isGif)
-        refuseInput(path,
-                    OmbrixConvert::tr("image GIF : l'export lit un fichier .bin ou une image Bitmap ou PNG"));
-    Picture picture;
-    if (const PictureError error = decodePicture(input.data, &picture); error != PictureError::None)
-        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap ou PNG")));
-    return {imageToFrame(picture.image).toByteArray(), 1};
-}
-
 PictureSizes picturesSizesFor(const Preparation &preparation)
 {
     if (preparation.keepsPictureAsIs())
@@ -213,9 +220,14 @@ PictureSizes picturesSizesFor(const Preparation &preparation)
     return preparation.size == SizeMode::Exact ? PictureSizes::Turned : PictureSizes::Any;
 }
 
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes, const Shrinking &shrinking)
+Shrinking preparationShrinking(const Preparation &preparation)
 {
-    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), maxFrames, sizes, shrinking);
+    return [preparation](QSize size) { return shrinkingFor(size, preparation); };
+}
+
+QList<QImage> readPictures(const QString &path, PictureSizes sizes, const Shrinking &shrinking)
+{
+    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), sizes, shrinking);
 }
 
 bool readsAsFrames(const QString &path, const InputBytes &input)
@@ -224,7 +236,7 @@ bool readsAsFrames(const QString &path, const InputBytes &input)
     return !looksLikePicture || namedAsFrames(path, input);
 }
 
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes,
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
                               const Shrinking &shrinking)
 {
     if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
@@ -234,9 +246,9 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
         const AnimationScreen screen = sizes == PictureSizes::Any      ? AnimationScreen::Any
                                        : sizes == PictureSizes::Turned ? AnimationScreen::AnyOverWhite
                                                                        : AnimationScreen::Display;
-        if (const AnimationError error = decodeAnimation(input.data, maxFrames, &pictures, screen);
+        if (const AnimationError error = decodeAnimation(input.data, MaxReadFrames, &pictures, screen);
             error != AnimationError::None)
-            refuseInput(path, animationErrorText(error));
+            refuseInput(path, animationErrorText(error, input.data, sizes));
         return pictures;
     }
     // At the display's size a JPEG is judged by its header too, before its pixels are decoded.
@@ -246,11 +258,17 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int 
                                    ? decodeAnyPicture(input.data, &picture, PictureSize::Any, shrinking)
                                : jpeg ? decodeAnyPicture(input.data, &picture, PictureSize::Display)
                                       : decodePicture(input.data, &picture);
+    if (error == PictureError::WrongSize) {
+        // The readers of the display's size judge by the header alone, which tells the size;
+        // the cure is named only for a size that a preparation can take.
+        const QSize declared = declaredPictureSize(input.data);
+        if (declared.isValid() && declared != QSize(Width, Height) &&
+            qint64(declared.width()) * declared.height() <= MaxPicturePixels)
+            refuseInput(path, wrongSizeText(declared));
+    }
     if (error != PictureError::None)
         refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
     if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))
-        refuseInput(path, wrongSizeText());
-    if (maxFrames < 1)
-        refuseInput(path, animationErrorText(AnimationError::TooManyFrames));
+        refuseInput(path, wrongSizeText(picture.image.size()));
     return {picture.image};
 }

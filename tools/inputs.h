@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/animation.h"
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
 #include "frames/preparation.h"
@@ -7,10 +8,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // How messages name an input: its path, or "entrée standard" for "-".
 QString inputName(const QString &path);
+
+// What a picture of this size, not the display's, gets: its size, and the options that cure it.
+QString wrongSizeText(QSize size);
 
 // Ends the command with "name : what" and the bad-input status.
 [[noreturn]] void refuseInput(const QString &path, const QString &what);
@@ -33,10 +38,9 @@ FrameFile framesOfInput(const QString &path, const InputBytes &input);
 // Frame number (from 0) of a file read from path, refused when the file holds fewer.
 Frame frameOf(const FrameFile &file, int number, const QString &path);
 
-// What the export reads: the frames of a .bin file, or a BMP or PNG picture of 122 x 32 turned
-// into one frame. A file whose content is a picture is one, except a file named *.bin of a
-// valid .bin size, which is taken for the frames it would hold.
-FrameFile readFramesOrPicture(const QString &path);
+// The most frames one input is read for: as many pictures of the display's size as the pixels
+// an animation of any size may decode to, a bound on memory whatever the file claims.
+inline constexpr int MaxReadFrames = int(MaxAnimationPixels / (FrameGeometry::Width * FrameGeometry::Height));
 
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
 // (for a preparation to bring to the display), with transparency kept, or with the pictures of
@@ -47,15 +51,17 @@ enum class PictureSizes { Display, Any, Turned };
 // The picture sizes a preparation takes.
 PictureSizes picturesSizesFor(const Preparation &preparation);
 
+// How far a picture may be shrunk while it is decoded for the preparation.
+Shrinking preparationShrinking(const Preparation &preparation);
+
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
-// at most maxFrames of them).
-// A JPEG is shrunk while it is decoded as far as shrinking allows.
-QList<QImage> readPictures(const QString &path, int maxFrames, PictureSizes sizes = PictureSizes::Display,
+// at most MaxReadFrames of them). A JPEG is shrunk while it is decoded as far as shrinking allows.
+QList<QImage> readPictures(const QString &path, PictureSizes sizes = PictureSizes::Display,
                            const Shrinking &shrinking = {});
 
 // The same for an input already read with at least the limit of its sizes (MaxPictureFileBytes
 // for Display, MaxAnyPictureFileBytes for Any); a longer input is refused.
-QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, int maxFrames, PictureSizes sizes,
+QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
                               const Shrinking &shrinking = {});
 
 // True when the input is read as frames: content that is no picture (BMP, PNG, JPEG or GIF), or

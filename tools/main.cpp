@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,12 +26,12 @@ struct Command {
 const Command Commands[] = {
     {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG, JPEG ou GIF animé -> fichier .bin"),
      runToBin},
-    {"to-image", QT_TRANSLATE_NOOP("OmbrixConvert", "image(s) d'un fichier .bin -> BMP ou PNG"), runToImage},
-    {"export", QT_TRANSLATE_NOOP("OmbrixConvert", "image -> texte source C, assembleur PIC ou BASIC"),
+    {"to-image", QT_TRANSLATE_NOOP("OmbrixConvert", "trame(s) d'un fichier .bin -> images BMP ou PNG"),
+     runToImage},
+    {"export", QT_TRANSLATE_NOOP("OmbrixConvert", "trames -> texte source C, assembleur PIC ou BASIC"),
      runExport},
-    {"dump", QT_TRANSLATE_NOOP("OmbrixConvert", "vidage hexadécimal d'une image d'un fichier .bin"), runDump},
-    {"from-text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte exporté -> fichier .bin d'une image"),
-     runFromText},
+    {"dump", QT_TRANSLATE_NOOP("OmbrixConvert", "vidage hexadécimal d'une trame d'un fichier .bin"), runDump},
+    {"from-text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte exporté -> fichier .bin"), runFromText},
     {"show",
      QT_TRANSLATE_NOOP("OmbrixConvert", "dessine les trames d'un .bin ou d'une image dans le terminal"),
      runShow},
@@ -111,11 +112,21 @@ void guardClosedStandardStreams()
     }
 }
 
+// The picture decoders report what they meet in English on standard error ("Corrupt JPEG
+// data..."), in words the user did not ask for and cannot act on; the command's own French
+// message says what happened to the input. Only a fatal message is left to end the program.
+void dropLibraryMessages(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     guardClosedStandardStreams();
+    qInstallMessageHandler(dropLibraryMessages);
     // A core application only: the program runs where no display is.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));

@@ -2,9 +2,11 @@
 
 #include "frames/atomicsave.h"
 #include "tools/commandfailure.h"
+#include "tools/commandline.h"
 #include "tools/ombrixconvert.h"
 
 #include <QFile>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -29,6 +31,11 @@ void writeStandardOutput(const QByteArray &data)
                      QFileDevice::DontCloseHandle) ||
         output.write(data) != data.size())
         refuseOutput(OmbrixConvert::tr("sortie standard"), output.errorString());
+}
+
+void writeWarning(const QString &warning)
+{
+    QTextStream(stderr) << ProgramName << " : " << warning << '\n';
 }
 
 void writeOutputs(const QList<Output> &outputs)

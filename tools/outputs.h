@@ -18,5 +18,9 @@ void writeOutputs(const QList<Output> &outputs);
 // Writes data on standard output; a failure (a full disk, a closed output) ends the command.
 void writeStandardOutput(const QByteArray &data);
 
+// Writes "ombrix-convert : warning" on standard error, for what the user should know of a
+// command that still succeeds.
+void writeWarning(const QString &warning);
+
 // True for "-", the name of standard output.
 bool isStandardOutput(const QString &path);

@@ -54,7 +54,7 @@ PreparationOptions::PreparationOptions(CommandLine &commandLine)
           {QStringLiteral("dither")},
           OmbrixConvert::tr("Tramage des niveaux de gris : none (seuil, par défaut), floyd-steinberg ou "
                             "atkinson (diffusion d'erreur), bayer4 ou bayer8 (motif fixe, qui ne "
-                            "scintille pas d'une image à l'autre). Ex. : --dither floyd-steinberg"),
+                            "scintille pas d'une trame à l'autre). Ex. : --dither floyd-steinberg"),
           OmbrixConvert::tr("TRAMAGE"))),
       rotate(commandLine.addOption({QStringLiteral("rotate")},
                                    OmbrixConvert::tr("Tourne l'image de 90, 180 ou 270 degrés dans le sens "
@@ -161,7 +161,7 @@ Frame preparedFrame(const QImage &picture, const Preparation &preparation, const
 {
     Frame frame;
     if (prepareFrame(picture, preparation, &frame) != PreparationError::None)
-        refuseInput(path, OmbrixConvert::tr("Taille de l'image différente de 122 * 32 pixels (--size fit, "
-                                            "fill ou stretch la met à la taille de l'afficheur)"));
+        refuseInput(path, wrongSizeText(preparation.rotation % 180 == 0 ? picture.size()
+                                                                        : picture.size().transposed()));
     return frame;
 }

@@ -1,5 +1,6 @@
 #include "frames/encodepicture.h"
 #include "frames/frame.h"
+#include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/inputs.h"
@@ -53,14 +54,15 @@ int runToImage(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("to-image"), OmbrixConvert::tr("FICHIER.bin -o SORTIE"),
-        OmbrixConvert::tr("Dessine une image d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
-                          "autres dans la couleur de fond. « - » lit l'entrée standard."));
+        OmbrixConvert::tr(
+            "Dessine en image une trame d'un fichier .bin, ou toutes : les pixels allumés en noir, les "
+            "autres dans la couleur de fond. « - » lit l'entrée standard."));
     const QCommandLineOption output = commandLine.addOutputOption(
-        OmbrixConvert::tr("Image à écrire (« - » pour la sortie standard). Avec --all, le numéro de chaque "
-                          "image s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."));
+        OmbrixConvert::tr("Image à écrire (« - » pour la sortie standard). Avec --all ou --frames, le numéro "
+                          "de chaque trame s'ajoute avant l'extension : sortie-00.bmp, sortie-01.bmp..."));
     const QCommandLineOption frame = commandLine.addFrameOption();
     const QCommandLineOption all = commandLine.addOption(
-        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les images, une par fichier."));
+        {QStringLiteral("all")}, OmbrixConvert::tr("Dessine toutes les trames, une image par fichier."));
     const QCommandLineOption background =
         commandLine.addOption({QStringLiteral("background")},
                               OmbrixConvert::tr("Couleur des pixels éteints (FFFFFF, blanc, par défaut)."),
@@ -69,18 +71,23 @@ int runToImage(const QStringList &arguments)
         {QStringLiteral("format")},
         OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
         QStringLiteral("bmp|png"));
+    const FramesOption framesOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
     const QString outputPath = commandLine.outputName(output);
     const int frameNumber = commandLine.frameNumber(frame);
-    const bool everyFrame = commandLine.isSet(all);
-    if (everyFrame && commandLine.isSet(frame))
-        commandLine.usageError(OmbrixConvert::tr("--frame et --all ne vont pas ensemble"));
-    if (everyFrame && isStandardOutput(outputPath))
-        commandLine.usageError(OmbrixConvert::tr("--all écrit un fichier par image : la sortie standard "
-                                                 "« - » ne convient pas"));
+    // --all and --frames each write one file a frame.
+    const bool manyFrames = commandLine.isSet(all) || framesOption.isSet();
+    const QString manyOption =
+        commandLine.isSet(all) ? optionName(all) : optionName(framesOption.commandLineOption());
+    if (manyFrames && commandLine.isSet(frame))
+        commandLine.usageError(OmbrixConvert::tr("--frame et %1 ne vont pas ensemble").arg(manyOption));
+    if (manyFrames && isStandardOutput(outputPath))
+        commandLine.usageError(OmbrixConvert::tr("%1 écrit un fichier par trame : la sortie standard "
+                                                 "« - » ne convient pas")
+                                   .arg(manyOption));
     const QColor backgroundColour =
         commandLine.isSet(background) ? colourFromHex(commandLine.value(background)) : QColor(Qt::white);
     if (!backgroundColour.isValid())
@@ -96,11 +103,14 @@ int runToImage(const QStringList &arguments)
 
     const FrameFile frames = readFrameInput(input);
     QList<Output> outputs;
-    if (everyFrame) {
-        for (int n = 0; n < frames.count; ++n)
+    if (manyFrames) {
+        FrameGathering gathering(framesOption);
+        offerFrames(gathering, frames);
+        const KeptFrames kept = gathering.finished();
+        for (int i = 0; i < kept.frames.count; ++i)
             outputs.append(
-                {numberedName(outputPath, n),
-                 encodedPicture(frameToImage(frameOf(frames, n, input), backgroundColour), formatName)});
+                {numberedName(outputPath, kept.numbers.at(i)),
+                 encodedPicture(frameToImage(frameAt(kept.frames.bytes, i), backgroundColour), formatName)});
     } else {
         outputs.append(
             {outputPath, encodedPicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour),

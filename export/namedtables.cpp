@@ -1,0 +1,121 @@
+#include "export/namedtables.h"
+
+#include "frames/frame.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString tableName(const QString &name, int number)
+{
+    return QStringLiteral("%1_%2").arg(name).arg(number);
+}
+
+// The items, a given number on each line after the line start, separated by ", ".
+QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine)
+{
+    QStringList lines;
+    for (qsizetype at = 0; at < items.size(); at += perLine)
+        lines.append(lineStart + items.mid(at, perLine).join(QStringLiteral(", ")));
+    return lines.join(QStringLiteral(",\n"));
+}
+
+// The numbers in decimal, the one notation every preset's language reads the same.
+QStringList decimal(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QString::number(number));
+    return texts;
+}
+
+QString cListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
+{
+    QStringList tables;
+    for (const int number : numbers)
+        tables.append(tableName(name, number));
+    QString text = QStringLiteral("const unsigned char *const %1_frames[%2] = {\n%3\n};\n"
+                                  "const unsigned int %1_count = %2;\n")
+                       .arg(name)
+                       .arg(numbers.size())
+                       .arg(listed(tables, QStringLiteral("\t"), 8));
+    if (!delaysMs.isEmpty())
+        text += QStringLiteral("const unsigned int %1_delays_ms[%2] = {\n%3\n};\n")
+                    .arg(name)
+                    .arg(delaysMs.size())
+                    .arg(listed(decimal(delaysMs), QStringLiteral("\t"), 16));
+    return text;
+}
+
+QString assemblerListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
+{
+    QString text = QStringLiteral("%1_count equ D'%2'\n").arg(name).arg(numbers.size());
+    if (!delaysMs.isEmpty()) {
+        // A hundredth of a second is the unit of an animated GIF's delays: they are kept exact.
+        QStringList delays;
+        for (const int delay : delaysMs)
+            delays.append(QStringLiteral("low(D'%1'), high(D'%1')").arg((delay + 5) / 10));
+        text += QStringLiteral("%1_delays:\n%2\n").arg(name, listed(delays, QStringLiteral("\tdt "), 4));
+    }
+    return text;
+}
+
+QString basicListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
+{
+    QString text = QStringLiteral("Const %1_count=%2\n").arg(name).arg(numbers.size());
+    if (!delaysMs.isEmpty())
+        text += QStringLiteral("Dim %1_delays_ms()=\n%2\n")
+                    .arg(name, listed(decimal(delaysMs), QStringLiteral("\t\t"), 16));
+    return text;
+}
+
+} // namespace
+
+bool isTableName(const QString &name)
+{
+    if (name.isEmpty() || !(isAsciiLetter(name.front()) || name.front() == QLatin1Char('_')))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_'); });
+}
+
+QString presetTableStart(ExportPreset preset, const QString &name, bool numbered)
+{
+    const QString called = numbered ? name + QLatin1Char('_') + FrameNumberNotation : name;
+    switch (preset) {
+    case ExportPreset::Assembler:
+        return called + QLatin1Char(':');
+    case ExportPreset::C:
+        return QStringLiteral("const unsigned char %1[%2] = {").arg(called).arg(FrameGeometry::Bytes);
+    case ExportPreset::Custom:
+        return QStringLiteral("Dim %1()=").arg(called);
+    }
+    return {};
+}
+
+QString framesListing(ExportPreset preset, const QString &name, const QList<int> &numbers,
+                      const QList<int> &delaysMs)
+{
+    switch (preset) {
+    case ExportPreset::Assembler:
+        return assemblerListing(name, numbers, delaysMs);
+    case ExportPreset::C:
+        return cListing(name, numbers, delaysMs);
+    case ExportPreset::Custom:
+        return basicListing(name, numbers, delaysMs);
+    }
+    return {};
+}

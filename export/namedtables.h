@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export/exporttext.h"
+
+#include <QList>
+#include <QString>
+
+// The name the presets give their table.
+inline const QString DefaultTableName = QStringLiteral("image");
+
+// True for a name that C, the PIC assembler and BASIC all take as an identifier: an ASCII letter
+// or "_", then ASCII letters, digits and "_".
+bool isTableName(const QString &name);
+
+// A preset's table start for a table called name. For a text of several frames, numbered puts
+// "_$n" after the name, so that each table is called after its frame's number.
+QString presetTableStart(ExportPreset preset, const QString &name, bool numbered);
+
+// What follows the tables of several frames in a preset's language, so that firmware can walk
+// them: for C, an array of the tables in order and their count; for the assembler and BASIC,
+// their count as a constant. With delays (one a frame, in milliseconds), also a table of them:
+// for C an array of milliseconds, for the assembler a table of hundredths of a second, two bytes
+// each, low byte first, for BASIC an array of milliseconds. Numbers are written in decimal, never
+// with the tables' number prefix.
+QString framesListing(ExportPreset preset, const QString &name, const QList<int> &numbers,
+                      const QList<int> &delaysMs);
