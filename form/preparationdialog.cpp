@@ -219,15 +219,24 @@ QImage PreparationDialog::preparedPicture() const
 
 const QImage &PreparationDialog::readablePicture(const Preparation &chosen)
 {
-    const QImage &picture = source.pictures.at(pictureIndex());
+    if (const SourceReading reading = readingFor(source, chosen);
+        readable.pictures.isEmpty() || reading != readable.reading) {
+        readable = Readable();
+        readable.reading = reading;
+        readable.pictures = picturesRead(source, reading);
+    }
+    const QImage &picture = readable.pictures.at(pictureIndex());
     // Resizing reads premultiplied pixels in place and converts any other format with alpha a row
     // at a time on every redraw; the exact size reads the stored colours, which premultiplying
     // would lose. Turning and flipping are done while reading, so they cost no copy here.
     const bool premultiplied = chosen.size != SizeMode::Exact && picture.hasAlphaChannel();
     if (readable.index != pictureIndex() || readable.premultiplied != premultiplied ||
-        readable.image.isNull())
-        readable = {pictureIndex(), premultiplied,
-                    premultiplied ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture};
+        readable.image.isNull()) {
+        readable.index = pictureIndex();
+        readable.premultiplied = premultiplied;
+        readable.image =
+            premultiplied ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture;
+    }
     return readable.image;
 }
 

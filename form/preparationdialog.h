@@ -47,9 +47,12 @@ private:
                        const std::function<QString(int)> &valueText);
     void updateView();
 
-    // The chosen picture in the format the preparation reads in place: kept between changes, so
-    // that only a change of picture pays for the conversion again.
+    // The chosen picture read as ombrix-convert reads it for the chosen preparation, in the format
+    // the preparation reads in place: kept between changes, so that only a change of picture or
+    // of the way it is read pays for it again.
     struct Readable {
+        SourceReading reading;
+        QList<QImage> pictures; // the source's pictures read as the reading asks
         int index = -1;
         bool premultiplied = false;
         QImage image;

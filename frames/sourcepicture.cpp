@@ -67,6 +67,7 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         return SourcePictureError::Unreadable;
 
     SourcePicture result;
+    result.data = data;
     if (isGifData(data)) {
         const AnimationError error =
             decodeAnimation(data, FrameGeometry::MaxFrames, &result.pictures, AnimationScreen::Any);
@@ -82,4 +83,31 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
     }
     *out = std::move(result);
     return SourcePictureError::None;
+}
+
+SourceReading readingFor(const SourcePicture &source, const Preparation &preparation)
+{
+    SourceReading reading;
+    if (source.format == QByteArrayLiteral("JPEG"))
+        reading.shrinking = shrinkingFor(source.pictures.constFirst().size(), preparation);
+    reading.overWhite = source.format == QByteArrayLiteral("GIF") && preparation.size == SizeMode::Exact;
+    return reading;
+}
+
+QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading)
+{
+    QList<QImage> pictures;
+    if (reading.overWhite) {
+        if (decodeAnimation(source.data, FrameGeometry::MaxFrames, &pictures,
+                            AnimationScreen::AnyOverWhite) == AnimationError::None)
+            return pictures;
+    } else if (reading.shrinking != 1) {
+        Picture picture;
+        const int factor = reading.shrinking;
+        if (decodeAnyPicture(source.data, &picture, PictureSize::Any, [factor](QSize) { return factor; }) ==
+            PictureError::None)
+            return {picture.image};
+    }
+    // Should the data not read again, the pictures decoded at first still serve.
+    return source.pictures;
 }

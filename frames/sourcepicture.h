@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frames/preparation.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -21,7 +23,21 @@ enum class SourcePictureError {
 struct SourcePicture {
     QList<QImage> pictures;
     QByteArray format;
+    QByteArray data; // the file's bytes, read again when a preparation needs its pictures otherwise
 };
+
+// How a preparation needs the source's pictures read, as ombrix-convert reads them: a JPEG shrunk
+// while decoded as far as the preparation allows, an animation kept at the display's size drawn
+// over white as it shows there.
+struct SourceReading {
+    int shrinking = 1;
+    bool overWhite = false;
+    bool operator==(const SourceReading &) const = default;
+};
+SourceReading readingFor(const SourcePicture &source, const Preparation &preparation);
+
+// The source's pictures read that way: the decoded ones when the reading asks nothing else.
+QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading);
 
 // True when the first bytes are those of a BMP, PNG, JPEG or GIF picture.
 bool looksLikeAnyPicture(const QByteArray &head);

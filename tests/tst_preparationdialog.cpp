@@ -189,6 +189,8 @@ void TestPreparationDialog::initTestCase()
     QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
     QVERIFY(photo(640, 480).save(path(QStringLiteral("photo.png")), "PNG"));
     QVERIFY(photo(300, 200).save(path(QStringLiteral("photo.jpg")), "JPEG", 90));
+    // Large enough for ombrix-convert to decode it shrunk by 2: each display pixel spans 16 or more.
+    QVERIFY(photo(2000, 1000).save(path(QStringLiteral("large.jpg")), "JPEG", 90));
     QFile gif(path(QStringLiteral("three.gif")));
     QVERIFY(gif.open(QIODevice::WriteOnly));
     GifWriter::Picture middle = GifWriter::filledPicture(40, 20, 0);
@@ -295,6 +297,10 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.dithering = Dithering::None;
     c.threshold = LitThreshold;
     QTest::newRow("display-sized, exact, threshold 40") << QStringLiteral("display.png") << c;
+    c = Choices();
+    c.size = SizeMode::Stretch;
+    c.dithering = Dithering::Atkinson;
+    QTest::newRow("large JPEG, stretch, read shrunk") << QStringLiteral("large.jpg") << c;
 }
 
 void TestPreparationDialog::sameFrameAsToBin()
