@@ -1117,6 +1117,9 @@ void TestCommandLine::badInputChangesNothing_data()
                               << QStringLiteral("tall.bmp : ") + ofSize(122, 33);
     QTest::newRow("32 x 122") << toBin(QStringLiteral("turned.png")) << QByteArray() << 1
                               << QStringLiteral("turned.png : ") + ofSize(32, 122);
+    // A JPEG's size too comes from its header, before any of its scans is decoded.
+    QTest::newRow("JPEG turned") << toBin(QStringLiteral("turned.jpg")) << QByteArray() << 1
+                                 << QStringLiteral("turned.jpg : ") + ofSize(32, 122);
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
         << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
