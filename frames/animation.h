@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frames/frame.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -28,6 +30,11 @@ enum class AnimationScreen { Display, Any, AnyOverWhite };
 // pictures together are bounded too: 67 pictures of 640 x 480 fit, while a file of a few hundred
 // bytes announcing 67 screens of 4096 x 4096 would cost gigabytes.
 inline constexpr qint64 MaxAnimationPixels = 2 * 4096 * 4096;
+
+// The most pictures an animation is read for: as many of the display's size as those pixels, a
+// bound on memory whatever the file claims. Which of them become frames is the caller's choice.
+inline constexpr int MaxAnimationFrames =
+    int(MaxAnimationPixels / (FrameGeometry::Width * FrameGeometry::Height));
 
 // Decodes every picture of a GIF animation as the viewer shows it: 122 x 32, opaque, each one
 // drawn over the ones before as the animation says. The block structure is walked first, so the

@@ -2,6 +2,7 @@
 // the page "Bitmap"'s picture and from a shortcut, and used for pictures opened from outside.
 #include "app/prompts.h"
 #include "form/preparationdialog.h"
+#include "frames/animation.h"
 #include "frames/maindialogimpl.h"
 #include "frames/picturefile.h"
 #include "frames/sourcepicture.h"
@@ -26,7 +27,7 @@ QString sourcePictureMessage(SourcePictureError error)
             .arg(MaxPicturePixels)
             .arg(MaxAnyPictureFileBytes / (1024 * 1024));
     case SourcePictureError::TooManyFrames:
-        return maindialogImpl::tr("Animation de plus de %1 images").arg(FrameGeometry::MaxFrames);
+        return maindialogImpl::tr("Animation de plus de %1 images").arg(MaxAnimationFrames);
     case SourcePictureError::Corrupt:
     case SourcePictureError::None:
         break;

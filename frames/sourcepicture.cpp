@@ -70,7 +70,7 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
     result.data = data;
     if (isGifData(data)) {
         const AnimationError error =
-            decodeAnimation(data, FrameGeometry::MaxFrames, &result.pictures, AnimationScreen::Any);
+            decodeAnimation(data, MaxAnimationFrames, &result.pictures, AnimationScreen::Any);
         if (error != AnimationError::None)
             return fromAnimationError(error);
         result.format = QByteArrayLiteral("GIF");
@@ -98,8 +98,8 @@ QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &rea
 {
     QList<QImage> pictures;
     if (reading.overWhite) {
-        if (decodeAnimation(source.data, FrameGeometry::MaxFrames, &pictures,
-                            AnimationScreen::AnyOverWhite) == AnimationError::None)
+        if (decodeAnimation(source.data, MaxAnimationFrames, &pictures, AnimationScreen::AnyOverWhite) ==
+            AnimationError::None)
             return pictures;
     } else if (reading.shrinking != 1) {
         Picture picture;

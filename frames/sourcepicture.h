@@ -14,7 +14,7 @@ enum class SourcePictureError {
     UnknownFormat, // neither BMP, PNG, JPEG nor GIF by content
     TooLarge,      // a file or a picture beyond the limits of pictures of any size
     Corrupt,       // truncated or damaged data
-    TooManyFrames, // an animation of more pictures than a .bin file holds
+    TooManyFrames, // an animation of more pictures than MaxAnimationFrames
 };
 
 // A picture of any size to be brought to the display, as decoded, with its transparency: one

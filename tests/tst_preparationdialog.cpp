@@ -180,6 +180,7 @@ private slots:
     void unreadablePictures_data();
     void unreadablePictures();
     void contextMenuAndShortcut();
+    void animationLongerThanAFile();
 };
 
 void TestPreparationDialog::initTestCase()
@@ -472,6 +473,25 @@ void TestPreparationDialog::contextMenuAndShortcut()
     QTest::keyClick(&converter, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(seen->openFilters.size(), 2);
     QCOMPARE(converter.TxtBmp->text(), path(QStringLiteral("halves.jpg")));
+}
+
+// An animation may hold more pictures than a .bin file has frames: one of them is taken, so the
+// dialog offers every one, as ombrix-convert's --frames does.
+void TestPreparationDialog::animationLongerThanAFile()
+{
+    const QList<GifWriter::Picture> pictures(80, GifWriter::filledPicture(100, 40, 1));
+    QFile gif(path(QStringLiteral("eighty.gif")));
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    gif.write(GifWriter::gifFile(100, 40, pictures));
+    gif.close();
+
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(gif.fileName(), &source), SourcePictureError::None);
+    QCOMPARE(source.pictures.size(), 80);
+    PreparationDialog dialog(source, gif.fileName(), Qt::white);
+    auto *picture = dialog.findChild<QSpinBox *>(QStringLiteral("picture"));
+    QVERIFY(picture);
+    QCOMPARE(picture->maximum(), 80);
 }
 
 QTEST_MAIN(TestPreparationDialog)

@@ -105,7 +105,7 @@ QString animationErrorText(AnimationError error, const QByteArray &data, Picture
         return OmbrixConvert::tr("animation GIF sans aucune image");
     case AnimationError::TooManyFrames:
         return OmbrixConvert::tr("plus de %1 trames, davantage que ce qui peut en être lu")
-            .arg(MaxReadFrames);
+            .arg(MaxAnimationFrames);
     case AnimationError::Undecodable:
         return OmbrixConvert::tr("image de l'animation GIF illisible");
     case AnimationError::TooLarge:
@@ -246,7 +246,7 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
         const AnimationScreen screen = sizes == PictureSizes::Any      ? AnimationScreen::Any
                                        : sizes == PictureSizes::Turned ? AnimationScreen::AnyOverWhite
                                                                        : AnimationScreen::Display;
-        if (const AnimationError error = decodeAnimation(input.data, MaxReadFrames, &pictures, screen);
+        if (const AnimationError error = decodeAnimation(input.data, MaxAnimationFrames, &pictures, screen);
             error != AnimationError::None)
             refuseInput(path, animationErrorText(error, input.data, sizes));
         return pictures;

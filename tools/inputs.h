@@ -38,10 +38,6 @@ FrameFile framesOfInput(const QString &path, const InputBytes &input);
 // Frame number (from 0) of a file read from path, refused when the file holds fewer.
 Frame frameOf(const FrameFile &file, int number, const QString &path);
 
-// The most frames one input is read for: as many pictures of the display's size as the pixels
-// an animation of any size may decode to, a bound on memory whatever the file claims.
-inline constexpr int MaxReadFrames = int(MaxAnimationPixels / (FrameGeometry::Width * FrameGeometry::Height));
-
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
 // (for a preparation to bring to the display), with transparency kept, or with the pictures of
 // an animation over white, as the display's size shows them (for a preparation that turns a
@@ -55,7 +51,7 @@ PictureSizes picturesSizesFor(const Preparation &preparation);
 Shrinking preparationShrinking(const Preparation &preparation);
 
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
-// at most MaxReadFrames of them). A JPEG is shrunk while it is decoded as far as shrinking allows.
+// at most MaxAnimationFrames of them). A JPEG is shrunk while it is decoded as far as shrinking allows.
 QList<QImage> readPictures(const QString &path, PictureSizes sizes = PictureSizes::Display,
                            const Shrinking &shrinking = {});
 
