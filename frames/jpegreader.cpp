@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <vector>
 
 using namespace FrameGeometry;
 
@@ -58,7 +59,9 @@ struct JpegJob {
     PictureError refusal = PictureError::Corrupt;
     QSize declared;
     jpeg_progress_mgr progress{};
-    QImage image;
+    PictureRows *rows = nullptr;
+    std::vector<JSAMPLE> row;  // one row as libjpeg writes it, the only pixels held here
+    std::vector<QRgb> colours; // that row of a CMYK picture in red, green and blue
 };
 
 PictureError judgeSize(JDIMENSION width, JDIMENSION height, PictureSize size)
@@ -71,19 +74,15 @@ PictureError judgeSize(JDIMENSION width, JDIMENSION height, PictureSize size)
 
 // Four-component pictures come as inverted CMYK (as Adobe writes them): each colour is its
 // component scaled by the black one.
-void cmykToRgb(QImage &image)
+void cmykToRgb(const JSAMPLE *cmyk, QRgb *pixels, int count)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const uchar *cmyk = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, cmyk += 4) {
-            const int k = cmyk[3];
-            pixels[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
-        }
+    for (int x = 0; x < count; ++x, cmyk += 4) {
+        const int k = cmyk[3];
+        pixels[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
     }
 }
 
-// Reads the picture into job->image. Only trivially destructible objects live here, since
+// Reads the picture into job->rows. Only trivially destructible objects live here, since
 // libjpeg leaves by a jump back to the setjmp below.
 bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
 {
@@ -124,23 +123,31 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
         info->scale_denom = factor == 2 || factor == 4 || factor == 8 ? unsigned(factor) : 1;
     }
     jpeg_start_decompress(info);
-    job->image = QImage(int(info->output_width), int(info->output_height), format);
-    if (job->image.isNull())
+    const int width = int(info->output_width);
+    if (!job->rows->start(QSize(width, int(info->output_height)), format, {}))
         return false;
+    job->row.resize(std::size_t(width) * std::size_t(info->output_components));
+    if (info->num_components == 4)
+        job->colours.resize(std::size_t(width));
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = job->image.scanLine(int(info->output_scanline));
+        const int y = int(info->output_scanline);
+        JSAMPROW row = job->row.data();
         jpeg_read_scanlines(info, &row, 1);
+        if (info->num_components == 4) {
+            cmykToRgb(row, job->colours.data(), width);
+            job->rows->take(y, 0, 1, reinterpret_cast<const uchar *>(job->colours.data()), width);
+        } else {
+            job->rows->take(y, 0, 1, row, width);
+        }
     }
     // The end mark must close the last scan: data cut short and filled out is damage.
     jpeg_finish_decompress(info);
-    if (info->num_components == 4)
-        cmykToRgb(job->image);
     return true;
 }
 
 } // namespace
 
-PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, const Shrinking &shrinking,
+PictureError readJpeg(const QByteArray &data, PictureSize size, PictureRows &rows, const Shrinking &shrinking,
                       QSize *declared)
 {
     jpeg_decompress_struct info{};
@@ -152,12 +159,10 @@ PictureError readJpeg(const QByteArray &data, PictureSize size, QImage *out, con
     job.data = &data;
     job.size = size;
     job.shrinking = &shrinking;
+    job.rows = &rows;
     const bool decoded = decodeInto(&info, &job);
     jpeg_destroy_decompress(&info);
     if (declared)
         *declared = job.declared;
-    if (!decoded)
-        return job.refusal;
-    *out = std::move(job.image);
-    return PictureError::None;
+    return decoded ? PictureError::None : job.refusal;
 }

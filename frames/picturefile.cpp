@@ -3,6 +3,7 @@
 #include "frames/bmpreader.h"
 #include "frames/frame.h"
 #include "frames/jpegreader.h"
+#include "frames/picturerows.h"
 #include "frames/pngreader.h"
 #include "frames/regularfile.h"
 
@@ -42,6 +43,16 @@ QImage withoutAlpha(const QImage &image)
     return opaque;
 }
 
+// A PNG decoded whole, as the callers that keep pictures need it.
+PictureError readWholePng(const QByteArray &data, PictureSize size, QImage *out)
+{
+    PictureKeeper keeper;
+    const PictureError error = readPng(data, size, keeper);
+    if (error == PictureError::None)
+        *out = std::move(keeper.picture);
+    return error;
+}
+
 } // namespace
 
 QByteArray sniffPictureFormat(const QByteArray &head)
@@ -59,7 +70,7 @@ PictureError decodePicture(const QByteArray &data, Picture *out)
     if (format.isEmpty())
         return PictureError::UnknownFormat;
     QImage image;
-    const PictureError error = format == PngFormat ? readPng(data, PictureSize::Display, &image)
+    const PictureError error = format == PngFormat ? readWholePng(data, PictureSize::Display, &image)
                                                    : readBmp(data, PictureSize::Display, &image);
     // Damaged data reads, for the window, like a picture of another size.
     if (error != PictureError::None)
@@ -92,16 +103,37 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head)
     return sniffPictureFormat(head);
 }
 
+PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, PictureSize size,
+                                const Shrinking &shrinking)
+{
+    const QByteArray format = sniffAnyPictureFormat(data);
+    if (format == PngFormat)
+        return readPng(data, size, rows);
+    if (format == JpegFormat)
+        return readJpeg(data, size, rows, shrinking);
+    if (format.isEmpty())
+        return PictureError::UnknownFormat;
+    // Qt's decoder gives a BMP whole, in its own format: a bit, a byte or four bytes a pixel,
+    // no more than the file's pixel data or, run-length coded, a byte a pixel.
+    QImage image;
+    if (const PictureError error = readBmp(data, size, &image); error != PictureError::None)
+        return error;
+    return sendPicture(image, rows) ? PictureError::None : PictureError::TooLarge;
+}
+
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
                               const Shrinking &shrinking)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
-    if (format.isEmpty())
-        return PictureError::UnknownFormat;
     QImage image;
-    const PictureError error = format == PngFormat    ? readPng(data, size, &image)
-                               : format == JpegFormat ? readJpeg(data, size, &image, shrinking)
-                                                      : readBmp(data, size, &image);
+    PictureError error = PictureError::None;
+    if (format == BmpFormat) {
+        error = readBmp(data, size, &image); // already whole: kept as decoded
+    } else {
+        PictureKeeper keeper;
+        error = readAnyPictureRows(data, keeper, size, shrinking);
+        image = std::move(keeper.picture);
+    }
     if (error != PictureError::None)
         return error;
     out->image = image;
@@ -111,13 +143,15 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize 
 
 QSize declaredPictureSize(const QByteArray &data)
 {
+    // At the display's size, a reader stops at the header of any other size: no row is taken.
+    PictureKeeper keeper;
     const QByteArray format = sniffAnyPictureFormat(data);
     QImage image;
     QSize declared;
     if (format == PngFormat)
-        readPng(data, PictureSize::Display, &image, &declared);
+        readPng(data, PictureSize::Display, keeper, &declared);
     else if (format == JpegFormat)
-        readJpeg(data, PictureSize::Display, &image, {}, &declared);
+        readJpeg(data, PictureSize::Display, keeper, {}, &declared);
     else if (format == BmpFormat)
         readBmp(data, PictureSize::Display, &image, &declared);
     return declared;

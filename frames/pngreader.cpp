@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 using namespace FrameGeometry;
 
@@ -30,7 +31,8 @@ struct PngJob {
     PictureSize size = PictureSize::Any;
     PictureError refusal = PictureError::Corrupt; // what a jump back from libpng means
     QSize declared;
-    QImage image;
+    PictureRows *rows = nullptr;
+    std::vector<png_byte> row; // one row as libpng lays it out, the only pixels held here
 };
 
 void readFromMemory(png_structp png, png_bytep out, size_t length)
@@ -97,7 +99,7 @@ PictureError judgeSize(png_uint_32 width, png_uint_32 height, PictureSize size)
     return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
 }
 
-// Reads the picture into job->image. Only trivially destructible objects live here, since
+// Reads the picture into job->rows. Only trivially destructible objects live here, since
 // libpng leaves by a jump back to the setjmp below.
 bool decodeInto(png_structp png, png_infop info, PngJob *job)
 {
@@ -128,14 +130,27 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
         return false;
 
     const QImage::Format format = setUpRows(png, info);
-    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    job->image = QImage(int(width), int(height), format);
-    if (job->image.isNull())
+    if (!job->rows->start(job->declared, format, {}))
         return false;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < int(height); ++y)
-            png_read_row(png, job->image.scanLine(y), nullptr);
+    job->row.resize(png_get_rowbytes(png, info));
+    // An interlaced picture is taken as libpng reads it, pass by pass, each pass a smaller
+    // picture of every few rows and columns: gathering the passes would hold the whole picture.
+    const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    for (int pass = 0; pass < (interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1); ++pass) {
+        const int columns = interlaced ? int(PNG_PASS_COLS(width, pass)) : int(width);
+        const int rows = interlaced ? int(PNG_PASS_ROWS(height, pass)) : int(height);
+        if (columns == 0 || rows == 0)
+            continue; // libpng skips an empty pass too
+        const int x0 = interlaced ? PNG_PASS_START_COL(pass) : 0;
+        const int dx = interlaced ? PNG_PASS_COL_OFFSET(pass) : 1;
+        const int y0 = interlaced ? PNG_PASS_START_ROW(pass) : 0;
+        const int dy = interlaced ? PNG_PASS_ROW_OFFSET(pass) : 1;
+        for (int r = 0; r < rows; ++r) {
+            png_read_row(png, job->row.data(), nullptr);
+            job->rows->take(y0 + r * dy, x0, dx, job->row.data(), columns);
+        }
+    }
     // The rest of the image data must end where the rows did: a stream that goes on is damage.
     png_read_end(png, nullptr);
     return true;
@@ -143,7 +158,7 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
 
 } // namespace
 
-PictureError readPng(const QByteArray &data, PictureSize size, QImage *out, QSize *declared)
+PictureError readPng(const QByteArray &data, PictureSize size, PictureRows &rows, QSize *declared)
 {
     // The header must come first. libpng checks that for the chunks it reads, but the ones it is
     // told to skip are skipped wherever they are, even before the header.
@@ -157,12 +172,10 @@ PictureError readPng(const QByteArray &data, PictureSize size, QImage *out, QSiz
     PngJob job;
     job.data = &data;
     job.size = size;
+    job.rows = &rows;
     const bool decoded = info && decodeInto(png, info, &job);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (declared)
         *declared = job.declared;
-    if (!decoded)
-        return job.refusal;
-    *out = std::move(job.image);
-    return PictureError::None;
+    return decoded ? PictureError::None : job.refusal;
 }

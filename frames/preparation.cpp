@@ -68,6 +68,8 @@ struct Coverage {
 struct AxisMap {
     std::vector<Coverage> pixels;
 
+    AxisMap() = default;
+
     AxisMap(double start, double length, int count, int sourceSize, bool reversed)
     {
         const double step = length / count;
@@ -161,111 +163,13 @@ AxesInSource axesInSource(const Preparation &preparation)
     return axes;
 }
 
-// One source row at a time in a format read in place: 32-bit premultiplied, or opaque RGB.
-class SourceRows {
-public:
-    explicit SourceRows(const QImage &picture) : picture(picture)
-    {
-        const QImage::Format format = picture.format();
-        inPlace = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
-    }
-
-    const QRgb *row(int y)
-    {
-        if (inPlace)
-            return reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        // Only this row is converted: the picture is never copied whole.
-        QImage line(picture.constScanLine(y), picture.width(), 1, picture.bytesPerLine(), picture.format());
-        line.setColorTable(picture.colorTable());
-        converted = line.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        return reinterpret_cast<const QRgb *>(converted.constScanLine(0));
-    }
-
-private:
-    const QImage &picture;
-    QImage converted;
-    bool inPlace = false;
-};
-
-// The picture, turned as the preparation says, resized onto the display with each display pixel
-// the average of the source pixels it covers, over the background; the display outside the
-// picture is background. The source is read where it lies, a row at a time.
-Resampled resampledGreys(const QImage &picture, const Preparation &preparation, float background)
+// The picture's greys with the tone adjusted, from the picture resized over black and over white:
+// the two differ by how much of each display pixel the picture leaves uncovered (margin,
+// transparency), so the adjustment reaches the picture's own colour only and the uncovered share
+// stays background.
+Resampled adjustedGreys(const Resampled &overBlack, const Resampled &overWhite, const ToneAdjustment &tone,
+                        float background)
 {
-    const AxesInSource axes = axesInSource(preparation);
-    const QSize turned = axes.swapped ? picture.size().transposed() : picture.size();
-    const Placement place = placement(turned, preparation.size);
-    // The display's axes that follow the source's x and y axes.
-    const QRectF &turnedSource = place.source;
-    const QRectF source =
-        axes.swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(), turnedSource.width())
-                     : turnedSource;
-    const QSize target = axes.swapped ? place.target.size().transposed() : place.target.size();
-    const AxisMap columns(source.x(), source.width(), target.width(), picture.width(), axes.columnsReversed);
-    const AxisMap rows(source.y(), source.height(), target.height(), picture.height(), axes.rowsReversed);
-    // Where the display pixel of column t and row u of the target lies.
-    const auto displayIndex = [&](int t, int u) {
-        const QPoint at = axes.swapped ? QPoint(u, t) : QPoint(t, u);
-        return (place.target.y() + at.y()) * Width + place.target.x() + at.x();
-    };
-
-    // Each source row is narrowed to the target's columns when a target row first needs it; a row
-    // shared by two target rows is narrowed once. Alongside the greys, whether any covered source
-    // pixel shows at all (a nonzero alpha).
-    SourceRows sourceRows(picture);
-    const int targetWidth = target.width();
-    std::vector<float> narrowed(static_cast<std::size_t>(targetWidth));
-    std::vector<bool> narrowedShows(static_cast<std::size_t>(targetWidth));
-    int narrowedRow = -1;
-    const auto narrow = [&](int y) {
-        if (y == narrowedRow)
-            return;
-        narrowedRow = y;
-        const QRgb *pixels = sourceRows.row(y);
-        for (int t = 0; t < targetWidth; ++t) {
-            const Coverage &c = columns.pixels[t];
-            float sum = 0;
-            bool shows = false;
-            for (int k = 0; k < c.count; ++k) {
-                const float share = c.share(k);
-                const QRgb pixel = pixels[c.first + k];
-                sum += share * overBackground(pixel, background);
-                shows = shows || (share > 0 && qAlpha(pixel) != 0);
-            }
-            narrowed[t] = sum;
-            narrowedShows[t] = shows;
-        }
-    };
-
-    Resampled resampled;
-    resampled.greys.fill(background);
-    resampled.blank.fill(true);
-    std::vector<float> sums(static_cast<std::size_t>(targetWidth));
-    for (int u = 0; u < target.height(); ++u) {
-        const Coverage &c = rows.pixels[u];
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int k = 0; k < c.count; ++k) {
-            narrow(c.first + k);
-            const float share = c.share(k);
-            for (int t = 0; t < targetWidth; ++t) {
-                sums[t] += share * narrowed[t];
-                if (share > 0 && narrowedShows[t])
-                    resampled.blank[displayIndex(t, u)] = false;
-            }
-        }
-        for (int t = 0; t < targetWidth; ++t)
-            resampled.greys[displayIndex(t, u)] = sums[t];
-    }
-    return resampled;
-}
-
-// The resized picture's greys with the tone adjusted. Resized over black and over white, the two
-// differ by how much of each display pixel the picture leaves uncovered (margin, transparency), so
-// the adjustment reaches the picture's own colour only and the uncovered share stays background.
-Resampled adjustedGreys(const QImage &picture, const Preparation &preparation, float background)
-{
-    const Resampled overBlack = resampledGreys(picture, preparation, 0.0f);
-    const Resampled overWhite = resampledGreys(picture, preparation, 255.0f);
     std::array<float, Width * Height> coverage;
     std::vector<float> colours;
     std::vector<int> covered;
@@ -276,7 +180,7 @@ Resampled adjustedGreys(const QImage &picture, const Preparation &preparation, f
             covered.push_back(i);
         }
     }
-    adjustTone(colours, preparation.tone);
+    adjustTone(colours, tone);
     Resampled adjusted;
     adjusted.blank = overBlack.blank;
     adjusted.greys.fill(background);
@@ -462,6 +366,236 @@ int shrinkingFor(QSize picture, const Preparation &preparation)
     return factor;
 }
 
+// A picture brought to the display a row at a time: each source row that some display pixel
+// covers is narrowed to the target's columns once, over each background asked for, and added, by
+// its share, into the sums of the target rows that cover it. A row adds into the same sums in the
+// same order whether the picture comes whole or row by row; only an interlaced picture, whose
+// rows come out of order, adds in another order.
+struct PreparedRows::Resizing {
+    Preparation preparation;
+    std::vector<float> backgrounds; // the plain background, or black then white for the tones
+    bool measuringContrast = false;
+
+    QImage::Format format = QImage::Format_Invalid;
+    QList<QRgb> colourTable;
+    int sourceWidth = 0;
+    AxesInSource axes;
+    Placement place;
+    QSize target;       // the placement's size along the source's axes
+    AxisMap columns;    // along the source's x axis
+    AxisMap rows;       // along the source's y axis
+    QImage converted;   // the row being taken, premultiplied
+    std::vector<std::vector<float>> sums; // per background, target rows after target rows
+    std::vector<bool> shows;              // whether any covered source pixel has a nonzero alpha
+    std::vector<std::vector<float>> narrowed;
+    std::vector<bool> narrowedShows;
+    int darkest = 255;
+    int lightest = 0;
+
+    void start(QSize size)
+    {
+        sourceWidth = size.width();
+        axes = axesInSource(preparation);
+        const QSize turned = axes.swapped ? size.transposed() : size;
+        place = placement(turned, preparation.size);
+        const QRectF &turnedSource = place.source;
+        const QRectF source = axes.swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(),
+                                                    turnedSource.width())
+                                           : turnedSource;
+        target = axes.swapped ? place.target.size().transposed() : place.target.size();
+        columns = AxisMap(source.x(), source.width(), target.width(), size.width(), axes.columnsReversed);
+        rows = AxisMap(source.y(), source.height(), target.height(), size.height(), axes.rowsReversed);
+        const std::size_t cells = std::size_t(target.width()) * std::size_t(target.height());
+        sums.assign(backgrounds.size(), std::vector<float>(cells, 0.0f));
+        shows.assign(cells, false);
+        narrowed.assign(backgrounds.size(), std::vector<float>(std::size_t(target.width())));
+        narrowedShows.assign(std::size_t(target.width()), false);
+    }
+
+    // The target rows that cover source row y: a run of them, found by halving, since the rows
+    // they cover follow one another (backwards when the axis runs the other way).
+    std::pair<int, int> targetRowsCovering(int y) const
+    {
+        const int count = target.height();
+        const auto at = [&](int i) -> const Coverage & {
+            return rows.pixels[std::size_t(axes.rowsReversed ? count - 1 - i : i)];
+        };
+        int low = 0;
+        int high = count;
+        while (low < high) { // the first whose last source row is y or after
+            const int middle = (low + high) / 2;
+            const Coverage &c = at(middle);
+            if (c.first + c.count - 1 < y)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        int end = low;
+        while (end < count && at(end).first <= y)
+            ++end;
+        if (!axes.rowsReversed)
+            return {low, end};
+        return {count - end, count - low};
+    }
+
+    // The row in a format read in place: 32-bit premultiplied, or opaque RGB. Only this row is
+    // converted, never the picture.
+    const QRgb *premultiplied(const uchar *pixels, int count)
+    {
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+            return reinterpret_cast<const QRgb *>(pixels);
+        const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+        QImage line(pixels, count, 1, (qsizetype(count) * depth + 7) / 8, format);
+        line.setColorTable(colourTable);
+        converted = line.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return reinterpret_cast<const QRgb *>(converted.constScanLine(0));
+    }
+
+    void measureContrast(const QRgb *pixels, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int alpha = qAlpha(pixels[i]);
+            if (alpha == 0)
+                continue;
+            const int grey = qGray(alpha == 255 ? pixels[i] : qUnpremultiply(pixels[i]));
+            darkest = std::min(darkest, grey);
+            lightest = std::max(lightest, grey);
+        }
+    }
+
+    // Narrows the row to the target's columns. Whole: the row's pixels are its columns 0 onward;
+    // otherwise they stand in columns x0, x0 + dx, ... and each target column takes those only.
+    template <bool Whole> void narrow(const QRgb *pixels, int x0, int dx, int count)
+    {
+        const std::size_t layers = backgrounds.size();
+        for (int t = 0; t < target.width(); ++t) {
+            const Coverage &c = columns.pixels[std::size_t(t)];
+            float layerSums[2] = {0, 0};
+            bool covered = false;
+            const int firstTaken = Whole ? 0 : ((x0 - c.first) % dx + dx) % dx;
+            for (int k = firstTaken; k < c.count; k += Whole ? 1 : dx) {
+                const int i = Whole ? c.first + k : (c.first + k - x0) / dx;
+                if (!Whole && i >= count)
+                    break;
+                const float share = c.share(k);
+                const QRgb pixel = pixels[i];
+                for (std::size_t b = 0; b < layers; ++b)
+                    layerSums[b] += share * overBackground(pixel, backgrounds[b]);
+                covered = covered || (share > 0 && qAlpha(pixel) != 0);
+            }
+            for (std::size_t b = 0; b < layers; ++b)
+                narrowed[b][std::size_t(t)] = layerSums[b];
+            narrowedShows[std::size_t(t)] = covered;
+        }
+    }
+
+    void take(int y, int x0, int dx, const uchar *pixels, int count)
+    {
+        const auto [firstRow, endRow] = targetRowsCovering(y);
+        if (firstRow == endRow && !measuringContrast)
+            return; // cropped away: nothing on the display shows this row
+        const QRgb *row = premultiplied(pixels, count);
+        if (measuringContrast)
+            measureContrast(row, count);
+        if (firstRow == endRow)
+            return;
+        if (x0 == 0 && dx == 1 && count == sourceWidth)
+            narrow<true>(row, x0, dx, count);
+        else
+            narrow<false>(row, x0, dx, count);
+        const int width = target.width();
+        for (int u = firstRow; u < endRow; ++u) {
+            const Coverage &c = rows.pixels[std::size_t(u)];
+            const float share = c.share(y - c.first);
+            const std::size_t cell = std::size_t(u) * std::size_t(width);
+            for (std::size_t b = 0; b < backgrounds.size(); ++b)
+                for (int t = 0; t < width; ++t)
+                    sums[b][cell + std::size_t(t)] += share * narrowed[b][std::size_t(t)];
+            if (share > 0)
+                for (int t = 0; t < width; ++t)
+                    if (narrowedShows[std::size_t(t)])
+                        shows[cell + std::size_t(t)] = true;
+        }
+    }
+
+    // The display over the given background: the sums where the picture lies, background
+    // elsewhere.
+    Resampled resampled(std::size_t layer) const
+    {
+        Resampled result;
+        result.greys.fill(backgrounds[layer]);
+        result.blank.fill(true);
+        for (int u = 0; u < target.height(); ++u)
+            for (int t = 0; t < target.width(); ++t) {
+                const QPoint at = axes.swapped ? QPoint(u, t) : QPoint(t, u);
+                const int display = (place.target.y() + at.y()) * Width + place.target.x() + at.x();
+                const std::size_t cell = std::size_t(u) * std::size_t(target.width()) + std::size_t(t);
+                result.greys[std::size_t(display)] = sums[layer][cell];
+                result.blank[std::size_t(display)] = !shows[cell];
+            }
+        return result;
+    }
+};
+
+PreparedRows::PreparedRows(const Preparation &preparation, bool measureContrast)
+    : resizing(std::make_unique<Resizing>())
+{
+    Q_ASSERT(preparation.size != SizeMode::Exact);
+    resizing->preparation = preparation;
+    resizing->measuringContrast = measureContrast;
+    // Laid over white, transparency and margins come out unlit; with invert, over black, which
+    // the inversion then leaves unlit too. The tones are adjusted from the picture laid over both.
+    const float background = preparation.invert ? 0.0f : White;
+    resizing->backgrounds = preparation.tone.isNeutral() ? std::vector<float>{background}
+                                                         : std::vector<float>{0.0f, White};
+}
+
+PreparedRows::~PreparedRows() = default;
+
+bool PreparedRows::start(QSize size, QImage::Format format, const QList<QRgb> &colourTable)
+{
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return false;
+    resizing->format = format;
+    resizing->colourTable = colourTable;
+    resizing->start(size);
+    return true;
+}
+
+void PreparedRows::take(int y, int x0, int dx, const uchar *pixels, int count)
+{
+    resizing->take(y, x0, dx, pixels, count);
+}
+
+Frame PreparedRows::frame() const
+{
+    const Preparation &preparation = resizing->preparation;
+    const float background = preparation.invert ? 0.0f : White;
+    const Resampled resampled =
+        preparation.tone.isNeutral()
+            ? resizing->resampled(0)
+            : adjustedGreys(resizing->resampled(0), resizing->resampled(1), preparation.tone, background);
+    Frame frame = toned(resampled.greys, preparation);
+    if (preparation.invert)
+        invert(frame);
+    // A threshold of 256, or 0 with invert, would light the background too.
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (resampled.blank[std::size_t(y * Width + x)])
+                frame.setLit(x, y, false);
+    return frame;
+}
+
+int PreparedRows::darkest() const
+{
+    return resizing->darkest;
+}
+
+int PreparedRows::lightest() const
+{
+    return resizing->lightest;
+}
+
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)
 {
     if (picture.isNull())
@@ -481,20 +615,10 @@ PreparationError prepareFrame(const QImage &picture, const Preparation &preparat
         if (preparation.invert)
             invert(frame);
     } else {
-        // Laid over white, transparency and margins come out unlit; with invert, over black, which
-        // the inversion then leaves unlit too.
-        const float background = preparation.invert ? 0.0f : White;
-        const Resampled resampled = preparation.tone.isNeutral()
-                                        ? resampledGreys(picture, preparation, background)
-                                        : adjustedGreys(picture, preparation, background);
-        frame = toned(resampled.greys, preparation);
-        if (preparation.invert)
-            invert(frame);
-        // A threshold of 256, or 0 with invert, would light the background too.
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                if (resampled.blank[y * Width + x])
-                    frame.setLit(x, y, false);
+        PreparedRows rows(preparation);
+        if (!sendPicture(picture, rows))
+            return PreparationError::NoPicture;
+        frame = rows.frame();
     }
     *out = frame;
     return PreparationError::None;

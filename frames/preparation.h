@@ -1,9 +1,12 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/picturerows.h"
 #include "frames/toneadjustment.h"
 
 #include <QImage>
+
+#include <memory>
 
 // How a picture is brought to the display's 122 x 32 pixels.
 enum class SizeMode {
@@ -56,6 +59,29 @@ enum class PreparationError {
 // sharp. Outside the exact size, a transparent pixel and the margin of a fitted picture are
 // unlit, with or without invert and whatever the tone adjustment. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
+
+// Makes the frame of a picture as a reader hands its rows over, under a preparation that resizes
+// it (any size but the exact one): the same frame as prepareFrame, with no more than a row of the
+// picture held at a time. Along the way, it can note the grey levels of the picture's darkest and
+// lightest pixels that show (a nonzero alpha), all rows counted, cropped or not.
+class PreparedRows final : public PictureRows {
+public:
+    explicit PreparedRows(const Preparation &preparation, bool measureContrast = false);
+    ~PreparedRows() override;
+
+    bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
+    void take(int y, int x0, int dx, const uchar *pixels, int count) override;
+
+    // The frame, once every row has been taken.
+    Frame frame() const;
+    // The qGray levels noted when measuring; 255 and 0 when no pixel shows.
+    int darkest() const;
+    int lightest() const;
+
+private:
+    struct Resizing;
+    std::unique_ptr<Resizing> resizing;
+};
 
 // The largest factor (1, 2, 4 or 8) by which a picture of the given size may be shrunk before
 // the preparation without changing its greys by a level: each display pixel still averages at
