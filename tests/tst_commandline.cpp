@@ -956,6 +956,13 @@ void TestCommandLine::flatFramesAreToldOf_data()
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
                        QStringLiteral("-")}
         << QString();
+    // Resized, the frame is made while the picture is decoded, its contrast noted on the way.
+    const QStringList resized{QStringLiteral("--size"), QStringLiteral("fit")};
+    QTest::newRow("resized, no pixel lit") << toBin + resized << unlit;
+    QTest::newRow("resized, a picture without contrast")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
+                       QStringLiteral("-")} + resized
+        << QString();
 }
 
 // A frame that lost all its picture shows is told of on standard error with the cure; the

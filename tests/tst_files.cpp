@@ -8,6 +8,8 @@
 #include "frames/frame.h"
 #include "frames/framefile.h"
 #include "frames/picturefile.h"
+#include "frames/picturerows.h"
+#include "frames/preparation.h"
 #include "opensfifo.h"
 #include "patternframe.h"
 
@@ -26,6 +28,8 @@
 #include <unistd.h>
 
 using namespace FrameGeometry;
+
+Q_DECLARE_METATYPE(Preparation)
 
 char *toString(const FrameFileError &error)
 {
@@ -277,6 +281,7 @@ struct PngPixels {
     int bytesPerPixel;
 };
 constexpr PngPixels Grey8{0, 8, 1};
+constexpr PngPixels Rgba8{6, 8, 4};
 constexpr PngPixels Rgba16{6, 16, 8};
 
 // A PNG whose header gives width x height, holding the given filtered scan lines compressed at
@@ -312,6 +317,30 @@ QByteArray greyScanLines(bool interlaced, PngPixels pixels = Grey8)
         }
     }
     return lines;
+}
+
+// An 8-bit RGBA PNG of the picture in the seven passes of Adam7 interlacing, rows unfiltered;
+// a pass with no column or no row has no row at all.
+QByteArray interlacedPng(const QImage &picture)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    QByteArray lines;
+    for (const Pass &pass : {Pass{0, 0, 8, 8}, Pass{4, 0, 8, 8}, Pass{0, 4, 4, 8}, Pass{2, 0, 4, 4},
+                             Pass{0, 2, 2, 4}, Pass{1, 0, 2, 2}, Pass{0, 1, 1, 2}}) {
+        if (pass.x0 >= pixels.width() || pass.y0 >= pixels.height())
+            continue;
+        for (int y = pass.y0; y < pixels.height(); y += pass.dy) {
+            lines += '\0';
+            for (int x = pass.x0; x < pixels.width(); x += pass.dx) {
+                const QRgb pixel = pixels.pixel(x, y);
+                lines += bytesOf({char(qRed(pixel)), char(qGreen(pixel)), char(qBlue(pixel)), char(qAlpha(pixel))});
+            }
+        }
+    }
+    return greyPng(quint32(pixels.width()), quint32(pixels.height()), true, lines, Rgba8);
 }
 
 QByteArray withByteAt(QByteArray bytes, qsizetype at, char value)
@@ -401,6 +430,8 @@ private slots:
     void readersDecodeAsTheToolkit_data();
     void readersDecodeAsTheToolkit();
     void jpegShrunkWhileDecoded();
+    void framesMadeWhileDecoding_data();
+    void framesMadeWhileDecoding();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -1223,6 +1254,72 @@ void TestFiles::jpegShrunkWhileDecoded()
         QCOMPARE(decoded.image.size(), expected);
     }
     QCOMPARE(asked, QList<QSize>(4, QSize(401, 300)));
+}
+
+void TestFiles::framesMadeWhileDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Preparation>("preparation");
+
+    // A photo with every alpha from 0 to 255 across it, so that margins, crops, transparency
+    // and the partly covered pixels at the edges of each display pixel all count.
+    QImage translucent = syntheticPhoto(301, 203).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFF) | uint((x * 7 + y) % 256) << 24);
+    const QImage tall = syntheticPhoto(45, 517);
+    const QList<std::pair<const char *, QByteArray>> pictures = {
+        {"PNG", encoded(translucent, "PNG")},
+        {"PNG 16-bit", encoded(translucent.convertToFormat(QImage::Format_RGBA64), "PNG")},
+        {"PNG palette", encoded(translucent.convertToFormat(QImage::Format_Indexed8), "PNG")},
+        {"PNG interlaced", interlacedPng(translucent)},
+        {"PNG interlaced, narrow", interlacedPng(syntheticPhoto(3, 70))},
+        {"JPEG", encoded(tall, "JPEG")},
+        {"JPEG progressive", encoded(translucent, "JPEG", 75, true)},
+        {"BMP", encoded(tall, "BMP")},
+        {"BMP 1-bit", encoded(tall.convertToFormat(QImage::Format_Mono), "BMP")},
+    };
+    const auto preparation = [](SizeMode size, int rotation, bool flipH, bool flipV) {
+        Preparation p;
+        p.size = size;
+        p.rotation = rotation;
+        p.flipHorizontal = flipH;
+        p.flipVertical = flipV;
+        return p;
+    };
+    Preparation toned = preparation(SizeMode::Fit, 270, false, true);
+    toned.tone.contrast = 40;
+    toned.invert = true;
+    Preparation dithered = preparation(SizeMode::Fill, 180, false, false);
+    dithered.dithering = Dithering::FloydSteinberg;
+    const QList<std::pair<const char *, Preparation>> preparations = {
+        {"fit", preparation(SizeMode::Fit, 0, false, false)},
+        {"fill, turned", preparation(SizeMode::Fill, 90, false, false)},
+        {"stretch, flipped", preparation(SizeMode::Stretch, 0, true, true)},
+        {"fit, turned back, flipped, toned, inverted", toned},
+        {"fill, upside down, diffused", dithered},
+    };
+    for (const auto &[pictureName, bytes] : pictures)
+        for (const auto &[preparationName, chosen] : preparations)
+            QTest::addRow("%s, %s", pictureName, preparationName) << bytes << chosen;
+}
+
+// A picture whose rows go straight from the reader to the display makes the frame of the same
+// picture decoded whole first (the resizing itself is checked against Qt's turned copies in
+// tst_preparation): every row is handed over once, at its place, in each reader's format, and an
+// interlaced picture's passes each put their pixels in the columns where they stand.
+void TestFiles::framesMadeWhileDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Preparation, preparation);
+    Picture whole;
+    QCOMPARE(decodeAnyPicture(bytes, &whole), PictureError::None);
+    Frame expected;
+    QCOMPARE(prepareFrame(whole.image, preparation, &expected), PreparationError::None);
+
+    PreparedRows rows(preparation);
+    QCOMPARE(readAnyPictureRows(bytes, rows), PictureError::None);
+    QCOMPARE(rows.frame().bytes, expected.bytes);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

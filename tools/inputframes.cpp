@@ -16,6 +16,11 @@ namespace {
 // and a frame all of one kind has lost what the picture shows.
 constexpr int ContrastLevels = 64;
 
+bool hasContrast(int darkest, int lightest)
+{
+    return lightest - darkest >= ContrastLevels;
+}
+
 bool hasContrast(const QImage &picture)
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
@@ -31,33 +36,40 @@ bool hasContrast(const QImage &picture)
             lightest = std::max(lightest, grey);
         }
     }
-    return lightest - darkest >= ContrastLevels;
+    return hasContrast(darkest, lightest);
 }
 
-// A warning when the frame is all unlit or all lit although its picture has contrast, at the
-// default threshold without dithering; empty otherwise. A threshold or a dithering chosen is
-// the user's own decision and goes untold.
-QString flatFrameWarning(const QImage &picture, const Preparation &preparation, const Frame &frame,
-                         const QString &path, int number)
+// A frame all unlit or all lit loses what a picture with contrast shows. Told at the default
+// threshold without dithering only: a threshold or a dithering chosen is the user's own decision.
+bool mayWarnOfFlatFrame(const Preparation &preparation)
 {
-    if (preparation.threshold != LitThreshold || preparation.dithering != Dithering::None)
-        return {};
-    const bool unlit =
-        std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0x00; });
-    const bool lit = std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0xFF; });
-    if ((!unlit && !lit) || !hasContrast(picture))
-        return {};
-    const QString what =
-        unlit ? OmbrixConvert::tr("n'a aucun pixel allumé") : OmbrixConvert::tr("a tous ses pixels allumés");
-    return OmbrixConvert::tr("%1 : la trame de l'image %2 %3 alors que l'image a des contrastes ; un tramage "
-                             "(--dither atkinson) ou un autre seuil (--threshold N) les rendrait")
-        .arg(inputName(path))
-        .arg(number)
-        .arg(what);
+    return preparation.threshold == LitThreshold && preparation.dithering == Dithering::None;
 }
 
-} // namespace
+bool isUnlit(const Frame &frame)
+{
+    return std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0x00; });
+}
 
+bool isFlat(const Frame &frame)
+{
+    return isUnlit(frame) || std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0xFF; });
+}
+
+// The warning for a flat frame of picture number of the input whose picture has contrast.
+void warnOfFlatFrame(const Frame &frame, const QString &path, int number)
+{
+    const QString what = isUnlit(frame) ? OmbrixConvert::tr("n'a aucun pixel allumé")
+                                        : OmbrixConvert::tr("a tous ses pixels allumés");
+    writeWarning(OmbrixConvert::tr("%1 : la trame de l'image %2 %3 alors que l'image a des contrastes ; un "
+                                   "tramage (--dither atkinson) ou un autre seuil (--threshold N) les rendrait")
+                     .arg(inputName(path))
+                     .arg(number)
+                     .arg(what));
+}
+
+// Offers the gathering the frames decoded pictures become, with their delays when delaysMs holds
+// one a picture.
 void offerPictures(const QString &path, const QList<QImage> &pictures, const Preparation &preparation,
                    const QList<int> &delaysMs, FrameGathering &gathering)
 {
@@ -66,10 +78,8 @@ void offerPictures(const QString &path, const QList<QImage> &pictures, const Pre
         const auto make = [&] {
             const Frame frame = preparedFrame(pictures.at(i), preparation, path);
             // Once an input: an animation would repeat it for every picture.
-            if (const QString warning =
-                    warned ? QString() : flatFrameWarning(pictures.at(i), preparation, frame, path, int(i));
-                !warning.isEmpty()) {
-                writeWarning(warning);
+            if (!warned && mayWarnOfFlatFrame(preparation) && isFlat(frame) && hasContrast(pictures.at(i))) {
+                warnOfFlatFrame(frame, path, int(i));
                 warned = true;
             }
             return frame;
@@ -77,6 +87,25 @@ void offerPictures(const QString &path, const QList<QImage> &pictures, const Pre
         gathering.offer(make, delaysMs.size() == pictures.size() ? std::optional<int>(delaysMs.at(i))
                                                                  : std::nullopt);
     }
+}
+
+} // namespace
+
+void offerPictureInput(const QString &path, const InputBytes &input, const Preparation &preparation,
+                       const QList<int> &delaysMs, FrameGathering &gathering)
+{
+    if (!preparedWhileDecoded(input, preparation)) {
+        offerPictures(path,
+                      picturesOfInput(path, input, picturesSizesFor(preparation), preparationShrinking(preparation)),
+                      preparation, delaysMs, gathering);
+        return;
+    }
+    PreparedRows rows(preparation, mayWarnOfFlatFrame(preparation));
+    prepareWhileDecoding(path, input, preparation, rows);
+    const Frame frame = rows.frame();
+    if (mayWarnOfFlatFrame(preparation) && isFlat(frame) && hasContrast(rows.darkest(), rows.lightest()))
+        warnOfFlatFrame(frame, path, 0);
+    gathering.offer([frame] { return frame; }, std::nullopt);
 }
 
 void offerInputFrames(const QString &path, const PreparationOptions &preparationOptions,
@@ -90,9 +119,6 @@ void offerInputFrames(const QString &path, const PreparationOptions &preparation
         offerFrames(gathering, framesOfInput(path, input));
         return;
     }
-    const Preparation preparation = preparationOptions.preparation();
-    const QList<QImage> pictures =
-        picturesOfInput(path, input, picturesSizesFor(preparation), preparationShrinking(preparation));
     // An animation's delays go with its frames.
-    offerPictures(path, pictures, preparation, gifDelaysMs(input.data), gathering);
+    offerPictureInput(path, input, preparationOptions.preparation(), gifDelaysMs(input.data), gathering);
 }

@@ -2,18 +2,20 @@
 
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
+#include "tools/inputs.h"
 #include "tools/preparationoptions.h"
 
 #include <QImage>
 #include <QList>
 #include <QString>
 
-// Offers the gathering the frames that pictures read from path become with the preparation, with
-// their delays when delaysMs holds one a picture. A picture with contrast whose frame has no lit
-// pixel, or every pixel lit, gets a warning on standard error with the options that would render
-// it, once an input; the command goes on.
-void offerPictures(const QString &path, const QList<QImage> &pictures, const Preparation &preparation,
-                   const QList<int> &delaysMs, FrameGathering &gathering);
+// Offers the gathering the frames a picture input becomes with the preparation, with their delays
+// when delaysMs holds one a picture. A still picture that the preparation resizes is brought to
+// the display while it is decoded. A picture with contrast whose frame has no lit pixel, or every
+// pixel lit, gets a warning on standard error with the options that would render it, once an
+// input; the command goes on.
+void offerPictureInput(const QString &path, const InputBytes &input, const Preparation &preparation,
+                       const QList<int> &delaysMs, FrameGathering &gathering);
 
 // Offers the gathering the frames an input gives, judged by its content: those of a .bin file,
 // or those to-bin makes of a picture or an animated GIF with the preparation options. The

@@ -211,6 +211,12 @@ qint64 pictureFileLimit(PictureSizes sizes)
     return sizes == PictureSizes::Display ? MaxPictureFileBytes : MaxAnyPictureFileBytes;
 }
 
+void refuseOversizedInput(const QString &path, const InputBytes &input, PictureSizes sizes)
+{
+    if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
+        refuseInput(path, pictureTooBigText(sizes));
+}
+
 } // namespace
 
 PictureSizes picturesSizesFor(const Preparation &preparation)
@@ -225,22 +231,31 @@ Shrinking preparationShrinking(const Preparation &preparation)
     return [preparation](QSize size) { return shrinkingFor(size, preparation); };
 }
 
-QList<QImage> readPictures(const QString &path, PictureSizes sizes, const Shrinking &shrinking)
-{
-    return picturesOfInput(path, readInput(path, pictureFileLimit(sizes)), sizes, shrinking);
-}
-
 bool readsAsFrames(const QString &path, const InputBytes &input)
 {
     const bool looksLikePicture = isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty();
     return !looksLikePicture || namedAsFrames(path, input);
 }
 
+bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparation)
+{
+    return picturesSizesFor(preparation) == PictureSizes::Any && !sniffAnyPictureFormat(input.data).isEmpty();
+}
+
+void prepareWhileDecoding(const QString &path, const InputBytes &input, const Preparation &preparation,
+                          PreparedRows &rows)
+{
+    refuseOversizedInput(path, input, PictureSizes::Any);
+    const PictureError error =
+        readAnyPictureRows(input.data, rows, PictureSize::Any, preparationShrinking(preparation));
+    if (error != PictureError::None)
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
+}
+
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
                               const Shrinking &shrinking)
 {
-    if (input.tooBig || input.data.size() > pictureFileLimit(sizes))
-        refuseInput(path, pictureTooBigText(sizes));
+    refuseOversizedInput(path, input, sizes);
     if (isGifData(input.data)) {
         QList<QImage> pictures;
         const AnimationScreen screen = sizes == PictureSizes::Any      ? AnimationScreen::Any

@@ -51,14 +51,20 @@ PictureSizes picturesSizesFor(const Preparation &preparation);
 Shrinking preparationShrinking(const Preparation &preparation);
 
 // The pictures of a BMP, PNG or JPEG picture (one) or of an animated GIF (each of its pictures,
-// at most MaxAnimationFrames of them). A JPEG is shrunk while it is decoded as far as shrinking allows.
-QList<QImage> readPictures(const QString &path, PictureSizes sizes = PictureSizes::Display,
-                           const Shrinking &shrinking = {});
-
-// The same for an input already read with at least the limit of its sizes (MaxPictureFileBytes
-// for Display, MaxAnyPictureFileBytes for Any); a longer input is refused.
+// at most MaxAnimationFrames of them), from an input read with at least the limit of its sizes
+// (MaxPictureFileBytes for Display, MaxAnyPictureFileBytes for the others); a longer input is
+// refused. A JPEG is shrunk while it is decoded as far as shrinking allows.
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
                               const Shrinking &shrinking = {});
+
+// True when the input is a still picture (BMP, PNG or JPEG) that the preparation resizes: its frame
+// is then made while the picture is decoded, which never holds it whole.
+bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparation);
+
+// Decodes such an input into rows, made for the same preparation, refusing it as picturesOfInput
+// would.
+void prepareWhileDecoding(const QString &path, const InputBytes &input, const Preparation &preparation,
+                          PreparedRows &rows);
 
 // True when the input is read as frames: content that is no picture (BMP, PNG, JPEG or GIF), or
 // a file named *.bin of a valid .bin size, whatever its first bytes happen to be.

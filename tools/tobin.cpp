@@ -33,14 +33,12 @@ int runToBin(const QStringList &arguments)
     const QStringList pictures = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
     const QString outputPath = commandLine.outputName(output);
     const Preparation preparation = preparationOptions.preparation();
-    const PictureSizes sizes = picturesSizesFor(preparation);
     if (pictures.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));
 
     FrameGathering gathering(framesOption);
     for (const QString &path : pictures)
-        offerPictures(path, readPictures(path, sizes, preparationShrinking(preparation)), preparation, {},
-                      gathering);
+        offerPictureInput(path, readInput(path, MaxAnyPictureFileBytes), preparation, {}, gathering);
     writeOutputs({{outputPath, gathering.finished().frames.bytes}});
     return Success;
 }
