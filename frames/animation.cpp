@@ -151,8 +151,8 @@ bool isGifData(const QByteArray &head)
     return head.startsWith("GIF87a") || head.startsWith("GIF89a");
 }
 
-AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
-                               AnimationScreen accepted)
+AnimationError readAnimation(const QByteArray &data, int maxFrames, AnimationScreen accepted,
+                             const std::function<void(const QImage &)> &take)
 {
     if (!isGifData(data))
         return AnimationError::NotGif;
@@ -168,14 +168,30 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
     reader.setDecideFormatFromContent(false);
-    QList<QImage> decoded;
-    decoded.reserve(structure.pictureCount());
     for (int i = 0; i < structure.pictureCount(); ++i) {
         QImage picture;
         if (!reader.read(&picture) || picture.size() != structure.screenSize())
             return AnimationError::Undecodable;
-        decoded.append(accepted == AnimationScreen::Any ? picture : overWhite(picture));
+        take(accepted == AnimationScreen::Any ? picture : overWhite(picture));
     }
-    *frames = std::move(decoded);
     return AnimationError::None;
+}
+
+AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
+                               AnimationScreen accepted)
+{
+    QList<QImage> decoded;
+    const AnimationError error =
+        readAnimation(data, maxFrames, accepted, [&decoded](const QImage &picture) { decoded.append(picture); });
+    if (error == AnimationError::None)
+        *frames = std::move(decoded);
+    return error;
+}
+
+QSize animationScreenSize(const QByteArray &data)
+{
+    GifStructure structure(data);
+    if (!isGifData(data) || structure.check(MaxAnimationFrames, AnimationScreen::Any) != AnimationError::None)
+        return {};
+    return structure.screenSize();
 }

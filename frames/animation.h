@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QList>
 
+#include <functional>
+
 // Why an animated GIF was refused.
 enum class AnimationError {
     None,
@@ -45,3 +47,12 @@ inline constexpr int MaxAnimationFrames =
 // *frames changes only on success.
 AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QImage> *frames,
                                AnimationScreen accepted = AnimationScreen::Display);
+
+// The same, each picture handed to take as soon as it is decoded and then dropped, so that an
+// animation's pictures are never all held at once. On an error, the pictures already taken are
+// to be dropped.
+AnimationError readAnimation(const QByteArray &data, int maxFrames, AnimationScreen accepted,
+                             const std::function<void(const QImage &)> &take);
+
+// The logical screen's size of a whole, sound GIF of any screen within the limits; empty otherwise.
+QSize animationScreenSize(const QByteArray &data);

@@ -100,12 +100,35 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
                       preparation, delaysMs, gathering);
         return;
     }
-    PreparedRows rows(preparation, mayWarnOfFlatFrame(preparation));
+    const bool mayWarn = mayWarnOfFlatFrame(preparation);
+    int number = 0;
+    bool warned = false;
+    // The frame of the picture rows were filled with, and the warning of a flat one, once an input.
+    const auto frameOf = [&](const PreparedRows &rows) {
+        const Frame frame = rows.frame();
+        if (!warned && mayWarn && isFlat(frame) && hasContrast(rows.darkest(), rows.lightest())) {
+            warnOfFlatFrame(frame, path, number);
+            warned = true;
+        }
+        return frame;
+    };
+    if (isGifData(input.data)) {
+        // Each picture is brought to the display, when its frame is kept, before the next is decoded.
+        readAnimationInput(path, input, [&](const QImage &picture) {
+            const auto make = [&] {
+                PreparedRows rows(preparation, mayWarn);
+                sendPicture(picture, rows);
+                return frameOf(rows);
+            };
+            gathering.offer(make, number < delaysMs.size() ? std::optional<int>(delaysMs.at(number)) : std::nullopt);
+            ++number;
+        });
+        return;
+    }
+    PreparedRows rows(preparation, mayWarn);
     prepareWhileDecoding(path, input, preparation, rows);
-    const Frame frame = rows.frame();
-    if (mayWarnOfFlatFrame(preparation) && isFlat(frame) && hasContrast(rows.darkest(), rows.lightest()))
-        warnOfFlatFrame(frame, path, 0);
-    gathering.offer([frame] { return frame; }, std::nullopt);
+    const Frame frame = frameOf(rows);
+    gathering.offer([frame] { return frame; });
 }
 
 void offerInputFrames(const QString &path, const PreparationOptions &preparationOptions,

@@ -239,7 +239,16 @@ bool readsAsFrames(const QString &path, const InputBytes &input)
 
 bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparation)
 {
-    return picturesSizesFor(preparation) == PictureSizes::Any && !sniffAnyPictureFormat(input.data).isEmpty();
+    return picturesSizesFor(preparation) == PictureSizes::Any &&
+           (isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty());
+}
+
+void readAnimationInput(const QString &path, const InputBytes &input, const std::function<void(const QImage &)> &take)
+{
+    refuseOversizedInput(path, input, PictureSizes::Any);
+    if (const AnimationError error = readAnimation(input.data, MaxAnimationFrames, AnimationScreen::Any, take);
+        error != AnimationError::None)
+        refuseInput(path, animationErrorText(error, input.data, PictureSizes::Any));
 }
 
 void prepareWhileDecoding(const QString &path, const InputBytes &input, const Preparation &preparation,

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // How messages name an input: its path, or "entrée standard" for "-".
 QString inputName(const QString &path);
 
@@ -57,12 +59,17 @@ Shrinking preparationShrinking(const Preparation &preparation);
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
                               const Shrinking &shrinking = {});
 
-// True when the input is a still picture (BMP, PNG or JPEG) that the preparation resizes: its frame
-// is then made while the picture is decoded, which never holds it whole.
+// True when the input is a picture (BMP, PNG, JPEG or GIF) that the preparation resizes: its
+// frames are then made while it is decoded, which never holds a still picture whole, nor more
+// than one picture of an animation.
 bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparation);
 
-// Decodes such an input into rows, made for the same preparation, refusing it as picturesOfInput
-// would.
+// Each picture of such an animated GIF, handed to take as soon as it is decoded; refused as
+// picturesOfInput would.
+void readAnimationInput(const QString &path, const InputBytes &input, const std::function<void(const QImage &)> &take);
+
+// Decodes such a still picture into rows, made for the same preparation, refusing it as
+// picturesOfInput would.
 void prepareWhileDecoding(const QString &path, const InputBytes &input, const Preparation &preparation,
                           PreparedRows &rows);
 
