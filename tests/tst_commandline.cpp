@@ -1358,6 +1358,10 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("dithered picture of the wrong size")
         << option(QStringLiteral("--dither"), QStringLiteral("bayer8")) << QByteArray() << 1
         << QStringLiteral("doubled.png : ") + ofSize(244, 64);
+    // Turned and kept at its size, a picture is judged by its header's size as turned.
+    QTest::newRow("turned picture of the wrong size")
+        << option(QStringLiteral("--rotate"), QStringLiteral("90")) << QByteArray() << 1
+        << QStringLiteral("doubled.png : ") + ofSize(64, 244);
     QTest::newRow("cut JPEG") << option(QStringLiteral("--size"), QStringLiteral("fit"))
                                      .replaceInStrings(QStringLiteral("doubled.png"),
                                                        QStringLiteral("cut.jpg"))

@@ -89,11 +89,25 @@ void offerPictures(const QString &path, const QList<QImage> &pictures, const Pre
     }
 }
 
+// A preparation that turns a picture and keeps its size takes only a picture that the turn
+// brings to the display's size: any other is refused from its header, as the turned picture's
+// size, before a pixel is decoded. A header that cannot be read is left to the decoding to tell.
+void refuseWrongSizeToTurn(const QString &path, const InputBytes &input, const Preparation &preparation)
+{
+    const QSize declared =
+        isGifData(input.data) ? animationScreenSize(input.data) : declaredPictureSize(input.data);
+    const QSize turned = preparation.rotation % 180 == 0 ? declared : declared.transposed();
+    if (declared.isValid() && turned != QSize(Width, Height))
+        refuseInput(path, wrongSizeText(turned));
+}
+
 } // namespace
 
 void offerPictureInput(const QString &path, const InputBytes &input, const Preparation &preparation,
                        const QList<int> &delaysMs, FrameGathering &gathering)
 {
+    if (picturesSizesFor(preparation) == PictureSizes::Turned)
+        refuseWrongSizeToTurn(path, input, preparation);
     if (!preparedWhileDecoded(input, preparation)) {
         offerPictures(path,
                       picturesOfInput(path, input, picturesSizesFor(preparation), preparationShrinking(preparation)),
