@@ -17,6 +17,8 @@
 # file dialog cancelled. All runs share one private X server (xvfb-run), whose own work is not
 # counted: only the window's process is. Each figure is the median of ROUNDS runs (default 3).
 set -euo pipefail
+# Decimal points whatever the locale: printf reads the figures bc writes.
+export LC_ALL=C.UTF-8
 
 build=$(realpath "${1:?usage: bench/hostile-window.sh BUILD_DIR [ROUNDS]}")
 rounds=${2:-3}
@@ -45,12 +47,12 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 
 # run WAY FILE: ROUNDS runs, then one line: outcome, CPU s, peak KiB, handled CPU ms, handled wall ms
 run() {
-  local way=$1 file=$2 round user system peakKiB outcome handledCpu handledWall
+  local way=$1 file=$2 user system peakKiB outcome handledCpu handledWall
   local -a args=()
   [ "$way" = bmp ] && args+=(--load-bmp)
   [ -n "$file" ] && args+=("$files/$file")
   : >"$work/cpu"; : >"$work/kib"; : >"$work/hcpu"; : >"$work/hwall"
-  for round in $(seq "$rounds"); do
+  for _ in $(seq "$rounds"); do
     # The file dialog starts in the current folder: the same listing with and without a file.
     (cd "$files" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$driver" "${args[@]}" \
       >"$work/out" 2>/dev/null) || true
@@ -65,21 +67,21 @@ run() {
     "$(median <"$work/hcpu")" "$(median <"$work/hwall")"
 }
 
-printf '| %-44s | %-12s | %-34s | %7s | %7s | %7s | %8s | %9s |\n' "file" "way" "outcome" "CPU (s)" \
+printf '| %-44s | %-12s | %-38s | %7s | %7s | %7s | %8s | %9s |\n' "file" "way" "outcome" "CPU (s)" \
   "+ base" "peak MB" "+ base" "open (ms)"
 printf '|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "--------------" \
-  "$(printf -- '-%.0s' {1..36})" "---------" "---------" "---------" "----------" "-----------"
+  "$(printf -- '-%.0s' {1..40})" "---------" "---------" "---------" "----------" "-----------"
 for way in line bmp; do
   [ "$way" = line ] && wayName="command line" || wayName="Charger BMP"
-  IFS=$'\t' read -r _ baseCpu baseKiB _ _ < <(run "$way" "")
-  printf '| %-44s | %-12s | %-34s | %7.2f | %7s | %7.1f | %8s | %9s |\n' "(none: baseline)" "$wayName" \
-    "" "$baseCpu" "" "$(echo "scale=1; $baseKiB / 1024" | bc)" "" ""
+  IFS=$'\t' read -r outcome baseCpu baseKiB handledCpu handledWall < <(run "$way" "")
+  printf '| %-44s | %-12s | %-38s | %7.2f | %7s | %7.1f | %8s | %4.0f/%4.0f |\n' "(none: baseline)" "$wayName" \
+    "$outcome" "$baseCpu" "" "$(echo "scale=1; $baseKiB / 1024" | bc)" "" "$handledCpu" "$handledWall"
   for file in "${case_files[@]}"; do
     IFS=$'\t' read -r outcome cpu kib handledCpu handledWall < <(run "$way" "$file")
-    # A warning's text is cut to its first words; the file dialog's own outcome is "loaded".
-    printf '| %-44s | %-12s | %-34.34s | %7.2f | %+7.2f | %7.1f | %+8.1f | %4.0f/%4.0f |\n' "$file" \
+    printf '| %-44s | %-12s | %-38s | %7.2f | %+7.2f | %7.1f | %+8.1f | %4.0f/%4.0f |\n' "$file" \
       "$wayName" "$outcome" "$cpu" "$(echo "$cpu - $baseCpu" | bc)" "$(echo "scale=1; $kib / 1024" | bc)" \
       "$(echo "scale=1; ($kib - $baseKiB) / 1024" | bc)" "$handledCpu" "$handledWall"
   done
 done
-echo "(median of $rounds runs; open (ms): processor/wall time from the start of the open to its outcome)"
+echo "(median of $rounds runs; open (ms): processor/wall time from the start of the open to its outcome,"
+echo " the file dialog included for Charger BMP)"

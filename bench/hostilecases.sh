@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by bench/hostile.sh and bench/hostile-window.sh: the hostile pictures and the cases run on
 # them.
 #

@@ -15,7 +15,7 @@
 // on the screen too, so that every run paints it once, and quits.
 //
 // One line on the standard output, tab-separated: the outcome ("loaded", "preparation",
-// "message: TEXT" or "nothing"), then the processor time and the wall time in milliseconds from
+// "warning: " and the warning's first line, or "nothing"), then the processor time and the wall time in milliseconds from
 // the start of the open until the outcome was seen (the modal window shown, or the open returned).
 #include "app/ombrixwindow.h"
 #include "app/platinumstyle.h"
@@ -88,7 +88,7 @@ public:
 
     void report() const
     {
-        std::printf("%s\t%.1f\t%.1f\n", qPrintable(QString(outcome).replace(u'\n', u' ')), cpuMs, wallMs);
+        std::printf("%s\t%.1f\t%.1f\n", qPrintable(outcome), cpuMs, wallMs);
     }
 
 private:
@@ -113,7 +113,7 @@ private:
         if (!modal || !onScreen(modal))
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            outcome = QStringLiteral("message: ") + box->text();
+            outcome = QStringLiteral("warning: ") + box->text().section(u'\n', 0, 0);
             note();
             box->button(QMessageBox::Ok)->click();
         } else if (auto *dialog = qobject_cast<PreparationDialog *>(modal)) {
