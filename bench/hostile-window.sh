@@ -67,18 +67,18 @@ run() {
     "$(median <"$work/hcpu")" "$(median <"$work/hwall")"
 }
 
-printf '| %-44s | %-12s | %-38s | %7s | %7s | %7s | %8s | %9s |\n' "file" "way" "outcome" "CPU (s)" \
-  "+ base" "peak MB" "+ base" "open (ms)"
+printf '| %-44s | %-12s | %-38s | %7s | %7s | %8s | %8s | %9s |\n' "file" "way" "outcome" "CPU (s)" \
+  "+ base" "peak MiB" "+ base" "open (ms)"
 printf '|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "--------------" \
-  "$(printf -- '-%.0s' {1..40})" "---------" "---------" "---------" "----------" "-----------"
+  "$(printf -- '-%.0s' {1..40})" "---------" "---------" "----------" "----------" "-----------"
 for way in line bmp; do
   [ "$way" = line ] && wayName="command line" || wayName="Charger BMP"
   IFS=$'\t' read -r outcome baseCpu baseKiB handledCpu handledWall < <(run "$way" "")
-  printf '| %-44s | %-12s | %-38s | %7.2f | %7s | %7.1f | %8s | %4.0f/%4.0f |\n' "(none: baseline)" "$wayName" \
+  printf '| %-44s | %-12s | %-38s | %7.2f | %7s | %8.1f | %8s | %4.0f/%4.0f |\n' "(none: baseline)" "$wayName" \
     "$outcome" "$baseCpu" "" "$(echo "scale=1; $baseKiB / 1024" | bc)" "" "$handledCpu" "$handledWall"
   for file in "${case_files[@]}"; do
     IFS=$'\t' read -r outcome cpu kib handledCpu handledWall < <(run "$way" "$file")
-    printf '| %-44s | %-12s | %-38s | %7.2f | %+7.2f | %7.1f | %+8.1f | %4.0f/%4.0f |\n' "$file" \
+    printf '| %-44s | %-12s | %-38s | %7.2f | %+7.2f | %8.1f | %+8.1f | %4.0f/%4.0f |\n' "$file" \
       "$wayName" "$outcome" "$cpu" "$(echo "$cpu - $baseCpu" | bc)" "$(echo "scale=1; $kib / 1024" | bc)" \
       "$(echo "scale=1; ($kib - $baseKiB) / 1024" | bc)" "$handledCpu" "$handledWall"
   done
