@@ -10,35 +10,12 @@ set -euo pipefail
 build=${1:?usage: bench/hostile.sh BUILD_DIR}
 convert="$build/tools/ombrix-convert"
 here=$(cd "$(dirname "$0")" && pwd)
-corpus="$here/../fuzz/corpus/fuzz_png"
+# shellcheck source=bench/hostilecases.sh
+source "$here/hostilecases.sh"
 files=$(mktemp -d)
 trap 'rm -rf "$files"' EXIT
-"$build/bench/hostile_files" "$files"
-cp "$corpus"/bomb-*.png "$corpus"/oom-*.png "$corpus"/header-*.png "$files"/
-
-# One case a line: the file, then the command's options (the output is always a scratch .bin).
-cases=(
-  "photo-4096.jpg --size fit --dither floyd-steinberg"
-  "progressive-repeat.jpg"
-  "progressive-repeat.jpg --size fit"
-  "progressive-694-scans.jpg --size fit"
-  "progressive-694-scans.jpg --size fill --rotate 90"
-  "cut-half.jpg --size fit"
-  "hollow.jpg --size fit"
-  "ztxt-500.png"
-  "ztxt-500.png --size fit"
-  "iccp-bomb.png"
-  "rgba16-4096.png --size fit"
-  "rgba16-4096.png --size fit --rotate 90"
-  "rgba16-4096.png --size fit --flip vertical"
-  "wide.bmp --size fit"
-  "wide.bmp --size fill --rotate 90"
-  "screen-4096.gif --size fill --rotate 90"
-  "screen-4096.gif --size fit"
-)
-for corpusFile in "$files"/bomb-*.png "$files"/oom-*.png "$files"/header-*.png; do
-  cases+=("$(basename "$corpusFile")" "$(basename "$corpusFile") --size fit")
-done
+make_hostile_files "$build" "$files"
+hostile_cases "$files"
 
 printf '| %-52s | %6s | %8s | %9s | %8s |\n' "case" "status" "bytes" "CPU (s)" "peak MB"
 printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "--------" "----------" "-----------" "----------"

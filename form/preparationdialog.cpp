@@ -228,7 +228,9 @@ const QImage &PreparationDialog::readablePicture(const Preparation &chosen)
     const QImage &picture = readable.pictures.at(pictureIndex());
     // Resizing reads premultiplied pixels in place and converts any other format with alpha a row
     // at a time on every redraw; the exact size reads the stored colours, which premultiplying
-    // would lose. Turning and flipping are done while reading, so they cost no copy here.
+    // would lose. A single picture that only a resizing can use comes premultiplied already from
+    // readSourcePicture, so this is no copy then. Turning and flipping are done while reading, so
+    // they cost no copy here.
     const bool premultiplied = chosen.size != SizeMode::Exact && picture.hasAlphaChannel();
     if (readable.index != pictureIndex() || readable.premultiplied != premultiplied ||
         readable.image.isNull()) {

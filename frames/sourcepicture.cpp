@@ -45,6 +45,12 @@ SourcePictureError fromAnimationError(AnimationError error)
     return SourcePictureError::Corrupt;
 }
 
+bool onlyResized(QSize size)
+{
+    return size != QSize(FrameGeometry::Width, FrameGeometry::Height) &&
+           size != QSize(FrameGeometry::Height, FrameGeometry::Width);
+}
+
 } // namespace
 
 bool looksLikeAnyPicture(const QByteArray &head)
@@ -78,6 +84,13 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         Picture picture;
         if (const PictureError error = decodeAnyPicture(data, &picture); error != PictureError::None)
             return fromPictureError(error);
+        // The preparation resizes a picture with transparency from its premultiplied colours. One
+        // that only a resizing can bring to the display (neither 122 x 32 nor 32 x 122, so never
+        // taken pixel for pixel) is converted here, while nothing else shares it, so that the
+        // conversion reuses the decoded pixels' memory: made later from a shared picture, it
+        // would be a second copy (64 MiB more next to the 128 MiB of a 16-bit 4096 x 4096 one).
+        if (picture.image.hasAlphaChannel() && onlyResized(picture.image.size()))
+            picture.image.convertTo(QImage::Format_ARGB32_Premultiplied);
         result.pictures = {picture.image};
         result.format = picture.format;
     }

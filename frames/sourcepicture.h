@@ -19,7 +19,8 @@ enum class SourcePictureError {
 
 // A picture of any size to be brought to the display, as decoded, with its transparency: one
 // picture, or each picture of an animated GIF, and the format judged by content ("BMP", "PNG",
-// "JPEG" or "GIF").
+// "JPEG" or "GIF"). A single picture with transparency that is not of the display's size, turned
+// or not, is held with premultiplied colours (Format_ARGB32_Premultiplied), as a resizing reads it.
 struct SourcePicture {
     QList<QImage> pictures;
     QByteArray format;

@@ -138,6 +138,21 @@ QImage photo(int width, int height)
     return image;
 }
 
+// Colours and transparency that both change across the picture, every alpha between opaque and
+// clear, 16 bits a channel: premultiplying rounds differently depending on when it is done.
+QImage translucent16(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBA64);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const quint16 alpha = quint16(65535 * x / (width - 1));
+            const quint16 red = quint16(65535 * y / (height - 1));
+            const quint16 green = quint16((x * 7919 + y * 104729) % 65536);
+            image.setPixelColor(x, y, QColor::fromRgba64(red, green, quint16(65535 - red), alpha));
+        }
+    return image;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -192,6 +207,10 @@ void TestPreparationDialog::initTestCase()
     QVERIFY(photo(300, 200).save(path(QStringLiteral("photo.jpg")), "JPEG", 90));
     // Large enough for ombrix-convert to decode it shrunk by 2: each display pixel spans 16 or more.
     QVERIFY(photo(2000, 1000).save(path(QStringLiteral("large.jpg")), "JPEG", 90));
+    QVERIFY(translucent16(300, 200).save(path(QStringLiteral("translucent16.png")), "PNG"));
+    QVERIFY(translucent16(300, 200)
+                .convertToFormat(QImage::Format_ARGB32)
+                .save(path(QStringLiteral("translucent8.png")), "PNG"));
     QFile gif(path(QStringLiteral("three.gif")));
     QVERIFY(gif.open(QIODevice::WriteOnly));
     GifWriter::Picture middle = GifWriter::filledPicture(40, 20, 0);
@@ -302,6 +321,23 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Atkinson;
     QTest::newRow("large JPEG, stretch, read shrunk") << QStringLiteral("large.jpg") << c;
+    c = Choices();
+    c.dithering = Dithering::None;
+    c.threshold = 150;
+    QTest::newRow("16-bit translucent PNG, fit, threshold 150") << QStringLiteral("translucent16.png") << c;
+    c = Choices();
+    c.size = SizeMode::Fill;
+    c.rotation = 270;
+    c.flipVertical = true;
+    c.dithering = Dithering::FloydSteinberg;
+    QTest::newRow("16-bit translucent PNG, fill, 270, flipped")
+        << QStringLiteral("translucent16.png") << c;
+    c = Choices();
+    c.size = SizeMode::Stretch;
+    c.dithering = Dithering::Bayer4;
+    c.autoLevels = true;
+    QTest::newRow("8-bit translucent PNG, stretch, bayer4, auto levels")
+        << QStringLiteral("translucent8.png") << c;
 }
 
 void TestPreparationDialog::sameFrameAsToBin()
