@@ -122,15 +122,19 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
 }
 
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
-                              const Shrinking &shrinking)
+                              const Shrinking &shrinking, const std::function<bool(QSize)> &premultipliedAt)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     QImage image;
     PictureError error = PictureError::None;
     if (format == BmpFormat) {
-        error = readBmp(data, size, &image); // already whole: kept as decoded
+        error = readBmp(data, size, &image); // already whole: converted where it lies
+        if (error == PictureError::None && image.hasAlphaChannel() && premultipliedAt &&
+            premultipliedAt(image.size()))
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
     } else {
         PictureKeeper keeper;
+        keeper.premultipliedAt = premultipliedAt;
         error = readAnyPictureRows(data, keeper, size, shrinking);
         image = std::move(keeper.picture);
     }

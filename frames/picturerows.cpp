@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+QImage convertedRow(const uchar *pixels, int count, QImage::Format format, const QList<QRgb> &colourTable,
+                    QImage::Format to)
+{
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    QImage row(pixels, count, 1, (qsizetype(count) * depth + 7) / 8, format);
+    row.setColorTable(colourTable);
+    return row.convertToFormat(to);
+}
+
 bool sendPicture(const QImage &picture, PictureRows &rows)
 {
     if (!rows.start(picture.size(), picture.format(), picture.colorTable()))
@@ -11,15 +20,25 @@ bool sendPicture(const QImage &picture, PictureRows &rows)
     return true;
 }
 
-bool PictureKeeper::start(QSize size, QImage::Format format, const QList<QRgb> &colourTable)
+bool PictureKeeper::start(QSize size, QImage::Format rowFormat, const QList<QRgb> &rowColours)
 {
-    picture = QImage(size, format);
-    picture.setColorTable(colourTable);
+    format = rowFormat;
+    colourTable = rowColours;
+    const bool premultiplied =
+        QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha && premultipliedAt && premultipliedAt(size);
+    picture = QImage(size, premultiplied ? QImage::Format_ARGB32_Premultiplied : format);
+    if (!premultiplied)
+        picture.setColorTable(colourTable);
     return !picture.isNull();
 }
 
 void PictureKeeper::take(int y, int x0, int dx, const uchar *pixels, int count)
 {
+    QImage converted;
+    if (picture.format() != format) {
+        converted = convertedRow(pixels, count, format, colourTable, picture.format());
+        pixels = converted.constScanLine(0);
+    }
     uchar *line = picture.scanLine(y);
     const int depth = picture.depth();
     if (x0 == 0 && dx == 1) {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSize>
 
+#include <functional>
+
 // Where a reader puts a picture's pixels as it decodes them. A consumer that only needs the
 // picture brought down to the display takes each row as it comes, so a picture far larger than
 // the display is never held whole.
@@ -21,14 +23,26 @@ public:
     virtual void take(int y, int x0, int dx, const uchar *pixels, int count) = 0;
 };
 
+// count pixels laid out in format, converted to another: one row of a picture, never the whole.
+QImage convertedRow(const uchar *pixels, int count, QImage::Format format, const QList<QRgb> &colourTable,
+                    QImage::Format to);
+
 // Hands a decoded picture over, top to bottom. False when the consumer refuses it.
 bool sendPicture(const QImage &picture, PictureRows &rows);
 
-// Keeps the rows as a whole picture, for the callers that need one.
+// Keeps the rows as a whole picture, for the callers that need one, in the format they come in;
+// a picture with alpha whose size premultipliedAt accepts is kept premultiplied instead
+// (Format_ARGB32_Premultiplied, as a resizing reads it), each row converted as it comes, so that
+// the picture is never held in both formats.
 class PictureKeeper final : public PictureRows {
 public:
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
     void take(int y, int x0, int dx, const uchar *pixels, int count) override;
 
+    std::function<bool(QSize)> premultipliedAt;
     QImage picture;
+
+private:
+    QImage::Format format = QImage::Format_Invalid; // the rows' own
+    QList<QRgb> colourTable;
 };

@@ -444,10 +444,7 @@ struct PreparedRows::Resizing {
     {
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
             return reinterpret_cast<const QRgb *>(pixels);
-        const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-        QImage line(pixels, count, 1, (qsizetype(count) * depth + 7) / 8, format);
-        line.setColorTable(colourTable);
-        converted = line.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        converted = convertedRow(pixels, count, format, colourTable, QImage::Format_ARGB32_Premultiplied);
         return reinterpret_cast<const QRgb *>(converted.constScanLine(0));
     }
 

@@ -82,15 +82,13 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         result.format = QByteArrayLiteral("GIF");
     } else {
         Picture picture;
-        if (const PictureError error = decodeAnyPicture(data, &picture); error != PictureError::None)
-            return fromPictureError(error);
         // The preparation resizes a picture with transparency from its premultiplied colours. One
         // that only a resizing can bring to the display (neither 122 x 32 nor 32 x 122, so never
-        // taken pixel for pixel) is converted here, while nothing else shares it, so that the
-        // conversion reuses the decoded pixels' memory: made later from a shared picture, it
-        // would be a second copy (64 MiB more next to the 128 MiB of a 16-bit 4096 x 4096 one).
-        if (picture.image.hasAlphaChannel() && onlyResized(picture.image.size()))
-            picture.image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        // taken pixel for pixel) is premultiplied as it is decoded: converted later, it would be
+        // held twice (64 MiB next to the 128 MiB of a 16-bit 4096 x 4096 one).
+        if (const PictureError error = decodeAnyPicture(data, &picture, PictureSize::Any, {}, onlyResized);
+            error != PictureError::None)
+            return fromPictureError(error);
         result.pictures = {picture.image};
         result.format = picture.format;
     }
