@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the hostile pictures (and one large honest photo) through ombrix-convert under
+# Runs the hostile pictures (and the large honest photos) through ombrix-convert under
 # /usr/bin/time and prints, for each case, the exit status, the processor time (user + system)
 # and the peak memory. Figures only: nothing fails on a time.
 #
@@ -23,6 +23,12 @@ cases=(
   "progressive-repeat.jpg --size fit"
   "progressive-694-scans.jpg --size fit"
   "progressive-694-scans.jpg --size fill --rotate 90"
+  "progressive-10-refinements.jpg --size fit"
+  "honest-444.jpg --size fit"
+  "honest-420.jpg --size fit"
+  "honest-grey.jpg --size fit"
+  "honest-cmyk.jpg --size fit"
+  "honest-65500x256.jpg --size fit"
   "cut-half.jpg --size fit"
   "hollow.jpg --size fit"
   "ztxt-500.png"
