@@ -87,10 +87,12 @@ bool scansWithinBudget(const jpeg_decompress_struct *info, int scans, qint64 blo
             return true;
         if (end - next < 4)
             return true;
-        const int length = next[2] << 8 | next[3];
+        const int length = next[2] << 8 | next[3]; // of the segment, its length included
+        if (end - next < 2 + length)
+            return true;
         if (marker == 0xDA) { // a scan: its components, each one byte of id and one of tables
-            const int count = end - next >= 5 ? next[4] : 0;
-            if (length < 2 + 1 + 2 * count || end - next < 2 + length)
+            const int count = length >= 3 ? next[4] : 0;
+            if (length < 3 + 2 * count)
                 return true;
             for (int i = 0; i < count; ++i) {
                 for (int c = 0; c < info->num_components; ++c) {
