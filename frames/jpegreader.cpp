@@ -137,7 +137,7 @@ struct JpegJob {
     const Shrinking *shrinking = nullptr;
     PictureError refusal = PictureError::Corrupt;
     QSize declared;
-    ScanWatch progress;
+    ScanWatch progress{};
     QImage image;
 };
 
