@@ -5,15 +5,17 @@
 //   progressive-repeat.jpg     4096 x 4096 grey progressive, its last scan repeated 1000 times
 //   progressive-694-scans.jpg  4096 x 4096 grey progressive in 694 valid scans, one coefficient
 //                              and one bit at a time
-//   progressive-10-refinements.jpg  4096 x 4096 grey progressive in 12 valid scans: every AC
-//                              coefficient sent from bit 10 (the most the encoder writes), then refined over the whole band
-//                              bit by bit (each refinement looks at all 63 coefficients of every
-//                              block: the dearest scan per block that costs no data)
+//   progressive-10-refinements.jpg
+//                              4096 x 4096 grey progressive in 12 valid scans: every AC
+//                              coefficient sent from bit 10 (the most the encoder writes), then
+//                              refined over the whole band bit by bit (each refinement looks at
+//                              all 63 coefficients of every block: the dearest scan per block
+//                              that carries no data)
 //   honest-444.jpg, honest-420.jpg, honest-grey.jpg, honest-cmyk.jpg, honest-65500x256.jpg
 //                              the photo in libjpeg's own progressive scans, quality 75: colour
-//                              4:4:4 and 4:2:0 and grey at 4096 x 4096, CMYK at 4096 x 3072 (the
-//                              largest whose coefficients fit the decoder's memory), colour 4:4:4
-//                              at 65500 x 256 (honest)
+//                              4:4:4 and 4:2:0 and grey at 4096 x 4096, CMYK at 4096 x 3072
+//                              (at 4096 x 4096 its coefficients would not fit the decoder's
+//                              memory), colour 4:4:4 at 65500 x 256 (honest)
 //   cut-half.jpg               a photo cut in half, its end mark put back
 //   hollow.jpg                 a header claiming 4096 x 4096 over 300 bytes of data
 //   ztxt-500.png               122 x 32 with 500 zTXt chunks, each inflating to 8 MB
