@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the hostile pictures (and one large honest photo) through ombrix-convert under
+# Runs the hostile pictures (and the large honest photos) through ombrix-convert under
 # /usr/bin/time and prints, for each case, the exit status, the processor time (user + system)
 # and the peak memory. Figures only: nothing fails on a time.
 #

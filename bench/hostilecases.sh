@@ -23,6 +23,12 @@ hostile_cases() {
     "progressive-repeat.jpg --size fit"
     "progressive-694-scans.jpg --size fit"
     "progressive-694-scans.jpg --size fill --rotate 90"
+    "progressive-10-refinements.jpg --size fit"
+    "honest-444.jpg --size fit"
+    "honest-420.jpg --size fit"
+    "honest-grey.jpg --size fit"
+    "honest-cmyk.jpg --size fit"
+    "honest-65500x256.jpg --size fit"
     "cut-half.jpg --size fit"
     "hollow.jpg --size fit"
     "ztxt-500.png"
@@ -31,10 +37,14 @@ hostile_cases() {
     "rgba16-4096.png --size fit"
     "rgba16-4096.png --size fit --rotate 90"
     "rgba16-4096.png --size fit --flip vertical"
+    "rgba16-4096.png --rotate 90"
     "wide.bmp --size fit"
     "wide.bmp --size fill --rotate 90"
     "screen-4096.gif --size fill --rotate 90"
     "screen-4096.gif --size fit"
+    "screens-4096-twice.gif --size fit"
+    "screens-4096-twice.gif --size fill --rotate 90"
+    "screens-4096-twice.gif --rotate 90"
   )
   local corpusFile
   for corpusFile in "$1"/bomb-*.png "$1"/oom-*.png "$1"/header-*.png; do

@@ -5,6 +5,17 @@
 //   progressive-repeat.jpg     4096 x 4096 grey progressive, its last scan repeated 1000 times
 //   progressive-694-scans.jpg  4096 x 4096 grey progressive in 694 valid scans, one coefficient
 //                              and one bit at a time
+//   progressive-10-refinements.jpg
+//                              4096 x 4096 grey progressive in 12 valid scans: every AC
+//                              coefficient sent from bit 10 (the most the encoder writes), then
+//                              refined over the whole band bit by bit (each refinement looks at
+//                              all 63 coefficients of every block: the dearest scan per block
+//                              that carries no data)
+//   honest-444.jpg, honest-420.jpg, honest-grey.jpg, honest-cmyk.jpg, honest-65500x256.jpg
+//                              the photo in libjpeg's own progressive scans, quality 75: colour
+//                              4:4:4 and 4:2:0 and grey at 4096 x 4096, CMYK at 4096 x 3072
+//                              (at 4096 x 4096 its coefficients would not fit the decoder's
+//                              memory), colour 4:4:4 at 65500 x 256 (honest)
 //   cut-half.jpg               a photo cut in half, its end mark put back
 //   hollow.jpg                 a header claiming 4096 x 4096 over 300 bytes of data
 //   ztxt-500.png               122 x 32 with 500 zTXt chunks, each inflating to 8 MB
@@ -12,6 +23,7 @@
 //   rgba16-4096.png            16-bit RGBA 4096 x 4096, 138 KB
 //   wide.bmp                   1-bit, 16 777 216 x 1
 //   screen-4096.gif            35 bytes, a 4096 x 4096 screen and a 1 x 1 picture
+//   screens-4096-twice.gif     the same with two pictures: the most an animation's pixels allow
 #include "bench/syntheticphoto.h"
 
 #include <QBuffer>
@@ -127,20 +139,83 @@ QByteArray progressiveGrey(const std::vector<jpeg_scan_info> &scans = {})
     return jpeg;
 }
 
+// The photo as a progressive JPEG in libjpeg's own scans, quality 75: colour (4:4:4 or 4:2:0),
+// grey, or CMYK (made from the colours with no black, inverted as Adobe writes it).
+enum class JpegKind { Colour444, Colour420, Grey, Cmyk };
+QByteArray progressivePhoto(const QImage &photo, JpegKind kind)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(photo.width());
+    info.image_height = JDIMENSION(photo.height());
+    info.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 75, TRUE);
+    if (kind == JpegKind::Colour444)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (kind == JpegKind::Colour420)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 2;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(photo.width()) * std::size_t(info.input_components));
+    JSAMPROW rows[1] = {row.data()};
+    while (info.next_scanline < info.image_height) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(photo.constScanLine(int(info.next_scanline)));
+        JSAMPLE *out = row.data();
+        for (int x = 0; x < photo.width(); ++x) {
+            const int r = qRed(pixels[x]), g = qGreen(pixels[x]), b = qBlue(pixels[x]);
+            if (kind == JpegKind::Grey) {
+                *out++ = JSAMPLE(qGray(pixels[x]));
+            } else if (kind == JpegKind::Cmyk) {
+                *out++ = JSAMPLE(r), *out++ = JSAMPLE(g), *out++ = JSAMPLE(b), *out++ = 255;
+            } else {
+                *out++ = JSAMPLE(r), *out++ = JSAMPLE(g), *out++ = JSAMPLE(b);
+            }
+        }
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
+}
+
+jpeg_scan_info greyScan(int first, int last, int high, int low)
+{
+    jpeg_scan_info one{};
+    one.comps_in_scan = 1;
+    one.component_index[0] = 0;
+    one.Ss = first;
+    one.Se = last;
+    one.Ah = high;
+    one.Al = low;
+    return one;
+}
+
+// The DC whole, every AC coefficient from bit 10 (all of them zero at that bit), then 10
+// refinements of the whole band.
+std::vector<jpeg_scan_info> wholeBandRefinements()
+{
+    std::vector<jpeg_scan_info> scans{greyScan(0, 0, 0, 0), greyScan(1, 63, 0, 10)};
+    for (int bit = 10; bit > 0; --bit)
+        scans.push_back(greyScan(1, 63, bit, bit - 1));
+    return scans;
+}
+
 // One scan per coefficient and bit: the DC whole, then every AC coefficient sent from bit 10
 // down, one refinement at a time. Valid, and 694 scans each reading every block.
 std::vector<jpeg_scan_info> oneBitAtATime()
 {
     std::vector<jpeg_scan_info> scans;
     const auto scan = [&](int first, int last, int high, int low) {
-        jpeg_scan_info one{};
-        one.comps_in_scan = 1;
-        one.component_index[0] = 0;
-        one.Ss = first;
-        one.Se = last;
-        one.Ah = high;
-        one.Al = low;
-        scans.push_back(one);
+        scans.push_back(greyScan(first, last, high, low));
     };
     scan(0, 0, 0, 0);
     for (int k = 1; k < 64; ++k) {
@@ -189,12 +264,14 @@ QByteArray wideBmp()
     return bmp + QByteArray(RowBytes, char(0x55));
 }
 
-QByteArray bigScreenGif()
+QByteArray bigScreenGif(int pictures = 1)
 {
     QByteArray gif = "GIF89a" + le(Side, 2) + le(Side, 2) + QByteArray("\x80\0\0", 3); // 2-colour table
     gif += QByteArray("\0\0\0\xFF\xFF\xFF", 6);
-    gif += QByteArray("\x2C", 1) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + QByteArray(1, '\0'); // 1 x 1
-    gif += QByteArray("\x02\x02\x44\x01\x00", 5); // code size 2: clear, 0, end
+    for (int i = 0; i < pictures; ++i) {
+        gif += QByteArray("\x2C", 1) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + QByteArray(1, '\0'); // 1 x 1
+        gif += QByteArray("\x02\x02\x44\x01\x00", 5); // code size 2: clear, 0, end
+    }
     gif += QByteArray("\x3B", 1);
     return gif;
 }
@@ -213,9 +290,16 @@ int main(int argc, char **argv)
     save(path("photo-4096.jpg"), encoded(syntheticPhoto(Side, Side), "JPEG", 90));
     save(path("progressive-repeat.jpg"), withLastScanRepeated(progressiveGrey(), 1000));
     save(path("progressive-694-scans.jpg"), progressiveGrey(oneBitAtATime()));
+    save(path("progressive-10-refinements.jpg"), progressiveGrey(wholeBandRefinements()));
+    const QImage big = syntheticPhoto(Side, Side);
+    save(path("honest-444.jpg"), progressivePhoto(big, JpegKind::Colour444));
+    save(path("honest-420.jpg"), progressivePhoto(big, JpegKind::Colour420));
+    save(path("honest-grey.jpg"), progressivePhoto(big, JpegKind::Grey));
+    save(path("honest-cmyk.jpg"), progressivePhoto(big.copy(0, 0, Side, 3072), JpegKind::Cmyk));
+    save(path("honest-65500x256.jpg"), progressivePhoto(syntheticPhoto(65500, 256), JpegKind::Colour444));
     const QByteArray photo = encoded(syntheticPhoto(400, 300), "JPEG", 90);
     save(path("cut-half.jpg"), photo.left(photo.size() / 2) + "\xFF\xD9");
-    QByteArray hollow = photo.left(hollow.indexOf("\xFF\xDA") + 300) + "\xFF\xD9";
+    QByteArray hollow = photo.left(photo.indexOf("\xFF\xDA") + 300) + "\xFF\xD9";
     const qsizetype frameHeader = hollow.indexOf("\xFF\xC0");
     qToBigEndian<quint16>(Side, hollow.data() + frameHeader + 5);
     qToBigEndian<quint16>(Side, hollow.data() + frameHeader + 7);
@@ -232,5 +316,6 @@ int main(int argc, char **argv)
     save(path("rgba16-4096.png"), rgba16Png());
     save(path("wide.bmp"), wideBmp());
     save(path("screen-4096.gif"), bigScreenGif());
+    save(path("screens-4096-twice.gif"), bigScreenGif(2));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 using namespace FrameGeometry;
@@ -15,9 +16,16 @@ using namespace FrameGeometry;
 namespace {
 
 // Scans decoded at most. An honest progressive file has ten or so (libjpeg's own script has ten
-// for a colour picture), while each scan of a 4096 x 4096 picture costs some milliseconds: a
-// file repeating its last scan thousands of times would take minutes.
+// for a colour picture, eighteen for CMYK); a small picture could otherwise repeat scans by the
+// hundred thousand within the file size, each paying its fixed cost.
 constexpr int MaxScans = 100;
+
+// Blocks of 8 x 8 coefficients read by all the scans together at most: each scan visits every
+// block of its components whatever it carries, some milliseconds for a 4096 x 4096 component.
+// 32 such components: libjpeg's own scripts read at most 24 (CMYK, each component in six
+// scans, at the largest size whose coefficients fit MaxDecoderMemory), a colour 4:4:4 picture
+// 14, 4:2:0 8, grey 6.
+constexpr qint64 MaxScanBlocks = 32 * (4096 / DCTSIZE) * (4096 / DCTSIZE);
 
 // The decoder's working memory, above all the coefficients of a progressive picture (two bytes
 // each, three components of 4096 x 4096 at most: 96 MiB).
@@ -43,11 +51,83 @@ void stopOnWarning(j_common_ptr info, int level)
         stop(info);
 }
 
-void countScans(j_common_ptr info)
+// The progress monitor's own state. libjpeg hands the monitor the jpeg_progress_mgr it was
+// given, which this extends.
+struct ScanWatch : jpeg_progress_mgr {
+    bool lookedAhead = false;
+    int lastScan = 0;
+    qint64 blocks = 0; // of the scans begun so far
+};
+
+// Blocks of 8 x 8 coefficients a scan reads: every block of each of its components.
+qint64 scanBlocks(const jpeg_component_info &component)
 {
-    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > MaxScans)
-        stop(info);
+    return qint64(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// Walks the markers that follow the first scan's header, without decoding anything, and tells
+// whether the scans they announce stay within MaxScans and MaxScanBlocks. Scans announced but
+// damaged are left for libjpeg to refuse; all the data is in memory (jpeg_mem_src), from the
+// source's next byte on.
+bool scansWithinBudget(const jpeg_decompress_struct *info, int scans, qint64 blocks)
+{
+    const JOCTET *next = info->src->next_input_byte;
+    const JOCTET *const end = next + info->src->bytes_in_buffer;
+    while (next < end) {
+        // Entropy-coded data and anything else up to the next marker: 0xFF 0x00 is a stuffed
+        // byte, 0xFF 0xFF fill, 0xFF 0xD0 to 0xD7 a restart marker.
+        next = static_cast<const JOCTET *>(std::memchr(next, 0xFF, std::size_t(end - next)));
+        if (!next || end - next < 2)
+            return true;
+        const JOCTET marker = next[1];
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            next += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) // end of picture
+            return true;
+        if (end - next < 4)
+            return true;
+        const int length = next[2] << 8 | next[3]; // of the segment, its length included
+        if (end - next < 2 + length)
+            return true;
+        if (marker == 0xDA) { // a scan: its components, each one byte of id and one of tables
+            const int count = length >= 3 ? next[4] : 0;
+            if (length < 3 + 2 * count)
+                return true;
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < info->num_components; ++c) {
+                    if (info->comp_info[c].component_id == next[5 + 2 * i])
+                        blocks += scanBlocks(info->comp_info[c]);
+                }
+            }
+            if (++scans > MaxScans || blocks > MaxScanBlocks)
+                return false;
+        }
+        next += 2 + length;
+    }
+    return true;
+}
+
+// Called before each stretch of decoding. A new scan (its header read, none of its data yet)
+// adds its blocks to the total; the first call also weighs the scans to come, so that a file
+// announcing more work than the budget is refused before any of it is done.
+void countScans(j_common_ptr common)
+{
+    const auto *info = reinterpret_cast<j_decompress_ptr>(common);
+    auto *watch = static_cast<ScanWatch *>(info->progress);
+    if (info->input_scan_number == watch->lastScan)
+        return;
+    watch->lastScan = info->input_scan_number;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        watch->blocks += scanBlocks(*info->cur_comp_info[i]);
+    if (info->input_scan_number > MaxScans || watch->blocks > MaxScanBlocks)
+        stop(common);
+    if (!watch->lookedAhead) {
+        watch->lookedAhead = true;
+        if (!scansWithinBudget(info, info->input_scan_number, watch->blocks))
+            stop(common);
+    }
 }
 
 // Everything the decoding shares with libjpeg, kept outside the function that sets the jump
@@ -58,7 +138,7 @@ struct JpegJob {
     const Shrinking *shrinking = nullptr;
     PictureError refusal = PictureError::Corrupt;
     QSize declared;
-    jpeg_progress_mgr progress{};
+    ScanWatch progress{};
     PictureRows *rows = nullptr;
     std::vector<JSAMPLE> row;  // one row as libjpeg writes it, the only pixels held here
     std::vector<QRgb> colours; // that row of a CMYK picture in red, green and blue

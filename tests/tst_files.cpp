@@ -22,10 +22,15 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace FrameGeometry;
 
@@ -82,6 +87,41 @@ QByteArray be32(quint32 value)
     QByteArray bytes(4, '\0');
     qToBigEndian(value, bytes.data());
     return bytes;
+}
+
+// A flat grey 4096 x 4096 progressive JPEG in the given number of scans: the DC whole, then AC
+// coefficients 1, 2, ... each whole in a scan of its own. Every scan is valid and reads all
+// 262 144 blocks; libjpeg would decode it whatever the number of scans.
+QByteArray greyJpegInScans(int scanCount)
+{
+    std::vector<jpeg_scan_info> scans(std::size_t(scanCount), jpeg_scan_info{});
+    for (int k = 0; k < scanCount; ++k) {
+        scans[std::size_t(k)].comps_in_scan = 1;
+        scans[std::size_t(k)].Ss = scans[std::size_t(k)].Se = k;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = info.image_height = 4096;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = scanCount;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(4096, 128);
+    JSAMPROW rows[1] = {row.data()};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
 }
 
 QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
@@ -1121,6 +1161,9 @@ void TestFiles::anySizeReaderRefuses_data()
     qToBigEndian<quint16>(4096, hollow.data() + frameHeader + 5);
     qToBigEndian<quint16>(4096, hollow.data() + frameHeader + 7);
     QTest::newRow("JPEG of 4096 x 4096 over 300 bytes of data") << hollow << corrupt;
+    // Under the 100 scans, but 33 scans each reading every block of a 4096 x 4096 picture: more
+    // than 32 full-size components of blocks, refused before the first scan is decoded.
+    QTest::newRow("JPEG of 4096 x 4096 in 33 valid scans") << greyJpegInScans(33) << corrupt;
 }
 
 // The reader of pictures of any size, behind the command line's preparation options, refuses the
@@ -1158,6 +1201,9 @@ void TestFiles::anySizeReaderLimit_data()
         << greyPng(Side, Side, false, QByteArray(qsizetype(Side + 1) * Side, '\0')) << PictureError::None;
     QTest::newRow("PNG of 4096 x 4097")
         << greyPng(Side, Side + 1, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+    // The scans of a JPEG may read 32 full-size components of blocks: 32 scans of a grey
+    // 4096 x 4096 picture.
+    QTest::newRow("JPEG of 4096 x 4096 in 32 scans") << greyJpegInScans(32) << PictureError::None;
 }
 
 // The limit on pixels is a bound, not a size: a picture of exactly that many is read.
