@@ -35,13 +35,12 @@ PreparationDialog::PreparationDialog(const SourcePicture &source, const QString 
     : QDialog(parent), source(source), background(background)
 {
     setWindowTitle(tr("Préparer l'image"));
-    const QImage &first = source.pictures.constFirst();
 
     auto *layout = new QVBoxLayout(this);
     auto *name = new QLabel(tr("%1 : %2, %3 x %4 pixels")
                                 .arg(QFileInfo(fileName).fileName(), QString::fromLatin1(source.format))
-                                .arg(first.width())
-                                .arg(first.height()),
+                                .arg(source.size.width())
+                                .arg(source.size.height()),
                             this);
     name->setObjectName(QStringLiteral("sourceName"));
     name->setToolTip(fileName);
@@ -72,7 +71,7 @@ PreparationDialog::PreparationDialog(const SourcePicture &source, const QString 
 
     sizeChoice = new QComboBox(this);
     sizeChoice->setObjectName(QStringLiteral("size"));
-    addSizeChoices(first.size());
+    addSizeChoices(source.size);
     choices->addRow(tr("&Taille :"), sizeChoice);
 
     rotationChoice = new QComboBox(this);

@@ -80,17 +80,27 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         if (error != AnimationError::None)
             return fromAnimationError(error);
         result.format = QByteArrayLiteral("GIF");
+        result.size = result.pictures.constFirst().size();
     } else {
         Picture picture;
         // The preparation resizes a picture with transparency from its premultiplied colours. One
         // that only a resizing can bring to the display (neither 122 x 32 nor 32 x 122, so never
         // taken pixel for pixel) is premultiplied as it is decoded: converted later, it would be
         // held twice (64 MiB next to the 128 MiB of a 16-bit 4096 x 4096 one).
-        if (const PictureError error = decodeAnyPicture(data, &picture, PictureSize::Any, {}, onlyResized);
+        // A large JPEG is decoded shrunk as far as a fitted picture allows, the first choice of a
+        // preparation: never held whole, and read again only for another choice.
+        const Shrinking shrinking = [&result](QSize size) {
+            result.size = size;
+            result.shrinking = shrinkingFor(size, Preparation{.size = SizeMode::Fit});
+            return result.shrinking;
+        };
+        if (const PictureError error = decodeAnyPicture(data, &picture, PictureSize::Any, shrinking, onlyResized);
             error != PictureError::None)
             return fromPictureError(error);
         result.pictures = {picture.image};
         result.format = picture.format;
+        if (!result.size.isValid())
+            result.size = picture.image.size();
     }
     *out = std::move(result);
     return SourcePictureError::None;
@@ -100,7 +110,7 @@ SourceReading readingFor(const SourcePicture &source, const Preparation &prepara
 {
     SourceReading reading;
     if (source.format == QByteArrayLiteral("JPEG"))
-        reading.shrinking = shrinkingFor(source.pictures.constFirst().size(), preparation);
+        reading.shrinking = shrinkingFor(source.size, preparation);
     reading.overWhite = source.format == QByteArrayLiteral("GIF") && preparation.size == SizeMode::Exact;
     return reading;
 }
@@ -112,7 +122,7 @@ QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &rea
         if (decodeAnimation(source.data, MaxAnimationFrames, &pictures, AnimationScreen::AnyOverWhite) ==
             AnimationError::None)
             return pictures;
-    } else if (reading.shrinking != 1) {
+    } else if (reading.shrinking != source.shrinking) {
         Picture picture;
         const int factor = reading.shrinking;
         if (decodeAnyPicture(source.data, &picture, PictureSize::Any, [factor](QSize) { return factor; }) ==

@@ -24,6 +24,8 @@ enum class SourcePictureError {
 struct SourcePicture {
     QList<QImage> pictures;
     QByteArray format;
+    QSize size;        // the picture's own size, as the file gives it
+    int shrinking = 1; // how far the pictures were shrunk while decoded (a large JPEG)
     QByteArray data; // the file's bytes, read again when a preparation needs its pictures otherwise
 };
 
@@ -37,7 +39,7 @@ struct SourceReading {
 };
 SourceReading readingFor(const SourcePicture &source, const Preparation &preparation);
 
-// The source's pictures read that way: the decoded ones when the reading asks nothing else.
+// The source's pictures read that way: the decoded ones when they were read so already.
 QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading);
 
 // True when the first bytes are those of a BMP, PNG, JPEG or GIF picture.
