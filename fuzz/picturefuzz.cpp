@@ -2,6 +2,7 @@
 
 #include "frames/frame.h"
 #include "frames/picturefile.h"
+#include "frames/preparation.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <algorithm>
@@ -33,6 +34,17 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
     fuzzCheck(any.format == format, "the format of any size is the one the content shows");
     fuzzCheck(!any.image.isNull() && qint64(any.image.width()) * any.image.height() <= MaxPicturePixels,
               "a picture of any size is within the pixel limit");
+
+    // The same picture brought to the display while decoded, turned so that its rows run along
+    // the display's columns, backwards: every row and pass must land inside the display.
+    Preparation turned;
+    turned.size = SizeMode::Fill;
+    turned.rotation = 270;
+    turned.flipHorizontal = true;
+    PreparedRows rows(turned, true);
+    fuzzCheck(readAnyPictureRows(input, rows) == PictureError::None,
+              "a picture decoded whole is decoded row by row too");
+    (void)rows.frame();
 }
 
 void checkJpegReader(const QByteArray &input)
