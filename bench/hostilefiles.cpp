@@ -24,6 +24,7 @@
 //   wide.bmp                   1-bit, 16 777 216 x 1
 //   screen-4096.gif            35 bytes, a 4096 x 4096 screen and a 1 x 1 picture
 //   screens-4096-twice.gif     the same with two pictures: the most an animation's pixels allow
+#include "bench/jpegencoder.h"
 #include "bench/syntheticphoto.h"
 
 #include <QBuffer>
@@ -110,33 +111,15 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1)
 // A flat grey 4096 x 4096 progressive JPEG, in libjpeg's own scans or in the given ones.
 QByteArray progressiveGrey(const std::vector<jpeg_scan_info> &scans = {})
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = Side;
-    info.image_height = Side;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    if (!scans.empty()) {
-        info.scan_info = scans.data();
-        info.num_scans = int(scans.size());
-    }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(Side, 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    std::free(bytes);
-    return jpeg;
+    const auto progressive = [&scans](jpeg_compress_struct &info) {
+        jpeg_simple_progression(&info);
+        if (!scans.empty()) {
+            info.scan_info = scans.data();
+            info.num_scans = int(scans.size());
+        }
+    };
+    return encodedJpeg(Side, Side, 1, JCS_GRAYSCALE, progressive,
+                       [](int, JSAMPLE *row) { std::fill(row, row + Side, JSAMPLE(128)); });
 }
 
 // The photo as a progressive JPEG in libjpeg's own scans, quality 75: colour (4:4:4 or 4:2:0),
@@ -144,30 +127,16 @@ QByteArray progressiveGrey(const std::vector<jpeg_scan_info> &scans = {})
 enum class JpegKind { Colour444, Colour420, Grey, Cmyk };
 QByteArray progressivePhoto(const QImage &photo, JpegKind kind)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = JDIMENSION(photo.width());
-    info.image_height = JDIMENSION(photo.height());
-    info.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
-    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 75, TRUE);
-    if (kind == JpegKind::Colour444)
-        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-    if (kind == JpegKind::Colour420)
-        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 2;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(photo.width()) * std::size_t(info.input_components));
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(photo.constScanLine(int(info.next_scanline)));
-        JSAMPLE *out = row.data();
+    const auto progressive = [kind](jpeg_compress_struct &info) {
+        jpeg_set_quality(&info, 75, TRUE);
+        if (kind == JpegKind::Colour444)
+            info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+        if (kind == JpegKind::Colour420)
+            info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 2;
+        jpeg_simple_progression(&info);
+    };
+    const auto fillRow = [&photo, kind](int y, JSAMPLE *out) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
         for (int x = 0; x < photo.width(); ++x) {
             const int r = qRed(pixels[x]), g = qGreen(pixels[x]), b = qBlue(pixels[x]);
             if (kind == JpegKind::Grey) {
@@ -178,13 +147,10 @@ QByteArray progressivePhoto(const QImage &photo, JpegKind kind)
                 *out++ = JSAMPLE(r), *out++ = JSAMPLE(g), *out++ = JSAMPLE(b);
             }
         }
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    std::free(bytes);
-    return jpeg;
+    };
+    const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
+    const J_COLOR_SPACE space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+    return encodedJpeg(photo.width(), photo.height(), components, space, progressive, fillRow);
 }
 
 jpeg_scan_info greyScan(int first, int last, int high, int low)

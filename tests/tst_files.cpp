@@ -3,6 +3,7 @@
 // Picture fixtures are made here: the toolkit writes the variants it can, and small helpers
 // write by hand the bytes of the variants it cannot (BMP palettes, run-length coding, bit fields,
 // top-down rows, old headers; interlaced PNG) and of the damaged files.
+#include "bench/jpegencoder.h"
 #include "bench/syntheticphoto.h"
 #include "frames/atomicsave.h"
 #include "frames/frame.h"
@@ -99,29 +100,12 @@ QByteArray greyJpegInScans(int scanCount)
         scans[std::size_t(k)].comps_in_scan = 1;
         scans[std::size_t(k)].Ss = scans[std::size_t(k)].Se = k;
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = info.image_height = 4096;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.scan_info = scans.data();
-    info.num_scans = scanCount;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(4096, 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    std::free(bytes);
-    return jpeg;
+    const auto inScans = [&scans, scanCount](jpeg_compress_struct &info) {
+        info.scan_info = scans.data();
+        info.num_scans = scanCount;
+    };
+    return encodedJpeg(4096, 4096, 1, JCS_GRAYSCALE, inScans,
+                       [](int, JSAMPLE *row) { std::fill(row, row + 4096, JSAMPLE(128)); });
 }
 
 QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
