@@ -18,8 +18,7 @@
 // "warning: " and the warning's first line, or "nothing"), then the processor time and the wall time in milliseconds from
 // the start of the open until the outcome was seen (the modal window shown, or the open returned).
 #include "app/ombrixwindow.h"
-#include "app/platinumstyle.h"
-#include "app/qttranslation.h"
+#include "app/startup.h"
 #include "form/preparationdialog.h"
 #include "frames/maindialogimpl.h"
 
@@ -146,12 +145,9 @@ int main(int argc, char *argv[])
     const QString file = arguments.isEmpty() ? QString() : QFileInfo(arguments.constFirst()).absoluteFilePath();
 
     // As app/main.cpp does.
-    installQtFrenchTranslation(app);
-    QApplication::setStyle(new PlatinumStyle);
+    setUpApplication(app);
     OmbrixWindow window;
-    window.setWindowTitle(QStringLiteral("Qt - Ombrix 122x32    ") + OmbrixWindow::attribution());
-    window.resize(700, 500);
-    window.show();
+    showMainWindow(window);
 
     Driver driver(&window, loadBmp, file);
     QTimer::singleShot(0, &window, [&driver] { driver.open(); });

@@ -2,6 +2,7 @@
 set(OMBRIX_GUI_SOURCES
   app/prompts.h              app/prompts.cpp
   app/qttranslation.h        app/qttranslation.cpp
+  app/startup.h              app/startup.cpp
   app/ombrixwindow.h         app/ombrixwindow.cpp
   app/outsidefiles.h         app/outsidefiles.cpp
   app/themes.h               app/themes.cpp
