@@ -34,15 +34,19 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
     fuzzCheck(any.format == format, "the format of any size is the one the content shows");
     fuzzCheck(!any.image.isNull() && qint64(any.image.width()) * any.image.height() <= MaxPicturePixels,
               "a picture of any size is within the pixel limit");
+    checkStreamedPicture(input);
+}
 
-    // The same picture brought to the display while decoded, turned so that its rows run along
-    // the display's columns, backwards: every row and pass must land inside the display.
+void checkStreamedPicture(const QByteArray &input, const Shrinking &shrinking)
+{
+    // The picture brought to the display while decoded, turned so that its rows run along the
+    // display's columns, backwards: every row and pass must land inside the display.
     Preparation turned;
     turned.size = SizeMode::Fill;
     turned.rotation = 270;
     turned.flipHorizontal = true;
     PreparedRows rows(turned, true);
-    fuzzCheck(readAnyPictureRows(input, rows) == PictureError::None,
+    fuzzCheck(readAnyPictureRows(input, rows, PictureSize::Any, shrinking) == PictureError::None,
               "a picture decoded whole is decoded row by row too");
     (void)rows.frame();
 }
@@ -74,6 +78,8 @@ void checkJpegReader(const QByteArray &input)
         fuzzCheck(any.image.width() == (declared.width() + factor - 1) / factor &&
                       any.image.height() == (declared.height() + factor - 1) / factor,
                   "a shrunk picture is its declared size divided by the factor, rounded up");
+        if (factor == 8)
+            checkStreamedPicture(input, shrinking);
     }
 }
 
