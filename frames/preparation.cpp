@@ -462,20 +462,30 @@ struct PreparedRows::Resizing {
 
     // Narrows the row to the target's columns. Whole: the row's pixels are its columns 0 onward;
     // otherwise they stand in columns x0, x0 + dx, ... and each target column takes those only.
-    template <bool Whole> void narrow(const QRgb *pixels, int x0, int dx, int count)
+    // A row is converted and narrowed a piece at a time, so that a row of millions of pixels is
+    // never converted whole; each target column still adds its pixels in the same order. A piece
+    // holds a multiple of 8 pixels, so that one of a 1-bit row starts on a byte.
+    static constexpr int PiecePixels = 4096;
+
+    // Adds the piece's pixels (pixels i0 to i1 of the row, in columns x0 + i * dx) into each
+    // target column that covers them. Whole: the row's pixels are its columns 0 onward.
+    template <bool Whole> void narrowPiece(const QRgb *piece, int x0, int dx, int i0, int i1)
     {
         const std::size_t layers = backgrounds.size();
         for (int t = 0; t < target.width(); ++t) {
             const Coverage &c = columns.pixels[std::size_t(t)];
-            float layerSums[2] = {0, 0};
-            bool covered = false;
+            // k runs over the column's covered pixels that stand in one of the piece's columns.
             const int firstTaken = Whole ? 0 : ((x0 - c.first) % dx + dx) % dx;
-            for (int k = firstTaken; k < c.count; k += Whole ? 1 : dx) {
-                const int i = Whole ? c.first + k : (c.first + k - x0) / dx;
-                if (!Whole && i >= count)
-                    break;
+            const int end = std::min(c.count, x0 + (i1 - 1) * dx - c.first + 1);
+            int k = std::max(firstTaken, x0 + i0 * dx - c.first);
+            if (k >= end)
+                continue;
+            float layerSums[2] = {narrowed[0][std::size_t(t)], layers > 1 ? narrowed[1][std::size_t(t)] : 0};
+            bool covered = narrowedShows[std::size_t(t)];
+            for (; k < end; k += Whole ? 1 : dx) {
+                const int i = (Whole ? c.first + k : (c.first + k - x0) / dx) - i0;
                 const float share = c.share(k);
-                const QRgb pixel = pixels[i];
+                const QRgb pixel = piece[i];
                 for (std::size_t b = 0; b < layers; ++b)
                     layerSums[b] += share * overBackground(pixel, backgrounds[b]);
                 covered = covered || (share > 0 && qAlpha(pixel) != 0);
@@ -489,17 +499,28 @@ struct PreparedRows::Resizing {
     void take(int y, int x0, int dx, const uchar *pixels, int count)
     {
         const auto [firstRow, endRow] = targetRowsCovering(y);
-        if (firstRow == endRow && !measuringContrast)
-            return; // cropped away: nothing on the display shows this row
-        const QRgb *row = premultiplied(pixels, count);
-        if (measuringContrast)
-            measureContrast(row, count);
-        if (firstRow == endRow)
+        const bool shown = firstRow != endRow; // else cropped away: nothing on the display shows it
+        if (!shown && !measuringContrast)
             return;
-        if (x0 == 0 && dx == 1 && count == sourceWidth)
-            narrow<true>(row, x0, dx, count);
-        else
-            narrow<false>(row, x0, dx, count);
+        for (std::vector<float> &layer : narrowed)
+            std::fill(layer.begin(), layer.end(), 0.0f);
+        std::fill(narrowedShows.begin(), narrowedShows.end(), false);
+        const bool whole = x0 == 0 && dx == 1 && count == sourceWidth;
+        const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+        for (int i0 = 0; i0 < count; i0 += PiecePixels) {
+            const int i1 = std::min(count, i0 + PiecePixels);
+            const QRgb *piece = premultiplied(pixels + std::size_t(i0) * std::size_t(depth) / 8, i1 - i0);
+            if (measuringContrast)
+                measureContrast(piece, i1 - i0);
+            if (!shown)
+                continue;
+            if (whole)
+                narrowPiece<true>(piece, x0, dx, i0, i1);
+            else
+                narrowPiece<false>(piece, x0, dx, i0, i1);
+        }
+        if (!shown)
+            return;
         const int width = target.width();
         for (int u = firstRow; u < endRow; ++u) {
             const Coverage &c = rows.pixels[std::size_t(u)];

@@ -1304,6 +1304,7 @@ void TestFiles::framesMadeWhileDecoding_data()
         {"PNG palette", encoded(translucent.convertToFormat(QImage::Format_Indexed8), "PNG")},
         {"PNG interlaced", interlacedPng(translucent)},
         {"PNG interlaced, narrow", interlacedPng(syntheticPhoto(3, 70))},
+        {"PNG interlaced, wide", interlacedPng(syntheticPhoto(9001, 21))}, // rows read in pieces
         {"JPEG", encoded(tall, "JPEG")},
         {"JPEG progressive", encoded(translucent, "JPEG", 75, true)},
         {"BMP", encoded(tall, "BMP")},

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cmath>
+#include <vector>
+
 #include <functional>
 
 using namespace FrameGeometry;
@@ -169,6 +172,8 @@ private slots:
     void marginsAndTransparencyStayUnlit();
     void turnedInPlaceAsTurnedCopy_data();
     void turnedInPlaceAsTurnedCopy();
+    void wideRowsAveraged_data();
+    void wideRowsAveraged();
     void exactRefusesOtherSizes();
     void toneMovesAFlatGrey_data();
     void toneMovesAFlatGrey();
@@ -550,6 +555,55 @@ void TestPreparation::turnedInPlaceAsTurnedCopy_data()
 
 // Outside the exact size the picture is turned as it is read, never copied: the frame is the one
 // the toolkit's turned copy gives, whatever the size mode and the tones.
+void TestPreparation::wideRowsAveraged_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("32-bit") << QImage::Format_RGB32 << 0;
+    QTest::newRow("8-bit grey") << QImage::Format_Grayscale8 << 0;
+    QTest::newRow("8-bit grey, upside down") << QImage::Format_Grayscale8 << 180;
+    QTest::newRow("1-bit") << QImage::Format_Mono << 0;
+}
+
+// A row of 12 200 pixels, stretched onto 122 display columns, gives each column the plain mean of
+// its 100 pixels, worked out here in double precision: rows that long are read in pieces, and no
+// pixel may be lost or counted twice where one piece ends and the next begins.
+void TestPreparation::wideRowsAveraged()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(int, rotation);
+    constexpr int Group = 100;
+    QImage grey(Width * Group, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = (x * 37 + y * 11 + (x / 999) * 64) % 256;
+            grey.setPixel(x, y, qRgb(level, level, level));
+        }
+    const QImage picture = grey.convertToFormat(format, Qt::ThresholdDither);
+    std::vector<double> means(std::size_t(Width * Height), 0.0);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            means[std::size_t(y * Width + x / Group)] += qGray(picture.pixel(x, y)) / double(Group);
+    Preparation stretched;
+    stretched.size = SizeMode::Stretch;
+    stretched.rotation = rotation;
+    stretched.threshold = 128;
+    Frame frame;
+    QCOMPARE(prepareFrame(picture, stretched, &frame), PreparationError::None);
+    int compared = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            // Turned upside down, the display pixel (x, y) shows the source's mirrored one.
+            const double mean = rotation == 0 ? means[std::size_t(y * Width + x)]
+                                              : means[std::size_t((Height - 1 - y) * Width + Width - 1 - x)];
+            if (std::abs(mean - 128) < 0.01)
+                continue; // too near the threshold for float sums to be judged
+            QVERIFY2(frame.isLit(x, y) == (mean < 128), qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            ++compared;
+        }
+    QVERIFY(compared > Width * Height * 9 / 10);
+}
+
 void TestPreparation::turnedInPlaceAsTurnedCopy()
 {
     QFETCH(int, rotation);
