@@ -384,7 +384,7 @@ struct PreparedRows::Resizing {
     QSize target;       // the placement's size along the source's axes
     AxisMap columns;    // along the source's x axis
     AxisMap rows;       // along the source's y axis
-    QImage converted;   // the row being taken, premultiplied
+    QImage converted;   // the piece of a row being taken, premultiplied
     std::vector<std::vector<float>> sums; // per background, target rows after target rows
     std::vector<bool> shows;              // whether any covered source pixel has a nonzero alpha
     std::vector<std::vector<float>> narrowed;
@@ -438,8 +438,8 @@ struct PreparedRows::Resizing {
         return {count - end, count - low};
     }
 
-    // The row in a format read in place: 32-bit premultiplied, or opaque RGB. Only this row is
-    // converted, never the picture.
+    // Pixels of a row in a format read in place: 32-bit premultiplied, or opaque RGB. Only these
+    // are converted, never the picture.
     const QRgb *premultiplied(const uchar *pixels, int count)
     {
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
@@ -460,8 +460,6 @@ struct PreparedRows::Resizing {
         }
     }
 
-    // Narrows the row to the target's columns. Whole: the row's pixels are its columns 0 onward;
-    // otherwise they stand in columns x0, x0 + dx, ... and each target column takes those only.
     // A row is converted and narrowed a piece at a time, so that a row of millions of pixels is
     // never converted whole; each target column still adds its pixels in the same order. A piece
     // holds a multiple of 8 pixels, so that one of a 1-bit row starts on a byte.
