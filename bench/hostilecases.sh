@@ -38,6 +38,7 @@ hostile_cases() {
     "rgba16-4096.png --size fit --rotate 90"
     "rgba16-4096.png --size fit --flip vertical"
     "rgba16-4096.png --rotate 90"
+    "noisy-rgba-4096.png --size fit"
     "wide.bmp --size fit"
     "wide.bmp --size fill --rotate 90"
     "screen-4096.gif --size fill --rotate 90"

@@ -21,6 +21,8 @@
 //   ztxt-500.png               122 x 32 with 500 zTXt chunks, each inflating to 8 MB
 //   iccp-bomb.png              122 x 32 with a colour profile inflating to 1 GB
 //   rgba16-4096.png            16-bit RGBA 4096 x 4096, 138 KB
+//   noisy-rgba-4096.png        honest: 8-bit RGBA 4096 x 4096 of noise, every row Paeth-filtered,
+//                              29 MB, near the 32 MiB limit: the dearest PNG to decode within it
 //   wide.bmp                   1-bit, 16 777 216 x 1
 //   screen-4096.gif            35 bytes, a 4096 x 4096 screen and a 1 x 1 picture
 //   screens-4096-twice.gif     the same with two pictures: the most an animation's pixels allow
@@ -30,11 +32,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QImageWriter>
 #include <QtEndian>
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <jpeglib.h>
 #include <vector>
 #include <zlib.h>
@@ -207,6 +211,25 @@ QByteArray displayPng()
 }
 
 // The PNG with the chunks put before its end chunk.
+QByteArray noisyRgbaPng()
+{
+    const QByteArray header = be32(Side) + be32(Side) + QByteArray("\x08\x06\0\0\0", 5);
+    QRandomGenerator noise(20);
+    const qsizetype rowBytes = 1 + qsizetype(Side) * 4;
+    QByteArray rows(rowBytes * Side, '\0');
+    for (int y = 0; y < Side; ++y) {
+        char *row = rows.data() + y * rowBytes;
+        row[0] = 4; // Paeth, the dearest filter to undo
+        for (int x = 0; x < Side; ++x) {
+            // Three random bits a byte: deflated to about 29 MB, under the 32 MiB limit.
+            const quint32 pixel = noise.generate() & 0xE0E0E0E0u;
+            std::memcpy(row + 1 + 4 * x, &pixel, 4);
+        }
+    }
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", qCompress(rows, 6).mid(4)) +
+           pngChunk("IEND", {});
+}
+
 QByteArray withChunks(const QByteArray &png, const QByteArray &chunks)
 {
     return png.left(png.size() - 12) + chunks + png.right(12);
@@ -280,6 +303,7 @@ int main(int argc, char **argv)
     const QByteArray png = displayPng();
     save(path("iccp-bomb.png"), png.left(33) + profile + png.mid(33)); // right after the header
     save(path("rgba16-4096.png"), rgba16Png());
+    save(path("noisy-rgba-4096.png"), noisyRgbaPng());
     save(path("wide.bmp"), wideBmp());
     save(path("screen-4096.gif"), bigScreenGif());
     save(path("screens-4096-twice.gif"), bigScreenGif(2));
