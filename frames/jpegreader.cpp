@@ -211,7 +211,8 @@ bool decodeInto(jpeg_decompress_struct *info, JpegJob *job)
         job->colours.resize(std::size_t(width));
     while (info->output_scanline < info->output_height) {
         const int y = int(info->output_scanline);
-        JSAMPROW row = job->row.data();
+        uchar *inPlace = info->num_components == 4 ? nullptr : job->rows->rowInPlace(y);
+        JSAMPROW row = inPlace ? inPlace : job->row.data();
         jpeg_read_scanlines(info, &row, 1);
         if (info->num_components == 4) {
             cmykToRgb(row, job->colours.data(), width);

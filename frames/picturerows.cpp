@@ -32,8 +32,23 @@ bool PictureKeeper::start(QSize size, QImage::Format rowFormat, const QList<QRgb
     return !picture.isNull();
 }
 
+uchar *PictureKeeper::rowInPlace(int y)
+{
+    // 32-bit rows are premultiplied where they lie; rows of other formats change size.
+    const bool sameSize = picture.format() == format || format == QImage::Format_ARGB32;
+    return sameSize ? picture.scanLine(y) : nullptr;
+}
+
 void PictureKeeper::take(int y, int x0, int dx, const uchar *pixels, int count)
 {
+    if (pixels == picture.constScanLine(y)) {
+        if (picture.format() != format) { // Format_ARGB32, kept premultiplied
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < count; ++x)
+                line[x] = qPremultiply(line[x]);
+        }
+        return;
+    }
     QImage converted;
     if (picture.format() != format) {
         converted = convertedRow(pixels, count, format, colourTable, picture.format());

@@ -21,6 +21,11 @@ public:
     // comes top to bottom with whole rows (x0 0, dx 1); an interlaced one in passes, each a part
     // of the rows and columns, so every pixel still comes exactly once.
     virtual void take(int y, int x0, int dx, const uchar *pixels, int count) = 0;
+
+    // Where the reader may decode row y of a picture that comes whole row by row, in the format
+    // told to start, so that take finds it in place and copies nothing; null to have it decoded
+    // elsewhere. A consumer that keeps the picture answers with the row it keeps.
+    virtual uchar *rowInPlace(int) { return nullptr; }
 };
 
 // count pixels laid out in format, converted to another: one row of a picture, never the whole.
@@ -38,6 +43,7 @@ class PictureKeeper final : public PictureRows {
 public:
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
     void take(int y, int x0, int dx, const uchar *pixels, int count) override;
+    uchar *rowInPlace(int y) override;
 
     std::function<bool(QSize)> premultipliedAt;
     QImage picture;

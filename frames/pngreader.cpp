@@ -147,8 +147,11 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
         const int y0 = interlaced ? PNG_PASS_START_ROW(pass) : 0;
         const int dy = interlaced ? PNG_PASS_ROW_OFFSET(pass) : 1;
         for (int r = 0; r < rows; ++r) {
-            png_read_row(png, job->row.data(), nullptr);
-            job->rows->take(y0 + r * dy, x0, dx, job->row.data(), columns);
+            const int y = y0 + r * dy;
+            uchar *inPlace = interlaced ? nullptr : job->rows->rowInPlace(y);
+            png_bytep row = inPlace ? inPlace : job->row.data();
+            png_read_row(png, row, nullptr);
+            job->rows->take(y, x0, dx, row, columns);
         }
     }
     // The rest of the image data must end where the rows did: a stream that goes on is damage.
