@@ -374,7 +374,8 @@ int shrinkingFor(QSize picture, const Preparation &preparation)
 struct PreparedRows::Resizing {
     Preparation preparation;
     std::vector<float> backgrounds; // the plain background, or black then white for the tones
-    bool measuringContrast = false;
+    int contrastSought = 0; // grey levels between the darkest and lightest pixels shown; 0: none sought
+    bool contrastFound = false;
 
     QImage::Format format = QImage::Format_Invalid;
     QList<QRgb> colourTable;
@@ -389,7 +390,7 @@ struct PreparedRows::Resizing {
     std::vector<bool> shows;              // whether any covered source pixel has a nonzero alpha
     std::vector<std::vector<float>> narrowed;
     std::vector<bool> narrowedShows;
-    int darkest = 255;
+    int darkest = 255; // of the pixels shown, until the contrast sought is found
     int lightest = 0;
 
     void start(QSize size)
@@ -458,7 +459,10 @@ struct PreparedRows::Resizing {
             darkest = std::min(darkest, grey);
             lightest = std::max(lightest, grey);
         }
+        contrastFound = lightest - darkest >= contrastSought;
     }
+
+    bool measuring() const { return contrastSought > 0 && !contrastFound; }
 
     // A row is converted and narrowed a piece at a time, so that a row of millions of pixels is
     // never converted whole; each target column still adds its pixels in the same order. A piece
@@ -498,7 +502,7 @@ struct PreparedRows::Resizing {
     {
         const auto [firstRow, endRow] = targetRowsCovering(y);
         const bool shown = firstRow != endRow; // else cropped away: nothing on the display shows it
-        if (!shown && !measuringContrast)
+        if (!shown && !measuring())
             return;
         for (std::vector<float> &layer : narrowed)
             std::fill(layer.begin(), layer.end(), 0.0f);
@@ -508,7 +512,7 @@ struct PreparedRows::Resizing {
         for (int i0 = 0; i0 < count; i0 += PiecePixels) {
             const int i1 = std::min(count, i0 + PiecePixels);
             const QRgb *piece = premultiplied(pixels + std::size_t(i0) * std::size_t(depth) / 8, i1 - i0);
-            if (measuringContrast)
+            if (measuring())
                 measureContrast(piece, i1 - i0);
             if (!shown)
                 continue;
@@ -553,12 +557,12 @@ struct PreparedRows::Resizing {
     }
 };
 
-PreparedRows::PreparedRows(const Preparation &preparation, bool measureContrast)
+PreparedRows::PreparedRows(const Preparation &preparation, int contrastSought)
     : resizing(std::make_unique<Resizing>())
 {
     Q_ASSERT(preparation.size != SizeMode::Exact);
     resizing->preparation = preparation;
-    resizing->measuringContrast = measureContrast;
+    resizing->contrastSought = contrastSought;
     // Laid over white, transparency and margins come out unlit; with invert, over black, which
     // the inversion then leaves unlit too. The tones are adjusted from the picture laid over both.
     const float background = preparation.invert ? 0.0f : White;
@@ -602,14 +606,9 @@ Frame PreparedRows::frame() const
     return frame;
 }
 
-int PreparedRows::darkest() const
+bool PreparedRows::hasContrast() const
 {
-    return resizing->darkest;
-}
-
-int PreparedRows::lightest() const
-{
-    return resizing->lightest;
+    return resizing->contrastFound;
 }
 
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)

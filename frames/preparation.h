@@ -61,12 +61,13 @@ enum class PreparationError {
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
 
 // Makes the frame of a picture as a reader hands its rows over, under a preparation that resizes
-// it (any size but the exact one): the same frame as prepareFrame, with no more than a row of the
-// picture held at a time. Along the way, it can note the grey levels of the picture's darkest and
-// lightest pixels that show (a nonzero alpha), all rows counted, cropped or not.
+// it (any size but the exact one): the same frame as prepareFrame, with no more than a piece of a
+// row of the picture held at a time. Along the way, it can look for contrast: at least
+// contrastSought grey levels (qGray) between the darkest and the lightest pixels that show (a
+// nonzero alpha), all rows counted, cropped or not; it stops looking once found.
 class PreparedRows final : public PictureRows {
 public:
-    explicit PreparedRows(const Preparation &preparation, bool measureContrast = false);
+    explicit PreparedRows(const Preparation &preparation, int contrastSought = 0);
     ~PreparedRows() override;
 
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
@@ -74,9 +75,8 @@ public:
 
     // The frame, once every row has been taken.
     Frame frame() const;
-    // The qGray levels noted when measuring; 255 and 0 when no pixel shows.
-    int darkest() const;
-    int lightest() const;
+    // Whether the contrast sought was found.
+    bool hasContrast() const;
 
 private:
     struct Resizing;

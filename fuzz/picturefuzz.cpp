@@ -45,7 +45,7 @@ void checkStreamedPicture(const QByteArray &input, const Shrinking &shrinking)
     turned.size = SizeMode::Fill;
     turned.rotation = 270;
     turned.flipHorizontal = true;
-    PreparedRows rows(turned, true);
+    PreparedRows rows(turned, 64);
     fuzzCheck(readAnyPictureRows(input, rows, PictureSize::Any, shrinking) == PictureError::None,
               "a picture decoded whole is decoded row by row too");
     (void)rows.frame();

@@ -16,11 +16,6 @@ namespace {
 // and a frame all of one kind has lost what the picture shows.
 constexpr int ContrastLevels = 64;
 
-bool hasContrast(int darkest, int lightest)
-{
-    return lightest - darkest >= ContrastLevels;
-}
-
 bool hasContrast(const QImage &picture)
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
@@ -36,7 +31,7 @@ bool hasContrast(const QImage &picture)
             lightest = std::max(lightest, grey);
         }
     }
-    return hasContrast(darkest, lightest);
+    return lightest - darkest >= ContrastLevels;
 }
 
 // A frame all unlit or all lit loses what a picture with contrast shows. Told at the default
@@ -120,7 +115,7 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
     // The frame of the picture rows were filled with, and the warning of a flat one, once an input.
     const auto frameOf = [&](const PreparedRows &rows) {
         const Frame frame = rows.frame();
-        if (!warned && mayWarn && isFlat(frame) && hasContrast(rows.darkest(), rows.lightest())) {
+        if (!warned && mayWarn && isFlat(frame) && rows.hasContrast()) {
             warnOfFlatFrame(frame, path, number);
             warned = true;
         }
@@ -130,7 +125,7 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
         // Each picture is brought to the display, when its frame is kept, before the next is decoded.
         readAnimationInput(path, input, [&](const QImage &picture) {
             const auto make = [&] {
-                PreparedRows rows(preparation, mayWarn);
+                PreparedRows rows(preparation, mayWarn ? ContrastLevels : 0);
                 sendPicture(picture, rows);
                 return frameOf(rows);
             };
@@ -139,7 +134,7 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
         });
         return;
     }
-    PreparedRows rows(preparation, mayWarn);
+    PreparedRows rows(preparation, mayWarn ? ContrastLevels : 0);
     prepareWhileDecoding(path, input, preparation, rows);
     const Frame frame = frameOf(rows);
     gathering.offer([frame] { return frame; });
