@@ -89,9 +89,11 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         // held twice (64 MiB next to the 128 MiB of a 16-bit 4096 x 4096 one).
         // A large JPEG is decoded shrunk as far as a fitted picture allows, the first choice of a
         // preparation: never held whole, and read again only for another choice.
-        const Shrinking shrinking = [&result](QSize size) {
+        Preparation fitted;
+        fitted.size = SizeMode::Fit;
+        const Shrinking shrinking = [&result, fitted](QSize size) {
             result.size = size;
-            result.shrinking = shrinkingFor(size, Preparation{.size = SizeMode::Fit});
+            result.shrinking = shrinkingFor(size, fitted);
             return result.shrinking;
         };
         if (const PictureError error = decodeAnyPicture(data, &picture, PictureSize::Any, shrinking, onlyResized);
