@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,27 +59,24 @@ struct Coverage {
     float share(int k) const { return k == 0 ? firstShare : k == count - 1 ? lastShare : innerShare; }
 };
 
-// Maps the interval [start, start + length) of one axis of the turned picture onto count display
+// Maps the interval [start, start + length) of one axis of the source picture onto count display
 // pixels: each display pixel covers length / count source pixels and takes each one's share of
 // that span. A whole enlargement factor puts every display pixel inside one source pixel, so pixel
-// art stays sharp. reversed: the axis runs the other way in the source picture (a rotation or a
-// flip), whose pixels are then read in place rather than from a turned copy.
+// art stays sharp.
 struct AxisMap {
     std::vector<Coverage> pixels;
 
     AxisMap() = default;
 
-    AxisMap(double start, double length, int count, int sourceSize, bool reversed)
+    AxisMap(double start, double length, int count, int sourceSize)
     {
         const double step = length / count;
         const auto shareOf = [step](double low, double high, int s) {
             return float(std::max(std::min(high, s + 1.0) - std::max(low, double(s)), 0.0) / step);
         };
         for (int i = 0; i < count; ++i) {
-            double low = start + i * step;
-            double high = low + step;
-            if (reversed)
-                std::tie(low, high) = std::pair(sourceSize - high, sourceSize - low);
+            const double low = start + i * step;
+            const double high = low + step;
             Coverage coverage;
             coverage.first = std::clamp(int(std::floor(low)), 0, sourceSize - 1);
             const int last = std::clamp(int(std::ceil(high)) - 1, coverage.first, sourceSize - 1);
@@ -124,21 +120,15 @@ Placement placement(QSize picture, SizeMode size)
     return {QRect(0, 0, Width, Height), whole};
 }
 
-// A source pixel's grey laid over the background (premultiplied colour plus the background's
-// share of what the pixel leaves uncovered).
-float overBackground(QRgb premultiplied, float background)
-{
-    return greyOf(qRed(premultiplied), qGreen(premultiplied), qBlue(premultiplied)) +
-           float(255 - qAlpha(premultiplied)) * (1.0f / 255.0f) * background;
-}
-
 // Display pixels that show nothing of the picture: the margins of a fitted picture and the
 // pixels that only wholly transparent source pixels cover. They stay unlit whatever the tones.
 using BlankPixels = std::array<bool, Width * Height>;
 
-// A picture brought to the display: each pixel's grey, and which pixels are blank.
+// A resized picture laid on the display, turned and flipped: each pixel's grey over black and
+// the share of it the picture leaves uncovered (all of it in a margin), and which pixels are blank.
 struct Resampled {
-    GreyFrame greys;
+    GreyFrame overBlack;
+    GreyFrame uncovered;
     BlankPixels blank;
 };
 
@@ -163,32 +153,38 @@ AxesInSource axesInSource(const Preparation &preparation)
     return axes;
 }
 
-// The picture's greys with the tone adjusted, from the picture resized over black and over white:
-// the two differ by how much of each display pixel the picture leaves uncovered (margin,
-// transparency), so the adjustment reaches the picture's own colour only and the uncovered share
-// stays background.
-Resampled adjustedGreys(const Resampled &overBlack, const Resampled &overWhite, const ToneAdjustment &tone,
-                        float background)
+// The picture's greys laid over the background.
+GreyFrame overBackground(const Resampled &picture, float background)
+{
+    GreyFrame greys;
+    for (std::size_t i = 0; i < greys.size(); ++i)
+        greys[i] = picture.overBlack[i] + background * picture.uncovered[i];
+    return greys;
+}
+
+// The picture's greys with the tone adjusted, laid over the background: the adjustment reaches
+// the picture's own colour only (its grey over black divided by how much of the pixel it
+// covers), and the uncovered share (margin, transparency) stays background.
+GreyFrame adjustedGreys(const Resampled &picture, const ToneAdjustment &tone, float background)
 {
     std::array<float, Width * Height> coverage;
     std::vector<float> colours;
     std::vector<int> covered;
     for (int i = 0; i < Width * Height; ++i) {
-        coverage[i] = 1.0f - (overWhite.greys[i] - overBlack.greys[i]) * (1.0f / 255.0f);
+        coverage[i] = 1.0f - picture.uncovered[i];
         if (coverage[i] > 1.0f / 255.0f) {
-            colours.push_back(overBlack.greys[i] / coverage[i]);
+            colours.push_back(picture.overBlack[i] / coverage[i]);
             covered.push_back(i);
         }
     }
     adjustTone(colours, tone);
-    Resampled adjusted;
-    adjusted.blank = overBlack.blank;
-    adjusted.greys.fill(background);
+    GreyFrame greys;
+    greys.fill(background);
     for (std::size_t k = 0; k < covered.size(); ++k) {
         const int i = covered[k];
-        adjusted.greys[i] = coverage[i] * colours[k] + (1.0f - coverage[i]) * background;
+        greys[i] = coverage[i] * colours[k] + (1.0f - coverage[i]) * background;
     }
-    return adjusted;
+    return greys;
 }
 
 // The decision level of error diffusion: the middle of the grey scale, so that the share of lit
@@ -366,29 +362,79 @@ int shrinkingFor(QSize picture, const Preparation &preparation)
     return factor;
 }
 
-// A picture brought to the display a row at a time: each source row that some display pixel
-// covers is narrowed to the target's columns once, over each background asked for, and added, by
-// its share, into the sums of the target rows that cover it. A row adds into the same sums in the
-// same order whether the picture comes whole or row by row; only an interlaced picture, whose
-// rows come out of order, adds in another order.
+ResizingChoice resizingChoice(const Preparation &preparation)
+{
+    return {preparation.size, axesInSource(preparation).swapped};
+}
+
+namespace {
+
+// The resized picture laid on the display: each cell goes to its place once the half turn and the
+// flips have reversed the axes they reverse; every display pixel outside the placement is blank.
+Resampled laidOnDisplay(const ResizedPicture &picture, const AxesInSource &axes)
+{
+    Resampled result;
+    result.overBlack.fill(0.0f);
+    result.uncovered.fill(1.0f);
+    result.blank.fill(true);
+    const int width = picture.cells.width();
+    const int height = picture.cells.height();
+    for (int u = 0; u < height; ++u)
+        for (int t = 0; t < width; ++t) {
+            const int column = axes.columnsReversed ? width - 1 - t : t;
+            const int row = axes.rowsReversed ? height - 1 - u : u;
+            const QPoint at = axes.swapped ? QPoint(row, column) : QPoint(column, row);
+            const std::size_t display =
+                std::size_t((picture.placement.y() + at.y()) * Width + picture.placement.x() + at.x());
+            const std::size_t cell = std::size_t(u) * std::size_t(width) + std::size_t(t);
+            result.overBlack[display] = picture.overBlack[cell];
+            result.uncovered[display] = picture.uncovered[cell];
+            result.blank[display] = !picture.shows[cell];
+        }
+    return result;
+}
+
+} // namespace
+
+Frame resizedFrame(const ResizedPicture &picture, const Preparation &preparation)
+{
+    Q_ASSERT(picture.choice == resizingChoice(preparation));
+    const Resampled resampled = laidOnDisplay(picture, axesInSource(preparation));
+    // Laid over white, transparency and margins come out unlit; with invert, over black, which
+    // the inversion then leaves unlit too.
+    const float background = preparation.invert ? 0.0f : White;
+    const GreyFrame greys = preparation.tone.isNeutral() ? overBackground(resampled, background)
+                                                         : adjustedGreys(resampled, preparation.tone, background);
+    Frame frame = toned(greys, preparation);
+    if (preparation.invert)
+        invert(frame);
+    // A threshold of 256, or 0 with invert, would light the background too.
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (resampled.blank[std::size_t(y * Width + x)])
+                frame.setLit(x, y, false);
+    return frame;
+}
+
+// A picture resized for the display a row at a time, along its own axes: each source row that
+// some display pixel covers is narrowed to the target's columns once, over black and as the share
+// it leaves uncovered, and added, by its share, into the sums of the target rows that cover it.
+// A row adds into the same sums in the same order whether the picture comes whole or row by row;
+// only an interlaced picture, whose rows come out of order, adds in another order.
 struct PreparedRows::Resizing {
     Preparation preparation;
-    std::vector<float> backgrounds; // the plain background, or black then white for the tones
     int contrastSought = 0; // grey levels between the darkest and lightest pixels shown; 0: none sought
     bool contrastFound = false;
 
     QImage::Format format = QImage::Format_Invalid;
     QList<QRgb> colourTable;
     int sourceWidth = 0;
-    AxesInSource axes;
-    Placement place;
-    QSize target;       // the placement's size along the source's axes
     AxisMap columns;    // along the source's x axis
     AxisMap rows;       // along the source's y axis
     QImage converted;   // the piece of a row being taken, premultiplied
-    std::vector<std::vector<float>> sums; // per background, target rows after target rows
-    std::vector<bool> shows;              // whether any covered source pixel has a nonzero alpha
-    std::vector<std::vector<float>> narrowed;
+    ResizedPicture picture; // the sums
+    std::vector<float> narrowedOverBlack;
+    std::vector<float> narrowedUncovered;
     std::vector<bool> narrowedShows;
     int darkest = 255; // of the pixels shown, until the contrast sought is found
     int lightest = 0;
@@ -396,49 +442,48 @@ struct PreparedRows::Resizing {
     void start(QSize size)
     {
         sourceWidth = size.width();
-        axes = axesInSource(preparation);
-        const QSize turned = axes.swapped ? size.transposed() : size;
-        place = placement(turned, preparation.size);
+        picture.choice = resizingChoice(preparation);
+        const bool swapped = picture.choice.quarterTurned;
+        const QSize turned = swapped ? size.transposed() : size;
+        const Placement place = placement(turned, preparation.size);
         const QRectF &turnedSource = place.source;
-        const QRectF source = axes.swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(),
-                                                    turnedSource.width())
-                                           : turnedSource;
-        target = axes.swapped ? place.target.size().transposed() : place.target.size();
-        columns = AxisMap(source.x(), source.width(), target.width(), size.width(), axes.columnsReversed);
-        rows = AxisMap(source.y(), source.height(), target.height(), size.height(), axes.rowsReversed);
+        const QRectF source = swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(),
+                                               turnedSource.width())
+                                      : turnedSource;
+        picture.placement = place.target;
+        picture.cells = swapped ? place.target.size().transposed() : place.target.size();
+        const QSize &target = picture.cells;
+        columns = AxisMap(source.x(), source.width(), target.width(), size.width());
+        rows = AxisMap(source.y(), source.height(), target.height(), size.height());
         const std::size_t cells = std::size_t(target.width()) * std::size_t(target.height());
-        sums.assign(backgrounds.size(), std::vector<float>(cells, 0.0f));
-        shows.assign(cells, false);
-        narrowed.assign(backgrounds.size(), std::vector<float>(std::size_t(target.width())));
+        picture.overBlack.assign(cells, 0.0f);
+        picture.uncovered.assign(cells, 0.0f);
+        picture.shows.assign(cells, false);
+        narrowedOverBlack.assign(std::size_t(target.width()), 0.0f);
+        narrowedUncovered.assign(std::size_t(target.width()), 0.0f);
         narrowedShows.assign(std::size_t(target.width()), false);
     }
 
     // The target rows that cover source row y: a run of them, found by halving, since the rows
-    // they cover follow one another (backwards when the axis runs the other way).
+    // they cover follow one another.
     std::pair<int, int> targetRowsCovering(int y) const
     {
-        const int count = target.height();
-        const auto at = [&](int i) -> const Coverage & {
-            return rows.pixels[std::size_t(axes.rowsReversed ? count - 1 - i : i)];
-        };
+        const int count = picture.cells.height();
         int low = 0;
         int high = count;
         while (low < high) { // the first whose last source row is y or after
             const int middle = (low + high) / 2;
-            const Coverage &c = at(middle);
+            const Coverage &c = rows.pixels[std::size_t(middle)];
             if (c.first + c.count - 1 < y)
                 low = middle + 1;
             else
                 high = middle;
         }
         int end = low;
-        while (end < count && at(end).first <= y)
+        while (end < count && rows.pixels[std::size_t(end)].first <= y)
             ++end;
-        if (!axes.rowsReversed)
-            return {low, end};
-        return {count - end, count - low};
+        return {low, end};
     }
-
     // Pixels of a row in a format read in place: 32-bit premultiplied, or opaque RGB. Only these
     // are converted, never the picture.
     const QRgb *premultiplied(const uchar *pixels, int count)
@@ -473,8 +518,7 @@ struct PreparedRows::Resizing {
     // target column that covers them. Whole: the row's pixels are its columns 0 onward.
     template <bool Whole> void narrowPiece(const QRgb *piece, int x0, int dx, int i0, int i1)
     {
-        const std::size_t layers = backgrounds.size();
-        for (int t = 0; t < target.width(); ++t) {
+        for (int t = 0; t < picture.cells.width(); ++t) {
             const Coverage &c = columns.pixels[std::size_t(t)];
             // k runs over the column's covered pixels that stand in one of the piece's columns.
             const int firstTaken = Whole ? 0 : ((x0 - c.first) % dx + dx) % dx;
@@ -482,18 +526,19 @@ struct PreparedRows::Resizing {
             int k = std::max(firstTaken, x0 + i0 * dx - c.first);
             if (k >= end)
                 continue;
-            float layerSums[2] = {narrowed[0][std::size_t(t)], layers > 1 ? narrowed[1][std::size_t(t)] : 0};
+            float overBlack = narrowedOverBlack[std::size_t(t)];
+            float uncovered = narrowedUncovered[std::size_t(t)];
             bool covered = narrowedShows[std::size_t(t)];
             for (; k < end; k += Whole ? 1 : dx) {
                 const int i = (Whole ? c.first + k : (c.first + k - x0) / dx) - i0;
                 const float share = c.share(k);
                 const QRgb pixel = piece[i];
-                for (std::size_t b = 0; b < layers; ++b)
-                    layerSums[b] += share * overBackground(pixel, backgrounds[b]);
+                overBlack += share * greyOf(qRed(pixel), qGreen(pixel), qBlue(pixel));
+                uncovered += share * (float(255 - qAlpha(pixel)) * (1.0f / 255.0f));
                 covered = covered || (share > 0 && qAlpha(pixel) != 0);
             }
-            for (std::size_t b = 0; b < layers; ++b)
-                narrowed[b][std::size_t(t)] = layerSums[b];
+            narrowedOverBlack[std::size_t(t)] = overBlack;
+            narrowedUncovered[std::size_t(t)] = uncovered;
             narrowedShows[std::size_t(t)] = covered;
         }
     }
@@ -504,8 +549,8 @@ struct PreparedRows::Resizing {
         const bool shown = firstRow != endRow; // else cropped away: nothing on the display shows it
         if (!shown && !measuring())
             return;
-        for (std::vector<float> &layer : narrowed)
-            std::fill(layer.begin(), layer.end(), 0.0f);
+        std::fill(narrowedOverBlack.begin(), narrowedOverBlack.end(), 0.0f);
+        std::fill(narrowedUncovered.begin(), narrowedUncovered.end(), 0.0f);
         std::fill(narrowedShows.begin(), narrowedShows.end(), false);
         const bool whole = x0 == 0 && dx == 1 && count == sourceWidth;
         const int depth = QImage::toPixelFormat(format).bitsPerPixel();
@@ -523,37 +568,20 @@ struct PreparedRows::Resizing {
         }
         if (!shown)
             return;
-        const int width = target.width();
+        const int width = picture.cells.width();
         for (int u = firstRow; u < endRow; ++u) {
             const Coverage &c = rows.pixels[std::size_t(u)];
             const float share = c.share(y - c.first);
             const std::size_t cell = std::size_t(u) * std::size_t(width);
-            for (std::size_t b = 0; b < backgrounds.size(); ++b)
-                for (int t = 0; t < width; ++t)
-                    sums[b][cell + std::size_t(t)] += share * narrowed[b][std::size_t(t)];
+            for (int t = 0; t < width; ++t) {
+                picture.overBlack[cell + std::size_t(t)] += share * narrowedOverBlack[std::size_t(t)];
+                picture.uncovered[cell + std::size_t(t)] += share * narrowedUncovered[std::size_t(t)];
+            }
             if (share > 0)
                 for (int t = 0; t < width; ++t)
                     if (narrowedShows[std::size_t(t)])
-                        shows[cell + std::size_t(t)] = true;
+                        picture.shows[cell + std::size_t(t)] = true;
         }
-    }
-
-    // The display over the given background: the sums where the picture lies, background
-    // elsewhere.
-    Resampled resampled(std::size_t layer) const
-    {
-        Resampled result;
-        result.greys.fill(backgrounds[layer]);
-        result.blank.fill(true);
-        for (int u = 0; u < target.height(); ++u)
-            for (int t = 0; t < target.width(); ++t) {
-                const QPoint at = axes.swapped ? QPoint(u, t) : QPoint(t, u);
-                const int display = (place.target.y() + at.y()) * Width + place.target.x() + at.x();
-                const std::size_t cell = std::size_t(u) * std::size_t(target.width()) + std::size_t(t);
-                result.greys[std::size_t(display)] = sums[layer][cell];
-                result.blank[std::size_t(display)] = !shows[cell];
-            }
-        return result;
     }
 };
 
@@ -563,11 +591,6 @@ PreparedRows::PreparedRows(const Preparation &preparation, int contrastSought)
     Q_ASSERT(preparation.size != SizeMode::Exact);
     resizing->preparation = preparation;
     resizing->contrastSought = contrastSought;
-    // Laid over white, transparency and margins come out unlit; with invert, over black, which
-    // the inversion then leaves unlit too. The tones are adjusted from the picture laid over both.
-    const float background = preparation.invert ? 0.0f : White;
-    resizing->backgrounds = preparation.tone.isNeutral() ? std::vector<float>{background}
-                                                         : std::vector<float>{0.0f, White};
 }
 
 PreparedRows::~PreparedRows() = default;
@@ -589,21 +612,12 @@ void PreparedRows::take(int y, int x0, int dx, const uchar *pixels, int count)
 
 Frame PreparedRows::frame() const
 {
-    const Preparation &preparation = resizing->preparation;
-    const float background = preparation.invert ? 0.0f : White;
-    const Resampled resampled =
-        preparation.tone.isNeutral()
-            ? resizing->resampled(0)
-            : adjustedGreys(resizing->resampled(0), resizing->resampled(1), preparation.tone, background);
-    Frame frame = toned(resampled.greys, preparation);
-    if (preparation.invert)
-        invert(frame);
-    // A threshold of 256, or 0 with invert, would light the background too.
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            if (resampled.blank[std::size_t(y * Width + x)])
-                frame.setLit(x, y, false);
-    return frame;
+    return resizedFrame(resizing->picture, resizing->preparation);
+}
+
+const ResizedPicture &PreparedRows::resized() const
+{
+    return resizing->picture;
 }
 
 bool PreparedRows::hasContrast() const

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 // How a picture is brought to the display's 122 x 32 pixels.
 enum class SizeMode {
@@ -60,11 +61,39 @@ enum class PreparationError {
 // unlit, with or without invert and whatever the tone adjustment. *out changes only on success.
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out);
 
-// Makes the frame of a picture as a reader hands its rows over, under a preparation that resizes
-// it (any size but the exact one): the same frame as prepareFrame, with no more than a piece of a
-// row of the picture held at a time. Along the way, it can look for contrast: at least
-// contrastSought grey levels (qGray) between the darkest and the lightest pixels that show (a
-// nonzero alpha), all rows counted, cropped or not; it stops looking once found.
+// What resizing a picture depends on: the size mode and whether the picture is turned a quarter
+// (its columns then run down the display). Half turns, flips and tones are applied to the
+// resized picture, so one resizing serves every preparation of the same choice.
+struct ResizingChoice {
+    SizeMode size = SizeMode::Fit;
+    bool quarterTurned = false;
+    bool operator==(const ResizingChoice &) const = default;
+};
+ResizingChoice resizingChoice(const Preparation &preparation);
+
+// A picture resized for the display, before its half turn, flips and tones: for each display
+// pixel the picture is drawn on, laid out along the source picture's own axes, the grey of the
+// source pixels it covers laid over black and the share of it they leave uncovered (their
+// transparency). A few kilobytes, so that a caller can keep it and try other tones or flips
+// without decoding the picture again.
+struct ResizedPicture {
+    ResizingChoice choice;
+    QRect placement;                // where on the display the picture is drawn, once turned
+    QSize cells;                    // the placement's size along the source's axes
+    std::vector<float> overBlack;   // per cell, rows after rows
+    std::vector<float> uncovered;   // per cell, 0 (opaque) to 1
+    std::vector<bool> shows;        // whether any covered source pixel has a nonzero alpha
+};
+
+// The frame of a resized picture under a preparation of the resizing's choice: bit for bit the
+// frame prepareFrame gives the picture.
+Frame resizedFrame(const ResizedPicture &picture, const Preparation &preparation);
+
+// Resizes a picture as a reader hands its rows over, under a preparation that resizes it (any
+// size but the exact one): the same frame as prepareFrame, with no more than a piece of a row of
+// the picture held at a time. Along the way, it can look for contrast: at least contrastSought
+// grey levels (qGray) between the darkest and the lightest pixels that show (a nonzero alpha), all
+// rows counted, cropped or not; it stops looking once found.
 class PreparedRows final : public PictureRows {
 public:
     explicit PreparedRows(const Preparation &preparation, int contrastSought = 0);
@@ -73,8 +102,9 @@ public:
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
     void take(int y, int x0, int dx, const uchar *pixels, int count) override;
 
-    // The frame, once every row has been taken.
+    // The frame and the resized picture, once every row has been taken.
     Frame frame() const;
+    const ResizedPicture &resized() const;
     // Whether the contrast sought was found.
     bool hasContrast() const;
 
