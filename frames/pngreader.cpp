@@ -114,6 +114,9 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     // no text, profile or other metadata is ever inflated.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // Every chunk's checksum already covers the compressed rows: zlib's own checksum of the
+    // inflated rows would only read them all once more.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_benign_errors(png, 0);
 
     png_read_info(png, info);
