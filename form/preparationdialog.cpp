@@ -227,9 +227,7 @@ const QImage &PreparationDialog::readablePicture(const Preparation &chosen)
     const QImage &picture = readable.pictures.at(pictureIndex());
     // Resizing reads premultiplied pixels in place and converts any other format with alpha a row
     // at a time on every redraw; the exact size reads the stored colours, which premultiplying
-    // would lose. A single picture that only a resizing can use comes premultiplied already from
-    // readSourcePicture, so this is no copy then. Turning and flipping are done while reading, so
-    // they cost no copy here.
+    // would lose. Turning and flipping are done while reading, so they cost no copy here.
     const bool premultiplied = chosen.size != SizeMode::Exact && picture.hasAlphaChannel();
     if (readable.index != pictureIndex() || readable.premultiplied != premultiplied ||
         readable.image.isNull()) {
@@ -241,15 +239,28 @@ const QImage &PreparationDialog::readablePicture(const Preparation &chosen)
     return readable.image;
 }
 
+std::optional<Frame> PreparationDialog::chosenFrame(const Preparation &chosen)
+{
+    // A picture that is not kept is resized once for each size and quarter turn chosen; other
+    // choices redraw from that.
+    if (source.pictures.isEmpty()) {
+        const std::optional<ResizedPicture> resized = resizedSource(&source, resizingChoice(chosen));
+        return resized ? std::optional(resizedFrame(*resized, chosen)) : std::nullopt;
+    }
+    Frame frame;
+    if (prepareFrame(readablePicture(chosen), chosen, &frame) != PreparationError::None)
+        return std::nullopt;
+    return frame;
+}
+
 void PreparationDialog::updateView()
 {
     const Preparation chosen = preparation();
     thresholdChoice->setEnabled(chosen.dithering == Dithering::None);
-    Frame frame;
-    const bool prepared = prepareFrame(readablePicture(chosen), chosen, &frame) == PreparationError::None;
-    shownFrame = prepared ? std::optional(frame) : std::nullopt;
+    shownFrame = chosenFrame(chosen);
+    const bool prepared = shownFrame.has_value();
     // Each display pixel a sharp block of the zoom's size; nothing lit while there is no frame.
-    const QImage drawn = frameToImage(prepared ? frame : Frame(), background);
+    const QImage drawn = frameToImage(prepared ? *shownFrame : Frame(), background);
     view->setPixmap(
         QPixmap::fromImage(drawn.scaled(view->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     problem->setText(prepared ? QString()

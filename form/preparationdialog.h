@@ -47,7 +47,10 @@ private:
                        const std::function<QString(int)> &valueText);
     void updateView();
 
-    // The chosen picture read as ombrix-convert reads it for the chosen preparation, in the format
+    // The frame the choices give, as ombrix-convert makes it; none while they give none.
+    std::optional<Frame> chosenFrame(const Preparation &chosen);
+
+    // A kept picture read as ombrix-convert reads it for the chosen preparation, in the format
     // the preparation reads in place: kept between changes, so that only a change of picture or
     // of the way it is read pays for it again.
     struct Readable {

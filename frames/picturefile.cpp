@@ -121,20 +121,15 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
     return sendPicture(image, rows) ? PictureError::None : PictureError::TooLarge;
 }
 
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
-                              const Shrinking &shrinking, const std::function<bool(QSize)> &premultipliedAt)
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size, const Shrinking &shrinking)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     QImage image;
     PictureError error = PictureError::None;
     if (format == BmpFormat) {
-        error = readBmp(data, size, &image); // already whole: converted where it lies
-        if (error == PictureError::None && image.hasAlphaChannel() && premultipliedAt &&
-            premultipliedAt(image.size()))
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        error = readBmp(data, size, &image); // already whole
     } else {
         PictureKeeper keeper;
-        keeper.premultipliedAt = premultipliedAt;
         error = readAnyPictureRows(data, keeper, size, shrinking);
         image = std::move(keeper.picture);
     }

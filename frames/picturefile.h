@@ -56,12 +56,9 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head);
 // Decodes a BMP, PNG or JPEG picture, judged by content, of any size up to MaxPicturePixels or
 // of the display's size only (refused as WrongSize before any pixel is decoded). Unlike
 // decodePicture, the picture keeps its alpha: a preparation decides what it means. A JPEG is
-// shrunk while its blocks are decoded as far as shrinking allows. A picture with alpha whose size
-// premultipliedAt accepts comes premultiplied (Format_ARGB32_Premultiplied), as a resizing reads
-// it, converted as it is decoded rather than copied after.
+// shrunk while its blocks are decoded as far as shrinking allows.
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
-                              const Shrinking &shrinking = {},
-                              const std::function<bool(QSize)> &premultipliedAt = {});
+                              const Shrinking &shrinking = {});
 
 // Decodes a BMP, PNG or JPEG picture as decodeAnyPicture does, its rows handed to rows: a PNG or
 // a JPEG a row at a time as decoded, so that only what rows keeps of it is held.

@@ -20,40 +20,22 @@ bool sendPicture(const QImage &picture, PictureRows &rows)
     return true;
 }
 
-bool PictureKeeper::start(QSize size, QImage::Format rowFormat, const QList<QRgb> &rowColours)
+bool PictureKeeper::start(QSize size, QImage::Format format, const QList<QRgb> &colourTable)
 {
-    format = rowFormat;
-    colourTable = rowColours;
-    const bool premultiplied =
-        QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha && premultipliedAt && premultipliedAt(size);
-    picture = QImage(size, premultiplied ? QImage::Format_ARGB32_Premultiplied : format);
-    if (!premultiplied)
-        picture.setColorTable(colourTable);
+    picture = QImage(size, format);
+    picture.setColorTable(colourTable);
     return !picture.isNull();
 }
 
 uchar *PictureKeeper::rowInPlace(int y)
 {
-    // 32-bit rows are premultiplied where they lie; rows of other formats change size.
-    const bool sameSize = picture.format() == format || format == QImage::Format_ARGB32;
-    return sameSize ? picture.scanLine(y) : nullptr;
+    return picture.scanLine(y);
 }
 
 void PictureKeeper::take(int y, int x0, int dx, const uchar *pixels, int count)
 {
-    if (pixels == picture.constScanLine(y)) {
-        if (picture.format() != format) { // Format_ARGB32, kept premultiplied
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < count; ++x)
-                line[x] = qPremultiply(line[x]);
-        }
+    if (pixels == picture.constScanLine(y))
         return;
-    }
-    QImage converted;
-    if (picture.format() != format) {
-        converted = convertedRow(pixels, count, format, colourTable, picture.format());
-        pixels = converted.constScanLine(0);
-    }
     uchar *line = picture.scanLine(y);
     const int depth = picture.depth();
     if (x0 == 0 && dx == 1) {

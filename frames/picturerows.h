@@ -4,7 +4,6 @@
 #include <QList>
 #include <QSize>
 
-#include <functional>
 
 // Where a reader puts a picture's pixels as it decodes them. A consumer that only needs the
 // picture brought down to the display takes each row as it comes, so a picture far larger than
@@ -35,20 +34,12 @@ QImage convertedRow(const uchar *pixels, int count, QImage::Format format, const
 // Hands a decoded picture over, top to bottom. False when the consumer refuses it.
 bool sendPicture(const QImage &picture, PictureRows &rows);
 
-// Keeps the rows as a whole picture, for the callers that need one, in the format they come in;
-// a picture with alpha whose size premultipliedAt accepts is kept premultiplied instead
-// (Format_ARGB32_Premultiplied, as a resizing reads it), each row converted as it comes, so that
-// the picture is never held in both formats.
+// Keeps the rows as a whole picture, for the callers that need one, in the format they come in.
 class PictureKeeper final : public PictureRows {
 public:
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
     void take(int y, int x0, int dx, const uchar *pixels, int count) override;
     uchar *rowInPlace(int y) override;
 
-    std::function<bool(QSize)> premultipliedAt;
     QImage picture;
-
-private:
-    QImage::Format format = QImage::Format_Invalid; // the rows' own
-    QList<QRgb> colourTable;
 };

@@ -51,6 +51,18 @@ bool onlyResized(QSize size)
            size != QSize(FrameGeometry::Height, FrameGeometry::Width);
 }
 
+// Resizes a picture's bytes for a choice, as ombrix-convert does.
+PictureError resizeData(const QByteArray &data, ResizingChoice choice, ResizedPicture *out)
+{
+    const Preparation preparation = preparationOf(choice);
+    PreparedRows rows(preparation);
+    const Shrinking shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
+    const PictureError error = readAnyPictureRows(data, rows, PictureSize::Any, shrinking);
+    if (error == PictureError::None)
+        *out = rows.resized();
+    return error;
+}
+
 } // namespace
 
 bool looksLikeAnyPicture(const QByteArray &head)
@@ -81,38 +93,52 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
             return fromAnimationError(error);
         result.format = QByteArrayLiteral("GIF");
         result.size = result.pictures.constFirst().size();
-    } else {
+    } else if (const QSize declared = declaredPictureSize(data); declared.isValid() && !onlyResized(declared)) {
         Picture picture;
-        // The preparation resizes a picture with transparency from its premultiplied colours. One
-        // that only a resizing can bring to the display (neither 122 x 32 nor 32 x 122, so never
-        // taken pixel for pixel) is premultiplied as it is decoded: converted later, it would be
-        // held twice (64 MiB next to the 128 MiB of a 16-bit 4096 x 4096 one).
-        // A large JPEG is decoded shrunk as far as a fitted picture allows, the first choice of a
-        // preparation: never held whole, and read again only for another choice.
-        Preparation fitted;
-        fitted.size = SizeMode::Fit;
-        const Shrinking shrinking = [&result, fitted](QSize size) {
-            result.size = size;
-            result.shrinking = shrinkingFor(size, fitted);
-            return result.shrinking;
-        };
-        if (const PictureError error = decodeAnyPicture(data, &picture, PictureSize::Any, shrinking, onlyResized);
-            error != PictureError::None)
+        if (const PictureError error = decodeAnyPicture(data, &picture); error != PictureError::None)
             return fromPictureError(error);
         result.pictures = {picture.image};
         result.format = picture.format;
-        if (!result.size.isValid())
-            result.size = picture.image.size();
+        result.size = picture.image.size();
+    } else {
+        // Read through to the end, so that a damaged picture is refused here, and resized for the
+        // first choice of a preparation without ever being held whole.
+        ResizedPicture first;
+        if (const PictureError error = resizeData(data, ResizingChoice(), &first); error != PictureError::None)
+            return fromPictureError(error);
+        if (!declared.isValid())
+            return SourcePictureError::Corrupt;
+        result.resized = {first};
+        result.format = sniffAnyPictureFormat(data);
+        result.size = declared;
     }
     *out = std::move(result);
     return SourcePictureError::None;
 }
 
+Preparation preparationOf(ResizingChoice choice)
+{
+    Preparation preparation;
+    preparation.size = choice.size;
+    preparation.rotation = choice.quarterTurned ? 90 : 0;
+    return preparation;
+}
+
+std::optional<ResizedPicture> resizedSource(SourcePicture *source, ResizingChoice choice)
+{
+    for (const ResizedPicture &made : std::as_const(source->resized))
+        if (made.choice == choice)
+            return made;
+    ResizedPicture picture;
+    if (resizeData(source->data, choice, &picture) != PictureError::None)
+        return std::nullopt;
+    source->resized.append(picture);
+    return picture;
+}
+
 SourceReading readingFor(const SourcePicture &source, const Preparation &preparation)
 {
     SourceReading reading;
-    if (source.format == QByteArrayLiteral("JPEG"))
-        reading.shrinking = shrinkingFor(source.size, preparation);
     reading.overWhite = source.format == QByteArrayLiteral("GIF") && preparation.size == SizeMode::Exact;
     return reading;
 }
@@ -120,17 +146,10 @@ SourceReading readingFor(const SourcePicture &source, const Preparation &prepara
 QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading)
 {
     QList<QImage> pictures;
-    if (reading.overWhite) {
-        if (decodeAnimation(source.data, MaxAnimationFrames, &pictures, AnimationScreen::AnyOverWhite) ==
+    if (reading.overWhite &&
+        decodeAnimation(source.data, MaxAnimationFrames, &pictures, AnimationScreen::AnyOverWhite) ==
             AnimationError::None)
-            return pictures;
-    } else if (reading.shrinking != source.shrinking) {
-        Picture picture;
-        const int factor = reading.shrinking;
-        if (decodeAnyPicture(source.data, &picture, PictureSize::Any, [factor](QSize) { return factor; }) ==
-            PictureError::None)
-            return {picture.image};
-    }
+        return pictures;
     // Should the data not read again, the pictures decoded at first still serve.
     return source.pictures;
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Why a picture file could not be read for a preparation.
 enum class SourcePictureError {
     None,
@@ -17,29 +19,37 @@ enum class SourcePictureError {
     TooManyFrames, // an animation of more pictures than MaxAnimationFrames
 };
 
-// A picture of any size to be brought to the display, as decoded, with its transparency: one
-// picture, or each picture of an animated GIF, and the format judged by content ("BMP", "PNG",
-// "JPEG" or "GIF"). A single picture with transparency that is not of the display's size, turned
-// or not, is held with premultiplied colours (Format_ARGB32_Premultiplied), as a resizing reads it.
+// A picture of any size to be brought to the display, with the format judged by content ("BMP",
+// "PNG", "JPEG" or "GIF"). The pictures of an animation, and a single picture of the display's
+// size (turned or not), are kept as decoded, with their transparency. Any other single picture
+// only a resizing can bring to the display: it is not kept, only the file's bytes and the picture
+// resized for the first choice of a preparation (fitted, not turned); another choice reads the
+// bytes again, as ombrix-convert reads them.
 struct SourcePicture {
-    QList<QImage> pictures;
+    QList<QImage> pictures; // empty for a picture only a resizing takes
     QByteArray format;
-    QSize size;        // the picture's own size, as the file gives it
-    int shrinking = 1; // how far the pictures were shrunk while decoded (a large JPEG)
-    QByteArray data; // the file's bytes, read again when a preparation needs its pictures otherwise
+    QSize size; // the picture's own size, as the file gives it
+    QByteArray data;
+    QList<ResizedPicture> resized; // the resizings made of a picture that is not kept
 };
 
-// How a preparation needs the source's pictures read, as ombrix-convert reads them: a JPEG shrunk
-// while decoded as far as the preparation allows, an animation kept at the display's size drawn
-// over white as it shows there.
+// The preparation whose resizing is the given choice: the choice's size, turned a quarter or not.
+Preparation preparationOf(ResizingChoice choice);
+
+// A picture that is not kept, resized for a choice as ombrix-convert resizes it: a JPEG shrunk
+// while decoded as far as the choice allows. Each resizing is made once and kept in
+// source->resized; none should the bytes not read again.
+std::optional<ResizedPicture> resizedSource(SourcePicture *source, ResizingChoice choice);
+
+// How a preparation needs the kept pictures read, as ombrix-convert reads them: an animation
+// taken at the display's size drawn over white, as it shows there.
 struct SourceReading {
-    int shrinking = 1;
     bool overWhite = false;
     bool operator==(const SourceReading &) const = default;
 };
 SourceReading readingFor(const SourcePicture &source, const Preparation &preparation);
 
-// The source's pictures read that way: the decoded ones when they were read so already.
+// The kept pictures read that way: the decoded ones when they were read so already.
 QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading);
 
 // True when the first bytes are those of a BMP, PNG, JPEG or GIF picture.

@@ -1266,15 +1266,6 @@ void TestFiles::readersDecodeAsTheToolkit()
     if (expected.size() == QSize(Width, Height))
         QCOMPARE(imageToFrame(decoded.image), imageToFrame(expected));
 
-    // Kept premultiplied as it is decoded, as the window keeps a picture it will only resize: the
-    // pixels the toolkit's own conversion gives.
-    Picture premultiplied;
-    QCOMPARE(decodeAnyPicture(bytes, &premultiplied, PictureSize::Any, {}, [](QSize) { return true; }),
-             PictureError::None);
-    QCOMPARE(premultiplied.image.format(),
-             expected.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : decoded.image.format());
-    QCOMPARE(pixelsOf(premultiplied.image, QImage::Format_ARGB32_Premultiplied),
-             pixelsOf(expected, QImage::Format_ARGB32_Premultiplied));
 }
 
 // A JPEG is shrunk by the factor asked for its header's size, the size rounded up; any other
