@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -244,7 +245,14 @@ std::optional<Frame> PreparationDialog::chosenFrame(const Preparation &chosen)
     // A picture that is not kept is resized once for each size and quarter turn chosen; other
     // choices redraw from that.
     if (source.pictures.isEmpty()) {
-        const std::optional<ResizedPicture> resized = resizedSource(&source, resizingChoice(chosen));
+        const ResizingChoice choice = resizingChoice(chosen);
+        // Reading a large picture again takes a moment: the pointer says so meanwhile.
+        const bool reads = !madeResizing(source, choice);
+        if (reads)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::optional<ResizedPicture> resized = resizedSource(&source, choice);
+        if (reads)
+            QGuiApplication::restoreOverrideCursor();
         return resized ? std::optional(resizedFrame(*resized, chosen)) : std::nullopt;
     }
     Frame frame;

@@ -124,11 +124,18 @@ Preparation preparationOf(ResizingChoice choice)
     return preparation;
 }
 
+const ResizedPicture *madeResizing(const SourcePicture &source, ResizingChoice choice)
+{
+    for (const ResizedPicture &made : source.resized)
+        if (made.choice == choice)
+            return &made;
+    return nullptr;
+}
+
 std::optional<ResizedPicture> resizedSource(SourcePicture *source, ResizingChoice choice)
 {
-    for (const ResizedPicture &made : std::as_const(source->resized))
-        if (made.choice == choice)
-            return made;
+    if (const ResizedPicture *made = madeResizing(*source, choice))
+        return *made;
     ResizedPicture picture;
     if (resizeData(source->data, choice, &picture) != PictureError::None)
         return std::nullopt;

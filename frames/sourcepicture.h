@@ -36,6 +36,9 @@ struct SourcePicture {
 // The preparation whose resizing is the given choice: the choice's size, turned a quarter or not.
 Preparation preparationOf(ResizingChoice choice);
 
+// The resizing made already of a picture that is not kept for a choice; null if none is.
+const ResizedPicture *madeResizing(const SourcePicture &source, ResizingChoice choice);
+
 // A picture that is not kept, resized for a choice as ombrix-convert resizes it: a JPEG shrunk
 // while decoded as far as the choice allows. Each resizing is made once and kept in
 // source->resized; none should the bytes not read again.
