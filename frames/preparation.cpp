@@ -416,36 +416,27 @@ Frame resizedFrame(const ResizedPicture &picture, const Preparation &preparation
     return frame;
 }
 
-// A picture resized for the display a row at a time, along its own axes: each source row that
-// some display pixel covers is narrowed to the target's columns once, over black and as the share
-// it leaves uncovered, and added, by its share, into the sums of the target rows that cover it.
-// A row adds into the same sums in the same order whether the picture comes whole or row by row;
-// only an interlaced picture, whose rows come out of order, adds in another order.
-struct PreparedRows::Resizing {
-    Preparation preparation;
-    int contrastSought = 0; // grey levels between the darkest and lightest pixels shown; 0: none sought
-    bool contrastFound = false;
+namespace {
 
-    QImage::Format format = QImage::Format_Invalid;
-    QList<QRgb> colourTable;
-    int sourceWidth = 0;
-    AxisMap columns;    // along the source's x axis
-    AxisMap rows;       // along the source's y axis
-    QImage converted;   // the piece of a row being taken, premultiplied
+// A picture resized for the display a row at a time, along its own axes, under one choice: each
+// source row that some display pixel covers is narrowed to the target's columns once, over black
+// and as the share it leaves uncovered, and added, by its share, into the sums of the target rows
+// that cover it. A row adds into the same sums in the same order whether the picture comes whole
+// or row by row; only an interlaced picture, whose rows come out of order, adds in another order.
+struct Resizing {
+    AxisMap columns; // along the source's x axis
+    AxisMap rows;    // along the source's y axis
     ResizedPicture picture; // the sums
     std::vector<float> narrowedOverBlack;
     std::vector<float> narrowedUncovered;
     std::vector<bool> narrowedShows;
-    int darkest = 255; // of the pixels shown, until the contrast sought is found
-    int lightest = 0;
 
-    void start(QSize size)
+    Resizing(ResizingChoice choice, QSize size)
     {
-        sourceWidth = size.width();
-        picture.choice = resizingChoice(preparation);
-        const bool swapped = picture.choice.quarterTurned;
+        picture.choice = choice;
+        const bool swapped = choice.quarterTurned;
         const QSize turned = swapped ? size.transposed() : size;
-        const Placement place = placement(turned, preparation.size);
+        const Placement place = placement(turned, choice.size);
         const QRectF &turnedSource = place.source;
         const QRectF source = swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(),
                                                turnedSource.width())
@@ -465,7 +456,7 @@ struct PreparedRows::Resizing {
     }
 
     // The target rows that cover source row y: a run of them, found by halving, since the rows
-    // they cover follow one another.
+    // they cover follow one another. An empty run: the row is cropped away.
     std::pair<int, int> targetRowsCovering(int y) const
     {
         const int count = picture.cells.height();
@@ -484,6 +475,109 @@ struct PreparedRows::Resizing {
             ++end;
         return {low, end};
     }
+
+    void startRow()
+    {
+        std::fill(narrowedOverBlack.begin(), narrowedOverBlack.end(), 0.0f);
+        std::fill(narrowedUncovered.begin(), narrowedUncovered.end(), 0.0f);
+        std::fill(narrowedShows.begin(), narrowedShows.end(), false);
+    }
+
+    // Adds the piece's pixels (pixels i0 to i1 of the row, in columns x0 + i * dx) into each
+    // target column that covers them. Whole: the row's pixels are its columns 0 onward. A column's
+    // inner pixels all take the same share: their greys and alphas are summed as whole numbers,
+    // exactly, and the share applied once; only its first and last pixels are weighed one by one.
+    template <bool Whole> void narrowPiece(const QRgb *piece, int x0, int dx, int i0, int i1)
+    {
+        const int step = Whole ? 1 : dx; // between the column's pixels that come in this pass
+        for (int t = 0; t < picture.cells.width(); ++t) {
+            const Coverage &c = columns.pixels[std::size_t(t)];
+            // k runs over the column's covered pixels that stand in one of the piece's columns.
+            const int firstTaken = Whole ? 0 : ((x0 - c.first) % dx + dx) % dx;
+            const int end = std::min(c.count, x0 + (i1 - 1) * dx - c.first + 1);
+            int k = std::max(firstTaken, x0 + i0 * dx - c.first);
+            if (k >= end)
+                continue;
+            const auto pixelAt = [&](int at) -> const QRgb & {
+                return piece[(Whole ? c.first + at : (c.first + at - x0) / dx) - i0];
+            };
+            float overBlack = narrowedOverBlack[std::size_t(t)];
+            float uncovered = narrowedUncovered[std::size_t(t)];
+            bool covered = narrowedShows[std::size_t(t)];
+            const auto addWeighed = [&](int at) {
+                const float share = c.share(at);
+                const QRgb pixel = pixelAt(at);
+                overBlack += share * greyOf(qRed(pixel), qGreen(pixel), qBlue(pixel));
+                uncovered += share * (float(255 - qAlpha(pixel)) * (1.0f / 255.0f));
+                covered = covered || (share > 0 && qAlpha(pixel) != 0);
+            };
+            if (k == 0) {
+                addWeighed(0);
+                k += step;
+            }
+            if (const int innerEnd = std::min(end, c.count - 1); k < innerEnd) {
+                const int n = (innerEnd - k + step - 1) / step;
+                const QRgb *pixels = &pixelAt(k);
+                // A piece's sums stay within an int: 4096 pixels of at most 32 x 255.
+                int greys = 0;
+                int transparency = 0;
+                int alphas = 0;
+                for (int j = 0; j < n; ++j) {
+                    const QRgb pixel = pixels[j];
+                    greys += 11 * qRed(pixel) + 16 * qGreen(pixel) + 5 * qBlue(pixel);
+                    transparency += 255 - qAlpha(pixel);
+                    alphas |= qAlpha(pixel);
+                }
+                overBlack += c.innerShare * (float(greys) * (1.0f / 32.0f));
+                uncovered += c.innerShare * (float(transparency) * (1.0f / 255.0f));
+                covered = covered || (c.innerShare > 0 && alphas != 0);
+                k += n * step;
+            }
+            if (k < end) // the column's last pixel
+                addWeighed(k);
+            narrowedOverBlack[std::size_t(t)] = overBlack;
+            narrowedUncovered[std::size_t(t)] = uncovered;
+            narrowedShows[std::size_t(t)] = covered;
+        }
+    }
+
+    // Adds the narrowed row y into the target rows that cover it.
+    void addRow(int y, std::pair<int, int> targetRows)
+    {
+        const int width = picture.cells.width();
+        for (int u = targetRows.first; u < targetRows.second; ++u) {
+            const Coverage &c = rows.pixels[std::size_t(u)];
+            const float share = c.share(y - c.first);
+            const std::size_t cell = std::size_t(u) * std::size_t(width);
+            for (int t = 0; t < width; ++t) {
+                picture.overBlack[cell + std::size_t(t)] += share * narrowedOverBlack[std::size_t(t)];
+                picture.uncovered[cell + std::size_t(t)] += share * narrowedUncovered[std::size_t(t)];
+            }
+            if (share > 0)
+                for (int t = 0; t < width; ++t)
+                    if (narrowedShows[std::size_t(t)])
+                        picture.shows[cell + std::size_t(t)] = true;
+        }
+    }
+};
+
+} // namespace
+
+// The rows as they come, converted a piece at a time and handed to the resizing of each choice.
+struct PreparedRows::Reading {
+    QList<ResizingChoice> choices;
+    std::vector<Resizing> resizings; // one a choice, once started
+    int contrastSought = 0; // grey levels between the darkest and lightest pixels shown; 0: none sought
+    bool contrastFound = false;
+    int darkest = 255; // of the pixels shown, until the contrast sought is found
+    int lightest = 0;
+
+    QImage::Format format = QImage::Format_Invalid;
+    QList<QRgb> colourTable;
+    int sourceWidth = 0;
+    QImage converted; // the piece of a row being taken, premultiplied
+    std::vector<std::pair<int, int>> targetRows; // of the row being taken, a resizing each
+
     // Pixels of a row in a format read in place: 32-bit premultiplied, or opaque RGB. Only these
     // are converted, never the picture.
     const QRgb *premultiplied(const uchar *pixels, int count)
@@ -514,44 +608,17 @@ struct PreparedRows::Resizing {
     // holds a multiple of 8 pixels, so that one of a 1-bit row starts on a byte.
     static constexpr int PiecePixels = 4096;
 
-    // Adds the piece's pixels (pixels i0 to i1 of the row, in columns x0 + i * dx) into each
-    // target column that covers them. Whole: the row's pixels are its columns 0 onward.
-    template <bool Whole> void narrowPiece(const QRgb *piece, int x0, int dx, int i0, int i1)
-    {
-        for (int t = 0; t < picture.cells.width(); ++t) {
-            const Coverage &c = columns.pixels[std::size_t(t)];
-            // k runs over the column's covered pixels that stand in one of the piece's columns.
-            const int firstTaken = Whole ? 0 : ((x0 - c.first) % dx + dx) % dx;
-            const int end = std::min(c.count, x0 + (i1 - 1) * dx - c.first + 1);
-            int k = std::max(firstTaken, x0 + i0 * dx - c.first);
-            if (k >= end)
-                continue;
-            float overBlack = narrowedOverBlack[std::size_t(t)];
-            float uncovered = narrowedUncovered[std::size_t(t)];
-            bool covered = narrowedShows[std::size_t(t)];
-            for (; k < end; k += Whole ? 1 : dx) {
-                const int i = (Whole ? c.first + k : (c.first + k - x0) / dx) - i0;
-                const float share = c.share(k);
-                const QRgb pixel = piece[i];
-                overBlack += share * greyOf(qRed(pixel), qGreen(pixel), qBlue(pixel));
-                uncovered += share * (float(255 - qAlpha(pixel)) * (1.0f / 255.0f));
-                covered = covered || (share > 0 && qAlpha(pixel) != 0);
-            }
-            narrowedOverBlack[std::size_t(t)] = overBlack;
-            narrowedUncovered[std::size_t(t)] = uncovered;
-            narrowedShows[std::size_t(t)] = covered;
-        }
-    }
-
     void take(int y, int x0, int dx, const uchar *pixels, int count)
     {
-        const auto [firstRow, endRow] = targetRowsCovering(y);
-        const bool shown = firstRow != endRow; // else cropped away: nothing on the display shows it
+        bool shown = false; // else cropped away: nothing on the display shows the row
+        for (std::size_t r = 0; r < resizings.size(); ++r) {
+            targetRows[r] = resizings[r].targetRowsCovering(y);
+            shown = shown || targetRows[r].first != targetRows[r].second;
+        }
         if (!shown && !measuring())
             return;
-        std::fill(narrowedOverBlack.begin(), narrowedOverBlack.end(), 0.0f);
-        std::fill(narrowedUncovered.begin(), narrowedUncovered.end(), 0.0f);
-        std::fill(narrowedShows.begin(), narrowedShows.end(), false);
+        for (Resizing &resizing : resizings)
+            resizing.startRow();
         const bool whole = x0 == 0 && dx == 1 && count == sourceWidth;
         const int depth = QImage::toPixelFormat(format).bitsPerPixel();
         for (int i0 = 0; i0 < count; i0 += PiecePixels) {
@@ -559,38 +626,32 @@ struct PreparedRows::Resizing {
             const QRgb *piece = premultiplied(pixels + std::size_t(i0) * std::size_t(depth) / 8, i1 - i0);
             if (measuring())
                 measureContrast(piece, i1 - i0);
-            if (!shown)
-                continue;
-            if (whole)
-                narrowPiece<true>(piece, x0, dx, i0, i1);
-            else
-                narrowPiece<false>(piece, x0, dx, i0, i1);
-        }
-        if (!shown)
-            return;
-        const int width = picture.cells.width();
-        for (int u = firstRow; u < endRow; ++u) {
-            const Coverage &c = rows.pixels[std::size_t(u)];
-            const float share = c.share(y - c.first);
-            const std::size_t cell = std::size_t(u) * std::size_t(width);
-            for (int t = 0; t < width; ++t) {
-                picture.overBlack[cell + std::size_t(t)] += share * narrowedOverBlack[std::size_t(t)];
-                picture.uncovered[cell + std::size_t(t)] += share * narrowedUncovered[std::size_t(t)];
+            for (std::size_t r = 0; r < resizings.size(); ++r) {
+                if (targetRows[r].first == targetRows[r].second)
+                    continue;
+                if (whole)
+                    resizings[r].narrowPiece<true>(piece, x0, dx, i0, i1);
+                else
+                    resizings[r].narrowPiece<false>(piece, x0, dx, i0, i1);
             }
-            if (share > 0)
-                for (int t = 0; t < width; ++t)
-                    if (narrowedShows[std::size_t(t)])
-                        picture.shows[cell + std::size_t(t)] = true;
         }
+        for (std::size_t r = 0; r < resizings.size(); ++r)
+            resizings[r].addRow(y, targetRows[r]);
     }
 };
 
 PreparedRows::PreparedRows(const Preparation &preparation, int contrastSought)
-    : resizing(std::make_unique<Resizing>())
+    : PreparedRows(QList<ResizingChoice>{resizingChoice(preparation)}, contrastSought)
 {
     Q_ASSERT(preparation.size != SizeMode::Exact);
-    resizing->preparation = preparation;
-    resizing->contrastSought = contrastSought;
+    this->preparation = preparation;
+}
+
+PreparedRows::PreparedRows(const QList<ResizingChoice> &choices, int contrastSought)
+    : reading(std::make_unique<Reading>())
+{
+    reading->choices = choices;
+    reading->contrastSought = contrastSought;
 }
 
 PreparedRows::~PreparedRows() = default;
@@ -599,30 +660,37 @@ bool PreparedRows::start(QSize size, QImage::Format format, const QList<QRgb> &c
 {
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return false;
-    resizing->format = format;
-    resizing->colourTable = colourTable;
-    resizing->start(size);
+    reading->format = format;
+    reading->colourTable = colourTable;
+    reading->sourceWidth = size.width();
+    reading->resizings.clear();
+    for (const ResizingChoice choice : std::as_const(reading->choices))
+        reading->resizings.emplace_back(choice, size);
+    reading->targetRows.assign(reading->resizings.size(), {0, 0});
     return true;
 }
 
 void PreparedRows::take(int y, int x0, int dx, const uchar *pixels, int count)
 {
-    resizing->take(y, x0, dx, pixels, count);
+    reading->take(y, x0, dx, pixels, count);
 }
 
 Frame PreparedRows::frame() const
 {
-    return resizedFrame(resizing->picture, resizing->preparation);
+    return resizedFrame(reading->resizings.front().picture, preparation);
 }
 
-const ResizedPicture &PreparedRows::resized() const
+QList<ResizedPicture> PreparedRows::resized() const
 {
-    return resizing->picture;
+    QList<ResizedPicture> pictures;
+    for (const Resizing &resizing : reading->resizings)
+        pictures.append(resizing.picture);
+    return pictures;
 }
 
 bool PreparedRows::hasContrast() const
 {
-    return resizing->contrastFound;
+    return reading->contrastFound;
 }
 
 PreparationError prepareFrame(const QImage &picture, const Preparation &preparation, Frame *out)

@@ -97,20 +97,24 @@ Frame resizedFrame(const ResizedPicture &picture, const Preparation &preparation
 class PreparedRows final : public PictureRows {
 public:
     explicit PreparedRows(const Preparation &preparation, int contrastSought = 0);
+    // Resizes for several choices at once, each row converted once for all of them.
+    explicit PreparedRows(const QList<ResizingChoice> &choices, int contrastSought = 0);
     ~PreparedRows() override;
 
     bool start(QSize size, QImage::Format format, const QList<QRgb> &colourTable) override;
     void take(int y, int x0, int dx, const uchar *pixels, int count) override;
 
-    // The frame and the resized picture, once every row has been taken.
+    // Once every row has been taken: the frame under the preparation given, and the resized
+    // picture of each choice, in their order.
     Frame frame() const;
-    const ResizedPicture &resized() const;
+    QList<ResizedPicture> resized() const;
     // Whether the contrast sought was found.
     bool hasContrast() const;
 
 private:
-    struct Resizing;
-    std::unique_ptr<Resizing> resizing;
+    struct Reading;
+    std::unique_ptr<Reading> reading;
+    Preparation preparation;
 };
 
 // The largest factor (1, 2, 4 or 8) by which a picture of the given size may be shrunk before

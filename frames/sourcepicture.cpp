@@ -51,15 +51,30 @@ bool onlyResized(QSize size)
            size != QSize(FrameGeometry::Height, FrameGeometry::Width);
 }
 
-// Resizes a picture's bytes for a choice, as ombrix-convert does.
-PictureError resizeData(const QByteArray &data, ResizingChoice choice, ResizedPicture *out)
+// Every resizing a preparation can ask of a picture that is not kept.
+constexpr ResizingChoice AllResizings[] = {
+    {SizeMode::Fit, false},  {SizeMode::Fit, true},     {SizeMode::Fill, false},
+    {SizeMode::Fill, true},  {SizeMode::Stretch, false}, {SizeMode::Stretch, true},
+};
+
+// Reads the picture's bytes once, as ombrix-convert does for the wanted choice, and resizes it
+// for that choice and every other one not made yet that reads it alike (a JPEG shrunk by the same
+// factor): all the rest costs nothing more than its share of the narrowing.
+PictureError addResizings(SourcePicture *source, ResizingChoice wanted)
 {
-    const Preparation preparation = preparationOf(choice);
-    PreparedRows rows(preparation);
+    const Preparation preparation = preparationOf(wanted);
+    const auto factorOf = [source](ResizingChoice choice) {
+        return source->format == QByteArrayLiteral("JPEG") ? shrinkingFor(source->size, preparationOf(choice)) : 1;
+    };
+    QList<ResizingChoice> choices = {wanted};
+    for (const ResizingChoice choice : AllResizings)
+        if (choice != wanted && !madeResizing(*source, choice) && factorOf(choice) == factorOf(wanted))
+            choices.append(choice);
+    PreparedRows rows(choices);
     const Shrinking shrinking = [&preparation](QSize size) { return shrinkingFor(size, preparation); };
-    const PictureError error = readAnyPictureRows(data, rows, PictureSize::Any, shrinking);
+    const PictureError error = readAnyPictureRows(source->data, rows, PictureSize::Any, shrinking);
     if (error == PictureError::None)
-        *out = rows.resized();
+        source->resized.append(rows.resized());
     return error;
 }
 
@@ -101,16 +116,14 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
         result.format = picture.format;
         result.size = picture.image.size();
     } else {
-        // Read through to the end, so that a damaged picture is refused here, and resized for the
-        // first choice of a preparation without ever being held whole.
-        ResizedPicture first;
-        if (const PictureError error = resizeData(data, ResizingChoice(), &first); error != PictureError::None)
+        // Read through to the end, so that a damaged picture is refused here, and resized for
+        // every choice of a preparation that reads it alike without ever being held whole.
+        result.format = sniffAnyPictureFormat(data);
+        result.size = declared;
+        if (const PictureError error = addResizings(&result, ResizingChoice()); error != PictureError::None)
             return fromPictureError(error);
         if (!declared.isValid())
             return SourcePictureError::Corrupt;
-        result.resized = {first};
-        result.format = sniffAnyPictureFormat(data);
-        result.size = declared;
     }
     *out = std::move(result);
     return SourcePictureError::None;
@@ -136,11 +149,9 @@ std::optional<ResizedPicture> resizedSource(SourcePicture *source, ResizingChoic
 {
     if (const ResizedPicture *made = madeResizing(*source, choice))
         return *made;
-    ResizedPicture picture;
-    if (resizeData(source->data, choice, &picture) != PictureError::None)
+    if (addResizings(source, choice) != PictureError::None)
         return std::nullopt;
-    source->resized.append(picture);
-    return picture;
+    return *madeResizing(*source, choice);
 }
 
 SourceReading readingFor(const SourcePicture &source, const Preparation &preparation)

@@ -23,8 +23,9 @@ enum class SourcePictureError {
 // "PNG", "JPEG" or "GIF"). The pictures of an animation, and a single picture of the display's
 // size (turned or not), are kept as decoded, with their transparency. Any other single picture
 // only a resizing can bring to the display: it is not kept, only the file's bytes and the picture
-// resized for the first choice of a preparation (fitted, not turned); another choice reads the
-// bytes again, as ombrix-convert reads them.
+// resized for every size and quarter turn a preparation may choose. A JPEG is read shrunk, as
+// ombrix-convert reads it, by a factor that depends on the choice: only the choices of the first
+// one's factor (fitted, not turned) are made at once, the others when asked for.
 struct SourcePicture {
     QList<QImage> pictures; // empty for a picture only a resizing takes
     QByteArray format;
@@ -41,7 +42,8 @@ const ResizedPicture *madeResizing(const SourcePicture &source, ResizingChoice c
 
 // A picture that is not kept, resized for a choice as ombrix-convert resizes it: a JPEG shrunk
 // while decoded as far as the choice allows. Each resizing is made once and kept in
-// source->resized; none should the bytes not read again.
+// source->resized, with every other one the same reading gives; none should the bytes not read
+// again.
 std::optional<ResizedPicture> resizedSource(SourcePicture *source, ResizingChoice choice);
 
 // How a preparation needs the kept pictures read, as ombrix-convert reads them: an animation
