@@ -4,9 +4,8 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
-#include <cstring>
-#include <vector>
 
 using namespace FrameGeometry;
 
@@ -23,26 +22,22 @@ constexpr png_uint_32 MaxKeptChunks = 16;
 // never fill them, and is refused before the picture is allocated.
 constexpr qint64 MaxInflation = 1032;
 
+// How much of the file libpng is given at a time: much less than the processor's cache.
+constexpr qsizetype FedBytes = 64 * 1024;
+
 // Everything the decoding shares with libpng's callbacks. Kept outside the function that sets
 // the jump point, so that a jump back from libpng skips no destructor.
 struct PngJob {
     const QByteArray *data = nullptr;
-    qsizetype at = 0;
     PictureSize size = PictureSize::Any;
     PictureError refusal = PictureError::Corrupt; // what a jump back from libpng means
     QSize declared;
     PictureRows *rows = nullptr;
-    std::vector<png_byte> row; // one row as libpng lays it out, the only pixels held here
+    bool interlaced = false;
+    qint64 rowsDue = 0;   // rows of every pass together
+    qint64 rowsTaken = 0;
+    bool ended = false; // the end chunk was reached
 };
-
-void readFromMemory(png_structp png, png_bytep out, size_t length)
-{
-    auto *job = static_cast<PngJob *>(png_get_io_ptr(png));
-    if (length > size_t(job->data->size() - job->at))
-        png_error(png, "file cut short");
-    std::memcpy(out, job->data->constData() + job->at, length);
-    job->at += qsizetype(length);
-}
 
 [[noreturn]] void stopOnError(png_structp png, png_const_charp)
 {
@@ -99,13 +94,66 @@ PictureError judgeSize(png_uint_32 width, png_uint_32 height, PictureSize size)
     return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
 }
 
+// The header has been read: the size is judged and the rows laid out, before any is decoded.
+void headerRead(png_structp png, png_infop info)
+{
+    auto *job = static_cast<PngJob *>(png_get_progressive_ptr(png));
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    job->declared = QSize(int(width), int(height)); // libpng keeps each side within an int
+    job->refusal = judgeSize(width, height, job->size);
+    if (job->refusal != PictureError::None)
+        png_error(png, "size refused");
+    job->refusal = PictureError::Corrupt;
+
+    const qint64 storedRows = qint64(height) * (1 + qint64(png_get_rowbytes(png, info)));
+    if (qint64(job->data->size()) * MaxInflation < storedRows)
+        png_error(png, "file too short for its rows");
+
+    const QImage::Format format = setUpRows(png, info);
+    png_read_update_info(png, info);
+    if (!job->rows->start(job->declared, format, {}))
+        png_error(png, "picture refused");
+    job->interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    job->rowsDue = height;
+    if (job->interlaced) {
+        job->rowsDue = 0;
+        for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass)
+            if (PNG_PASS_COLS(width, pass) != 0) // libpng skips an empty pass
+                job->rowsDue += PNG_PASS_ROWS(height, pass);
+    }
+}
+
+// A row decoded, in libpng's own buffer, taken from there. An interlaced picture is taken as
+// libpng reads it, pass by pass, each pass a smaller picture of every few rows and columns (row
+// is the row's number within its pass): gathering the passes would hold the whole picture.
+void rowRead(png_structp png, png_bytep row, png_uint_32 number, int pass)
+{
+    auto *job = static_cast<PngJob *>(png_get_progressive_ptr(png));
+    ++job->rowsTaken;
+    if (!job->interlaced) {
+        job->rows->take(int(number), 0, 1, row, job->declared.width());
+        return;
+    }
+    const int y = int(PNG_PASS_START_ROW(pass) + number * PNG_PASS_ROW_OFFSET(pass));
+    job->rows->take(y, PNG_PASS_START_COL(pass), PNG_PASS_COL_OFFSET(pass), row,
+                    int(PNG_PASS_COLS(png_uint_32(job->declared.width()), pass)));
+}
+
+void endRead(png_structp png, png_infop)
+{
+    static_cast<PngJob *>(png_get_progressive_ptr(png))->ended = true;
+}
+
 // Reads the picture into job->rows. Only trivially destructible objects live here, since
 // libpng leaves by a jump back to the setjmp below.
 bool decodeInto(png_structp png, png_infop info, PngJob *job)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_read_fn(png, job, readFromMemory);
+    // libpng reads the file where it lies, and hands each row over from its own buffer: neither
+    // the file nor the rows are copied on the way.
+    png_set_progressive_read_fn(png, job, headerRead, rowRead, endRead);
     // The sides each stay below the pixel limit; their product is judged after the header.
     png_set_user_limits(png, png_uint_32(MaxPicturePixels), png_uint_32(MaxPicturePixels));
     png_set_chunk_cache_max(png, MaxKeptChunks);
@@ -118,48 +166,15 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     // inflated rows would only read them all once more.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_benign_errors(png, 0);
-
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    job->declared = QSize(int(width), int(height)); // libpng keeps each side within an int
-    job->refusal = judgeSize(width, height, job->size);
-    if (job->refusal != PictureError::None)
-        return false;
-    job->refusal = PictureError::Corrupt;
-
-    const qint64 storedRows = qint64(height) * (1 + qint64(png_get_rowbytes(png, info)));
-    if (qint64(job->data->size()) * MaxInflation < storedRows)
-        return false;
-
-    const QImage::Format format = setUpRows(png, info);
-    png_read_update_info(png, info);
-    if (!job->rows->start(job->declared, format, {}))
-        return false;
-    job->row.resize(png_get_rowbytes(png, info));
-    // An interlaced picture is taken as libpng reads it, pass by pass, each pass a smaller
-    // picture of every few rows and columns: gathering the passes would hold the whole picture.
-    const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
-    for (int pass = 0; pass < (interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1); ++pass) {
-        const int columns = interlaced ? int(PNG_PASS_COLS(width, pass)) : int(width);
-        const int rows = interlaced ? int(PNG_PASS_ROWS(height, pass)) : int(height);
-        if (columns == 0 || rows == 0)
-            continue; // libpng skips an empty pass too
-        const int x0 = interlaced ? PNG_PASS_START_COL(pass) : 0;
-        const int dx = interlaced ? PNG_PASS_COL_OFFSET(pass) : 1;
-        const int y0 = interlaced ? PNG_PASS_START_ROW(pass) : 0;
-        const int dy = interlaced ? PNG_PASS_ROW_OFFSET(pass) : 1;
-        for (int r = 0; r < rows; ++r) {
-            const int y = y0 + r * dy;
-            uchar *inPlace = interlaced ? nullptr : job->rows->rowInPlace(y);
-            png_bytep row = inPlace ? inPlace : job->row.data();
-            png_read_row(png, row, nullptr);
-            job->rows->take(y, x0, dx, row, columns);
-        }
-    }
-    // The rest of the image data must end where the rows did: a stream that goes on is damage.
-    png_read_end(png, nullptr);
-    return true;
+    // The file is handed over a piece at a time, so that libpng's checksum and zlib read each
+    // piece while it is still in the processor's cache; nothing past the end chunk is read.
+    auto *bytes = reinterpret_cast<png_bytep>(const_cast<char *>(job->data->constData()));
+    for (qsizetype at = 0; at < job->data->size() && !job->ended; at += FedBytes)
+        png_process_data(png, info, bytes + at, size_t(std::min(FedBytes, job->data->size() - at)));
+    // A file that stops before its end chunk is cut short. The image data must end where the rows
+    // did: a stream that goes on is damage, which libpng reports on its way to the end chunk, and
+    // one that stops short leaves rows missing.
+    return job->ended && job->rowsTaken == job->rowsDue;
 }
 
 } // namespace
