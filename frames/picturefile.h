@@ -12,7 +12,8 @@ enum class PictureError {
     UnknownFormat, // missing, not a regular file, unreadable, or neither BMP nor PNG by content
     WrongSize,     // not exactly 122 x 32, or the pixel data is truncated, corrupt or oversized
     Corrupt,       // any size accepted, but the data is truncated or corrupt
-    TooLarge,      // any size accepted, but more than MaxPicturePixels pixels
+    TooLarge,      // any size accepted, but more than MaxPicturePixels pixels or, for a PNG,
+                   // more than MaxPngRowBytes of rows
 };
 
 // Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room
@@ -23,9 +24,17 @@ inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
 // unread, larger pictures before their pixels are decoded (16 million pixels take 64 MiB).
 inline constexpr qint64 MaxAnyPictureFileBytes = 32 * 1024 * 1024;
 inline constexpr qint64 MaxPicturePixels = 4096 * 4096;
+// Largest PNG, in bytes of rows as the file stores them (its own format, before any conversion;
+// for an interlaced one, the rows of all its passes). Decoding a PNG costs in proportion to these
+// bytes, inflated then unfiltered, not to its pixels: 16-bit samples or more channels cost more
+// for the same picture. The filter byte that starts each row is left out of the count, so that an
+// 8-bit RGBA 4096 x 4096 (four bytes a pixel) is exactly at the limit: every picture of at most
+// four bytes a pixel within MaxPicturePixels stays readable, 8-bit or 16-bit grey with or without
+// alpha, while a 16-bit RGBA one (eight bytes a pixel) is readable up to 2896 x 2896.
+inline constexpr qint64 MaxPngRowBytes = 64 * 1024 * 1024;
 
-// The sizes a reader accepts: exactly the display's, or any up to MaxPicturePixels. Either is
-// judged from the header, before any pixel is decoded.
+// The sizes a reader accepts: exactly the display's, or any up to MaxPicturePixels (and a PNG's
+// rows up to MaxPngRowBytes). Either is judged from the header, before any pixel is decoded.
 enum class PictureSize { Display, Any };
 
 // How far a reader may shrink a picture of the given size while decoding it, where its format
@@ -53,12 +62,13 @@ PictureError readPictureFile(const QString &path, Picture *out);
 // Like sniffPictureFormat, and "JPEG" too.
 QByteArray sniffAnyPictureFormat(const QByteArray &head);
 
-// Decodes a BMP, PNG or JPEG picture, judged by content, of any size up to MaxPicturePixels or
-// of the display's size only (refused as WrongSize before any pixel is decoded). Unlike
-// decodePicture, the picture keeps its alpha: a preparation decides what it means. A JPEG is
-// shrunk while its blocks are decoded as far as shrinking allows. A picture with alpha whose size
-// premultipliedAt accepts comes premultiplied (Format_ARGB32_Premultiplied), as a resizing reads
-// it, converted as it is decoded rather than copied after.
+// Decodes a BMP, PNG or JPEG picture, judged by content, of any size up to MaxPicturePixels (a
+// PNG's rows up to MaxPngRowBytes too) or of the display's size only (refused as WrongSize before
+// any pixel is decoded). Unlike decodePicture, the picture keeps its alpha: a preparation decides
+// what it means. A JPEG is shrunk while its blocks are decoded as far as shrinking allows. A
+// picture with alpha whose size premultipliedAt accepts comes premultiplied
+// (Format_ARGB32_Premultiplied), as a resizing reads it, converted as it is decoded rather than
+// copied after.
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
                               const Shrinking &shrinking = {},
                               const std::function<bool(QSize)> &premultipliedAt = {});
@@ -73,3 +83,9 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
 // of any other size than the display's has none of its pixels decoded. Empty when the header
 // cannot be read.
 QSize declaredPictureSize(const QByteArray &data);
+
+// Whether the picture data's header declares is within the limits of the readers of any size:
+// at most MaxPicturePixels, and a PNG's rows at most MaxPngRowBytes. Judged from the header as
+// declaredPictureSize reads it, before any pixel of a picture of another size than the
+// display's is decoded; false when the header cannot be read.
+bool declaredWithinAnySizeLimits(const QByteArray &data);

@@ -90,13 +90,34 @@ QImage::Format setUpRows(png_structp png, png_infop info)
     return QImage::Format_ARGB32;
 }
 
-// The header's size against the sizes accepted: the refusal, or None to read on.
-PictureError judgeSize(png_uint_32 width, png_uint_32 height, PictureSize size)
+// The bytes of rows the file stores, in its own format and without the filter byte of each row:
+// for an interlaced picture, the rows of every pass, each as narrow as the pass's columns.
+qint64 storedRowBytes(png_structp png, png_infop info)
 {
-    if (size == PictureSize::Display)
-        return width == png_uint_32(Width) && height == png_uint_32(Height) ? PictureError::None
-                                                                            : PictureError::WrongSize;
-    return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const qint64 pixelBits = qint64(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    const auto rowBytes = [pixelBits](qint64 columns) { return (columns * pixelBits + 7) / 8; };
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_ADAM7)
+        return qint64(height) * rowBytes(width);
+    qint64 bytes = 0;
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass)
+        bytes += qint64(PNG_PASS_ROWS(height, pass)) * rowBytes(PNG_PASS_COLS(width, pass));
+    return bytes;
+}
+
+// The header against the sizes accepted: the refusal, or None to read on. Inflating and
+// unfiltering cost in proportion to the stored rows, whatever the pixels: a picture within the
+// pixel limit is still too large when its rows are (a 16-bit RGBA 4096 x 4096 holds 128 MiB).
+PictureError judgeHeader(png_structp png, png_infop info, PictureSize size)
+{
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (size == PictureSize::Display && (width != png_uint_32(Width) || height != png_uint_32(Height)))
+        return PictureError::WrongSize;
+    if (qint64(width) * height > MaxPicturePixels || storedRowBytes(png, info) > MaxPngRowBytes)
+        return PictureError::TooLarge;
+    return PictureError::None;
 }
 
 // Reads the picture into job->rows. Only trivially destructible objects live here, since
@@ -106,7 +127,8 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, job, readFromMemory);
-    // The sides each stay below the pixel limit; their product is judged after the header.
+    // The sides each stay below the pixel limit; their product and the bytes of the rows they
+    // make are judged after the header.
     png_set_user_limits(png, png_uint_32(MaxPicturePixels), png_uint_32(MaxPicturePixels));
     png_set_chunk_cache_max(png, MaxKeptChunks);
     png_set_chunk_malloc_max(png, MaxChunkBytes);
@@ -120,7 +142,7 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     job->declared = QSize(int(width), int(height)); // libpng keeps each side within an int
-    job->refusal = judgeSize(width, height, job->size);
+    job->refusal = judgeHeader(png, info, job->size);
     if (job->refusal != PictureError::None)
         return false;
     job->refusal = PictureError::Corrupt;

@@ -23,9 +23,11 @@ QString sourcePictureMessage(SourcePictureError error)
     case SourcePictureError::UnknownFormat:
         return maindialogImpl::tr("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
     case SourcePictureError::TooLarge:
-        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels, ou fichier de plus de %2 Mio)")
+        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels, fichier de plus de %2 Mio,\n"
+                                  "ou PNG de plus de %3 Mio une fois décompressé)")
             .arg(MaxPicturePixels)
-            .arg(MaxAnyPictureFileBytes / (1024 * 1024));
+            .arg(MaxAnyPictureFileBytes / (1024 * 1024))
+            .arg(MaxPngRowBytes / (1024 * 1024));
     case SourcePictureError::TooManyFrames:
         return maindialogImpl::tr("Animation de plus de %1 images").arg(MaxAnimationFrames);
     case SourcePictureError::Corrupt:

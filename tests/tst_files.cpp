@@ -1185,6 +1185,27 @@ void TestFiles::anySizeReaderLimit_data()
         << greyPng(Side, Side, false, QByteArray(qsizetype(Side + 1) * Side, '\0')) << PictureError::None;
     QTest::newRow("PNG of 4096 x 4097")
         << greyPng(Side, Side + 1, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+    // A PNG's rows as stored, filter bytes aside, are at most 64 MiB (67 108 864 bytes): an 8-bit
+    // RGBA 4096 x 4096 has exactly that, 4 bytes a pixel; 16-bit RGBA, 8 bytes a pixel, has
+    // 2896 x 23 168 = 67 094 528 at 2896 x 2896 and 2896 x 23 176 = 67 117 696 at 2897 x 2896.
+    // Past the limit the header alone refuses it: the 100 bytes of data never count.
+    const auto zeroRows = [](qint64 rows, qint64 rowBytes) {
+        return QByteArray(qsizetype(rows * (1 + rowBytes)), '\0'); // filter byte 0, black and clear
+    };
+    QTest::newRow("PNG of 4096 x 4096, 8-bit RGBA")
+        << greyPng(Side, Side, false, zeroRows(Side, Side * 4), Rgba8) << PictureError::None;
+    QTest::newRow("PNG of 2896 x 2896, 16-bit RGBA")
+        << greyPng(2896, 2896, false, zeroRows(2896, 2896 * 8), Rgba16) << PictureError::None;
+    QTest::newRow("PNG of 2897 x 2896, 16-bit RGBA")
+        << greyPng(2897, 2896, false, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
+    // Interlaced, 4096 x 2048 comes in passes of 512 x 256, 512 x 256, 1024 x 256, 1024 x 512,
+    // 2048 x 512, 2048 x 1024 and 4096 x 1024 pixels: 3 840 rows of 8 388 608 pixels together, so
+    // 64 MiB at 16-bit RGBA. A 2049th row adds 4096 pixels.
+    QTest::newRow("PNG of 4096 x 2048, 16-bit RGBA, interlaced")
+        << greyPng(Side, 2048, true, QByteArray(3840 + 64 * 1024 * 1024, '\0'), Rgba16)
+        << PictureError::None;
+    QTest::newRow("PNG of 4096 x 2049, 16-bit RGBA, interlaced")
+        << greyPng(Side, 2049, true, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
     // The scans of a JPEG may read 32 full-size components of blocks: 32 scans of a grey
     // 4096 x 4096 picture.
     QTest::newRow("JPEG of 4096 x 4096 in 32 scans") << greyJpegInScans(32) << PictureError::None;
