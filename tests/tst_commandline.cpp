@@ -1167,6 +1167,11 @@ void TestCommandLine::badInputChangesNothing_data()
         << QByteArray() << 1
         << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels, ou PNG de plus de 64 Mio "
                           "une fois décompressé)");
+    QTest::newRow("16-bit RGBA PNG of 2897 x 2896, turned")
+        << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
+        << QByteArray() << 1
+        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels, ou PNG de plus de 64 Mio "
+                          "une fois décompressé)");
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
         << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");
