@@ -20,10 +20,26 @@
 //   hollow.jpg                 a header claiming 4096 x 4096 over 300 bytes of data
 //   ztxt-500.png               122 x 32 with 500 zTXt chunks, each inflating to 8 MB
 //   iccp-bomb.png              122 x 32 with a colour profile inflating to 1 GB
-//   rgba16-4096.png            16-bit RGBA 4096 x 4096, 138 KB
+//   rgba16-4096.png            16-bit RGBA 4096 x 4096, 138 KB: 128 MiB decoded, over the 64 MiB
+//                              a PNG may decode to
+//   rgba16-paeth-bits-4096.png 16-bit RGBA 4096 x 4096, every row Paeth-filtered, filtered bytes
+//                              0 or 1 at random, 21 MB: over the 64 MiB too
+//   rgba16-paeth-2896.png      16-bit RGBA 2896 x 2896 (67 094 528 bytes decoded, within 64 MiB),
+//                              every row Paeth-filtered, filtered bytes drawn from 14 values spread
+//                              over the byte's range and deflated as literals alone: 31.4 MiB, as
+//                              random as the 32 MiB file limit allows
 //   noisy-rgba-4096.png        honest: 8-bit RGBA 4096 x 4096 of noise, every row Paeth-filtered,
-//                              29 MB, near the 32 MiB limit: the dearest PNG to decode within it
-//   wide.bmp                   1-bit, 16 777 216 x 1
+//                              29 MB, near the 32 MiB limit
+//   grey-alpha16-paeth-4096.png
+//                              16-bit grey and alpha 4096 x 4096 (64 MiB of rows as stored,
+//                              128 MiB decoded, each pixel widened to 16-bit RGBA), rows made as in
+//                              rgba16-paeth-2896.png, 31.4 MiB: over the limit
+//   column-1x16777216.png      8-bit grey 1 x 16 777 216, every byte zero, 32 KB: within the
+//                              pixels, not within the 65 535 rows a picture may have
+//   tall-rgba-256x65535.png    8-bit RGBA 256 x 65 535, every byte zero: the most rows a picture
+//                              may have, each handed over and converted on its own, and 64 MiB
+//                              decoded
+//   wide.bmp                   1-bit, 16 777 216 x 1: over the 65 535 columns
 //   screen-4096.gif            35 bytes, a 4096 x 4096 screen and a 1 x 1 picture
 //   screens-4096-twice.gif     the same with two pictures: the most an animation's pixels allow
 #include "bench/jpegencoder.h"
@@ -39,6 +55,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <jpeglib.h>
 #include <vector>
 #include <zlib.h>
@@ -243,6 +260,72 @@ QByteArray rgba16Png()
            pngChunk("IEND", {});
 }
 
+// A PNG of 16-bit samples whose rows, every one Paeth-filtered (the dearest filter to undo), are
+// filled by fill (the bytes after the filter byte) and deflated as they are made, so that the
+// rows are never held whole.
+using RowFill = std::function<void(uchar *, qsizetype)>;
+QByteArray paethPng16(int width, int height, char colourType, int bytesPerPixel, int strategy,
+                      const RowFill &fill)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, 15, 8, strategy);
+    std::vector<Bytef> row(1 + size_t(width) * bytesPerPixel), out(1 << 16);
+    QByteArray deflated;
+    for (int y = 0; y < height; ++y) {
+        row[0] = 4; // Paeth
+        fill(row.data() + 1, qsizetype(row.size() - 1));
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = row.data();
+        stream.avail_in = uInt(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            deflated.append(reinterpret_cast<const char *>(out.data()),
+                            qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const QByteArray header =
+        be32(quint32(width)) + be32(quint32(height)) + char(16) + colourType + QByteArray("\0\0\0", 3);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", deflated) + pngChunk("IEND", {});
+}
+
+// Filtered bytes of 0 or 1 at random.
+RowFill randomBits(QRandomGenerator &noise)
+{
+    return [&noise](uchar *bytes, qsizetype count) {
+        for (qsizetype i = 0; i < count; i += 32) {
+            const quint32 bits = noise.generate();
+            for (qsizetype k = 0; k < 32 && i + k < count; ++k)
+                bytes[i + k] = uchar((bits >> k) & 1);
+        }
+    };
+}
+
+// Filtered bytes drawn from 14 values spread over the byte's range (0, 18, ..., 234): the pixels
+// they make are noise, which keeps Paeth's choice of neighbour unpredictable, and deflated as
+// literals alone they take about 3.9 bits a byte, 31.4 MiB for 64 MiB of rows.
+RowFill fourteenValues(QRandomGenerator &noise)
+{
+    return [&noise](uchar *bytes, qsizetype count) {
+        for (qsizetype i = 0; i < count; i += 4) {
+            const quint32 word = noise.generate();
+            for (qsizetype k = 0; k < 4 && i + k < count; ++k)
+                bytes[i + k] = uchar(((((word >> (8 * k)) & 0xFF) * 14) >> 8) * 18);
+        }
+    };
+}
+
+// A narrow picture of many rows, every byte zero: each row a filter byte (none) and its pixels.
+QByteArray zeroPng(quint32 width, quint32 rows, char colourType, int bytesPerPixel)
+{
+    const QByteArray header = be32(width) + be32(rows) + QByteArray(1, '\x08') + colourType +
+                              QByteArray("\0\0\0", 3);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) +
+           pngChunk("IDAT", deflatedZeros((1 + qint64(width) * bytesPerPixel) * rows)) + pngChunk("IEND", {});
+}
+
 QByteArray wideBmp()
 {
     constexpr quint32 Width = 16777216, RowBytes = Width / 8, PixelOffset = 14 + 40 + 8;
@@ -303,7 +386,15 @@ int main(int argc, char **argv)
     const QByteArray png = displayPng();
     save(path("iccp-bomb.png"), png.left(33) + profile + png.mid(33)); // right after the header
     save(path("rgba16-4096.png"), rgba16Png());
+    QRandomGenerator noise(16);
+    save(path("rgba16-paeth-bits-4096.png"),
+         paethPng16(Side, Side, 6, 8, Z_DEFAULT_STRATEGY, randomBits(noise)));
+    save(path("rgba16-paeth-2896.png"), paethPng16(2896, 2896, 6, 8, Z_HUFFMAN_ONLY, fourteenValues(noise)));
     save(path("noisy-rgba-4096.png"), noisyRgbaPng());
+    save(path("grey-alpha16-paeth-4096.png"),
+         paethPng16(Side, Side, 4, 4, Z_HUFFMAN_ONLY, fourteenValues(noise)));
+    save(path("column-1x16777216.png"), zeroPng(1, 16777216, 0, 1));
+    save(path("tall-rgba-256x65535.png"), zeroPng(256, 65535, 6, 4));
     save(path("wide.bmp"), wideBmp());
     save(path("screen-4096.gif"), bigScreenGif());
     save(path("screens-4096-twice.gif"), bigScreenGif(2));

@@ -36,7 +36,7 @@ public:
         const bool sizeAccepted = accepted == AnimationScreen::Display
                                       ? screenWidth == Width && screenHeight == Height
                                       : screenWidth > 0 && screenHeight > 0 &&
-                                            qint64(screenWidth) * screenHeight <= MaxPicturePixels;
+                                            withinPictureLimits(screenWidth, screenHeight);
         if (!sizeAccepted)
             return AnimationError::WrongSize;
         at = SignatureSize + ScreenDescriptorSize;

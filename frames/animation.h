@@ -23,8 +23,8 @@ enum class AnimationError {
 // True when the data begins with a GIF signature ("GIF87a" or "GIF89a").
 bool isGifData(const QByteArray &head);
 
-// The animations accepted: a 122 x 32 screen only, or a screen of any size up to
-// MaxPicturePixels (to be brought to the display by a preparation), its pictures with their
+// The animations accepted: a 122 x 32 screen only, or a screen of any size within
+// withinPictureLimits (to be brought to the display by a preparation), its pictures with their
 // transparency or, as the viewer shows them, over white.
 enum class AnimationScreen { Display, Any, AnyOverWhite };
 

@@ -269,7 +269,7 @@ PictureError readBmp(const QByteArray &data, PictureSize size, QImage *out, QSiz
             *declared = QSize(int(width), int(height));
         if (size == PictureSize::Display && (width != Width || height != Height))
             return PictureError::WrongSize;
-        if (width * height > MaxPicturePixels)
+        if (!withinPictureLimits(width, height))
             return PictureError::TooLarge;
     }
     const std::optional<QByteArray> whole = wholeBmp(data, layout);

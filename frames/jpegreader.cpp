@@ -149,7 +149,7 @@ PictureError judgeSize(JDIMENSION width, JDIMENSION height, PictureSize size)
     if (size == PictureSize::Display)
         return width == JDIMENSION(Width) && height == JDIMENSION(Height) ? PictureError::None
                                                                           : PictureError::WrongSize;
-    return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
+    return withinPictureLimits(width, height) ? PictureError::None : PictureError::TooLarge;
 }
 
 // Four-component pictures come as inverted CMYK (as Adobe writes them): each colour is its

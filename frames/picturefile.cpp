@@ -53,6 +53,13 @@ PictureError readWholePng(const QByteArray &data, PictureSize size, QImage *out)
     return error;
 }
 
+// Refuses every picture, so that a reader stops once it has judged the header.
+class HeaderOnly final : public PictureRows {
+public:
+    bool start(QSize, QImage::Format, const QList<QRgb> &) override { return false; }
+    void take(int, int, int, const uchar *, int) override {}
+};
+
 } // namespace
 
 QByteArray sniffPictureFormat(const QByteArray &head)
@@ -154,4 +161,16 @@ QSize declaredPictureSize(const QByteArray &data)
     else if (format == BmpFormat)
         readBmp(data, PictureSize::Display, &image, &declared);
     return declared;
+}
+
+bool declaredWithinAnySizeLimits(const QByteArray &data)
+{
+    const QSize declared = declaredPictureSize(data);
+    if (declared.isEmpty() || !withinPictureLimits(declared.width(), declared.height()))
+        return false;
+    // A PNG's decoded bytes are judged from its header too: the reader refuses them as too large, or goes
+    // on to the start of its rows, which HeaderOnly refuses.
+    HeaderOnly header;
+    return sniffAnyPictureFormat(data) != PngFormat ||
+           readPng(data, PictureSize::Any, header) != PictureError::TooLarge;
 }

@@ -12,7 +12,8 @@ enum class PictureError {
     UnknownFormat, // missing, not a regular file, unreadable, or neither BMP nor PNG by content
     WrongSize,     // not exactly 122 x 32, or the pixel data is truncated, corrupt or oversized
     Corrupt,       // any size accepted, but the data is truncated or corrupt
-    TooLarge,      // any size accepted, but more than MaxPicturePixels pixels
+    TooLarge,      // any size accepted, but beyond the limits of withinPictureLimits or, for a
+                   // PNG, more than MaxPngDecodedBytes once decoded
 };
 
 // Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room
@@ -23,9 +24,27 @@ inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
 // unread, larger pictures before their pixels are decoded (16 million pixels take 64 MiB).
 inline constexpr qint64 MaxAnyPictureFileBytes = 32 * 1024 * 1024;
 inline constexpr qint64 MaxPicturePixels = 4096 * 4096;
+// Longest side: each row and each column costs its share of work besides its pixels, so a
+// picture of one column and millions of rows would cost seconds within the pixel limit. GIF and
+// JPEG allow no more anyway.
+inline constexpr qint64 MaxPictureSide = 65535;
 
-// The sizes a reader accepts: exactly the display's, or any up to MaxPicturePixels. Either is
-// judged from the header, before any pixel is decoded.
+// Whether a picture of that size is within the limits of pictures of any size.
+inline bool withinPictureLimits(qint64 width, qint64 height)
+{
+    return width <= MaxPictureSide && height <= MaxPictureSide && width * height <= MaxPicturePixels;
+}
+
+// Largest PNG, in bytes of the picture as decoded (the layout handed over: 4 bytes a pixel at 8
+// bits a channel with colour or transparency, 8 at 16 bits, 1 or 2 for grey alone). Decoding a
+// PNG costs in proportion to its rows, inflated, unfiltered and laid out, not to its pixels: 16-bit
+// samples cost more for the same picture. Every PNG of 8 bits a channel within MaxPicturePixels
+// stays readable, and 16-bit grey; with colour or transparency, 16-bit ones up to 8 388 608 pixels
+// (2896 x 2896).
+inline constexpr qint64 MaxPngDecodedBytes = 64 * 1024 * 1024;
+
+// The sizes a reader accepts: exactly the display's, or any within withinPictureLimits (and a
+// PNG up to MaxPngDecodedBytes). Either is judged from the header, before any pixel is decoded.
 enum class PictureSize { Display, Any };
 
 // How far a reader may shrink a picture of the given size while decoding it, where its format
@@ -53,10 +72,10 @@ PictureError readPictureFile(const QString &path, Picture *out);
 // Like sniffPictureFormat, and "JPEG" too.
 QByteArray sniffAnyPictureFormat(const QByteArray &head);
 
-// Decodes a BMP, PNG or JPEG picture, judged by content, of any size up to MaxPicturePixels or
-// of the display's size only (refused as WrongSize before any pixel is decoded). Unlike
-// decodePicture, the picture keeps its alpha: a preparation decides what it means. A JPEG is
-// shrunk while its blocks are decoded as far as shrinking allows.
+// Decodes a BMP, PNG or JPEG picture, judged by content, of any size within the limits (a PNG up
+// to MaxPngDecodedBytes too) or of the display's size only (refused as WrongSize before
+// any pixel is decoded). Unlike decodePicture, the picture keeps its alpha: a preparation decides
+// what it means. A JPEG is shrunk while its blocks are decoded as far as shrinking allows.
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
                               const Shrinking &shrinking = {});
 
@@ -70,3 +89,9 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
 // of any other size than the display's has none of its pixels decoded. Empty when the header
 // cannot be read.
 QSize declaredPictureSize(const QByteArray &data);
+
+// Whether the picture data's header declares is within the limits of the readers of any size:
+// withinPictureLimits, and a PNG at most MaxPngDecodedBytes once decoded. Judged from the header as
+// declaredPictureSize reads it, before any pixel of a picture of another size than the
+// display's is decoded; false when the header cannot be read.
+bool declaredWithinAnySizeLimits(const QByteArray &data);

@@ -91,7 +91,7 @@ PictureError judgeSize(png_uint_32 width, png_uint_32 height, PictureSize size)
     if (size == PictureSize::Display)
         return width == png_uint_32(Width) && height == png_uint_32(Height) ? PictureError::None
                                                                             : PictureError::WrongSize;
-    return qint64(width) * height > MaxPicturePixels ? PictureError::TooLarge : PictureError::None;
+    return withinPictureLimits(width, height) ? PictureError::None : PictureError::TooLarge;
 }
 
 // The header has been read: the size is judged and the rows laid out, before any is decoded.
@@ -104,13 +104,17 @@ void headerRead(png_structp png, png_infop info)
     job->refusal = judgeSize(width, height, job->size);
     if (job->refusal != PictureError::None)
         png_error(png, "size refused");
+    const QImage::Format format = setUpRows(png, info);
+    // Inflating, unfiltering and laying out the rows cost in proportion to their bytes as decoded.
+    job->refusal = PictureError::TooLarge;
+    if (qint64(width) * height * QImage::toPixelFormat(format).bitsPerPixel() / 8 > MaxPngDecodedBytes)
+        png_error(png, "too many bytes once decoded");
     job->refusal = PictureError::Corrupt;
 
     const qint64 storedRows = qint64(height) * (1 + qint64(png_get_rowbytes(png, info)));
     if (qint64(job->data->size()) * MaxInflation < storedRows)
         png_error(png, "file too short for its rows");
 
-    const QImage::Format format = setUpRows(png, info);
     png_read_update_info(png, info);
     if (!job->rows->start(job->declared, format, {}))
         png_error(png, "picture refused");
@@ -154,7 +158,8 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     // libpng reads the file where it lies, and hands each row over from its own buffer: neither
     // the file nor the rows are copied on the way.
     png_set_progressive_read_fn(png, job, headerRead, rowRead, endRead);
-    // The sides each stay below the pixel limit; their product is judged after the header.
+    // The sides each stay below the pixel limit; their product and the bytes of the rows they
+    // make are judged after the header.
     png_set_user_limits(png, png_uint_32(MaxPicturePixels), png_uint_32(MaxPicturePixels));
     png_set_chunk_cache_max(png, MaxKeptChunks);
     png_set_chunk_malloc_max(png, MaxChunkBytes);

@@ -23,9 +23,12 @@ QString sourcePictureMessage(SourcePictureError error)
     case SourcePictureError::UnknownFormat:
         return maindialogImpl::tr("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
     case SourcePictureError::TooLarge:
-        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels, ou fichier de plus de %2 Mio)")
+        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels ou de %2 pixels de côté,\n"
+                                  "fichier de plus de %3 Mio, ou PNG de plus de %4 Mio une fois décodé)")
             .arg(MaxPicturePixels)
-            .arg(MaxAnyPictureFileBytes / (1024 * 1024));
+            .arg(MaxPictureSide)
+            .arg(MaxAnyPictureFileBytes / (1024 * 1024))
+            .arg(MaxPngDecodedBytes / (1024 * 1024));
     case SourcePictureError::TooManyFrames:
         return maindialogImpl::tr("Animation de plus de %1 images").arg(MaxAnimationFrames);
     case SourcePictureError::Corrupt:

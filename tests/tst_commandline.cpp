@@ -159,6 +159,29 @@ QByteArray hugeBmpHeader()
     return header;
 }
 
+// A PNG whose header declares a 16-bit RGBA picture of width x height, over the pixel data of a
+// 1 x 1 picture: enough for a reader that judges the size from the header.
+QByteArray rgba16PngHeader(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImage(1, 1, QImage::Format_RGBA64).save(&buffer, "PNG"))
+        return {};
+    constexpr qsizetype HeaderType = 12, HeaderEnd = 12 + 4 + 13; // after the signature and a length
+    qToBigEndian(width, png.data() + HeaderType + 4);
+    qToBigEndian(height, png.data() + HeaderType + 8);
+    png[HeaderType + 12] = 16; // bit depth
+    png[HeaderType + 13] = 6;  // colour type: RGB and alpha
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = HeaderType; i < HeaderEnd; ++i) {
+        crc ^= uchar(png.at(i));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    qToBigEndian(~crc, png.data() + HeaderEnd);
+    return png;
+}
+
 // A small file system mounted for the test's life (root only), filled up to its last byte.
 class FullDisk {
 public:
@@ -434,6 +457,8 @@ void TestCommandLine::initTestCase()
     QVERIFY(greyRamp().save(path(QStringLiteral("ramp.ppm")), "PPM"));
     writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("ramp.png"))).chopped(20));
     writeAll(path(QStringLiteral("huge.bmp")), hugeBmpHeader());
+    // 2897 x 2896 pixels of 8 bytes: 67 117 696 bytes of rows, past the 64 MiB a PNG may inflate to.
+    writeAll(path(QStringLiteral("rgba16.png")), rgba16PngHeader(2897, 2896));
 
     writeAll(path(QStringLiteral("empty.bin")), {});
     writeAll(path(QStringLiteral("500.bin")), QByteArray(500, '\0'));
@@ -1134,6 +1159,19 @@ void TestCommandLine::badInputChangesNothing_data()
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
                                      << QStringLiteral("huge.bmp : ") + sizeMessage;
+    // Within the pixels, not within the bytes a PNG may decode to: no preparation takes it.
+    QTest::newRow("16-bit RGBA PNG of 2897 x 2896") << toBin(QStringLiteral("rgba16.png")) << QByteArray()
+                                                    << 1 << QStringLiteral("rgba16.png : ") + sizeMessage;
+    QTest::newRow("16-bit RGBA PNG of 2897 x 2896, under --size")
+        << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1
+        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+                          "ou PNG de plus de 64 Mio une fois décodé)");
+    QTest::newRow("16-bit RGBA PNG of 2897 x 2896, turned")
+        << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
+        << QByteArray() << 1
+        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+                          "ou PNG de plus de 64 Mio une fois décodé)");
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
         << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");

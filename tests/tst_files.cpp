@@ -307,6 +307,8 @@ struct PngPixels {
 constexpr PngPixels Grey8{0, 8, 1};
 constexpr PngPixels Rgba8{6, 8, 4};
 constexpr PngPixels Rgba16{6, 16, 8};
+constexpr PngPixels Grey16{0, 16, 2};
+constexpr PngPixels GreyAlpha16{4, 16, 4};
 
 // A PNG whose header gives width x height, holding the given filtered scan lines compressed at
 // the given zlib level (0 stores them as they are).
@@ -1185,6 +1187,40 @@ void TestFiles::anySizeReaderLimit_data()
         << greyPng(Side, Side, false, QByteArray(qsizetype(Side + 1) * Side, '\0')) << PictureError::None;
     QTest::newRow("PNG of 4096 x 4097")
         << greyPng(Side, Side + 1, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+    // Each side is at most 65 535 pixels, whatever the area.
+    QTest::newRow("BMP of 65 536 x 1") << oneBitBmp(65536, 1) << PictureError::TooLarge;
+    QTest::newRow("BMP of 1 x 65 536, top row first") << oneBitBmp(1, -65536) << PictureError::TooLarge;
+    QTest::newRow("PNG of 1 x 65 535")
+        << greyPng(1, 65535, false, QByteArray(qsizetype(65535) * 2, '\0')) << PictureError::None;
+    QTest::newRow("PNG of 1 x 65 536") << greyPng(1, 65536, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+    // A PNG decodes to at most 64 MiB (67 108 864 bytes), as laid out once decoded: an 8-bit
+    // RGBA 4096 x 4096 has exactly that, 4 bytes a pixel; 16-bit grey, 2 bytes a pixel, has half
+    // of it; 16-bit RGBA, or grey and alpha (stored in 4 bytes, decoded with colour in 8), has
+    // 2896 x 23 168 = 67 094 528 at 2896 x 2896 and 2896 x 23 176 = 67 117 696 at 2897 x 2896.
+    // Past the limit the header alone refuses it: the 100 bytes of data never count.
+    const auto zeroRows = [](qint64 rows, qint64 rowBytes) {
+        return QByteArray(qsizetype(rows * (1 + rowBytes)), '\0'); // filter byte 0, black and clear
+    };
+    QTest::newRow("PNG of 4096 x 4096, 8-bit RGBA")
+        << greyPng(Side, Side, false, zeroRows(Side, Side * 4), Rgba8) << PictureError::None;
+    QTest::newRow("PNG of 2896 x 2896, 16-bit RGBA")
+        << greyPng(2896, 2896, false, zeroRows(2896, 2896 * 8), Rgba16) << PictureError::None;
+    QTest::newRow("PNG of 2897 x 2896, 16-bit RGBA")
+        << greyPng(2897, 2896, false, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
+    QTest::newRow("PNG of 4096 x 4096, 16-bit grey")
+        << greyPng(Side, Side, false, zeroRows(Side, Side * 2), Grey16) << PictureError::None;
+    QTest::newRow("PNG of 2896 x 2896, 16-bit grey and alpha")
+        << greyPng(2896, 2896, false, zeroRows(2896, 2896 * 4), GreyAlpha16) << PictureError::None;
+    QTest::newRow("PNG of 2897 x 2896, 16-bit grey and alpha")
+        << greyPng(2897, 2896, false, QByteArray(100, '\0'), GreyAlpha16) << PictureError::TooLarge;
+    // Interlaced, 4096 x 2048 comes in passes of 512 x 256, 512 x 256, 1024 x 256, 1024 x 512,
+    // 2048 x 512, 2048 x 1024 and 4096 x 1024 pixels: 3 840 rows of 8 388 608 pixels together, so
+    // 64 MiB at 16-bit RGBA. A 2049th row adds 4096 pixels.
+    QTest::newRow("PNG of 4096 x 2048, 16-bit RGBA, interlaced")
+        << greyPng(Side, 2048, true, QByteArray(3840 + 64 * 1024 * 1024, '\0'), Rgba16)
+        << PictureError::None;
+    QTest::newRow("PNG of 4096 x 2049, 16-bit RGBA, interlaced")
+        << greyPng(Side, 2049, true, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
     // The scans of a JPEG may read 32 full-size components of blocks: 32 scans of a grey
     // 4096 x 4096 picture.
     QTest::newRow("JPEG of 4096 x 4096 in 32 scans") << greyJpegInScans(32) << PictureError::None;

@@ -86,13 +86,16 @@ void offerPictures(const QString &path, const QList<QImage> &pictures, const Pre
 
 // A preparation that turns a picture and keeps its size takes only a picture that the turn
 // brings to the display's size: any other is refused from its header, as the turned picture's
-// size, before a pixel is decoded. A header that cannot be read is left to the decoding to tell.
+// size, before a pixel is decoded. A header that cannot be read is left to the decoding to tell,
+// and so is a picture beyond the limits of any size, which no preparation takes: its reader
+// refuses it from the header as too large.
 void refuseWrongSizeToTurn(const QString &path, const InputBytes &input, const Preparation &preparation)
 {
-    const QSize declared =
-        isGifData(input.data) ? animationScreenSize(input.data) : declaredPictureSize(input.data);
+    const bool gif = isGifData(input.data);
+    const QSize declared = gif ? animationScreenSize(input.data) : declaredPictureSize(input.data);
     const QSize turned = preparation.rotation % 180 == 0 ? declared : declared.transposed();
-    if (declared.isValid() && turned != QSize(Width, Height))
+    if (declared.isValid() && turned != QSize(Width, Height) &&
+        (gif || declaredWithinAnySizeLimits(input.data)))
         refuseInput(path, wrongSizeText(turned));
 }
 

@@ -68,7 +68,11 @@ QString pictureErrorText(PictureError error, const QString &accepted)
     case PictureError::Corrupt:
         return OmbrixConvert::tr("données de l'image incomplètes ou illisibles");
     case PictureError::TooLarge:
-        return OmbrixConvert::tr("image trop grande (plus de %1 pixels)").arg(MaxPicturePixels);
+        return OmbrixConvert::tr("image trop grande (plus de %1 pixels ou de %2 pixels de côté, ou PNG de "
+                                 "plus de %3 Mio une fois décodé)")
+            .arg(MaxPicturePixels)
+            .arg(MaxPictureSide)
+            .arg(MaxPngDecodedBytes / (1024 * 1024));
     case PictureError::WrongSize:
     case PictureError::None:
         break;
@@ -286,8 +290,7 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
         // The readers of the display's size judge by the header alone, which tells the size;
         // the cure is named only for a size that a preparation can take.
         const QSize declared = declaredPictureSize(input.data);
-        if (declared.isValid() && declared != QSize(Width, Height) &&
-            qint64(declared.width()) * declared.height() <= MaxPicturePixels)
+        if (declared.isValid() && declared != QSize(Width, Height) && declaredWithinAnySizeLimits(input.data))
             refuseInput(path, wrongSizeText(declared));
     }
     if (error != PictureError::None)
