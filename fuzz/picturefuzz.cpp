@@ -32,23 +32,29 @@ void checkPictureReader(const QByteArray &input, const QByteArray &format)
         return;
     }
     fuzzCheck(any.format == format, "the format of any size is the one the content shows");
-    fuzzCheck(!any.image.isNull() && qint64(any.image.width()) * any.image.height() <= MaxPicturePixels,
-              "a picture of any size is within the pixel limit");
+    fuzzCheck(!any.image.isNull() && withinPictureLimits(any.image.width(), any.image.height()),
+              "a picture of any size is within the limits");
     checkStreamedPicture(input);
 }
 
 void checkStreamedPicture(const QByteArray &input, const Shrinking &shrinking)
 {
-    // The picture brought to the display while decoded, turned so that its rows run along the
-    // display's columns, backwards: every row and pass must land inside the display.
+    // The picture brought to the display while decoded, fitted as it stands and filled turned so
+    // that its rows run along the display's columns, backwards, both from one reading as the
+    // window reads it: every row and pass must land inside the display.
     Preparation turned;
     turned.size = SizeMode::Fill;
     turned.rotation = 270;
     turned.flipHorizontal = true;
-    PreparedRows rows(turned, 64);
+    Preparation fitted;
+    fitted.size = SizeMode::Fit;
+    fitted.flipVertical = true;
+    PreparedRows rows(QList<ResizingChoice>{resizingChoice(fitted), resizingChoice(turned)}, 64);
     fuzzCheck(readAnyPictureRows(input, rows, PictureSize::Any, shrinking) == PictureError::None,
               "a picture decoded whole is decoded row by row too");
-    (void)rows.frame();
+    const QList<ResizedPicture> resized = rows.resized();
+    (void)resizedFrame(resized.at(0), fitted);
+    (void)resizedFrame(resized.at(1), turned);
 }
 
 void checkJpegReader(const QByteArray &input)
@@ -73,8 +79,8 @@ void checkJpegReader(const QByteArray &input)
             fuzzCheck(any.format == untouched && any.image.isNull(), "a refused picture changes nothing");
             continue;
         }
-        fuzzCheck(qint64(declared.width()) * declared.height() <= MaxPicturePixels,
-                  "a picture of any size is within the pixel limit");
+        fuzzCheck(withinPictureLimits(declared.width(), declared.height()),
+                  "a picture of any size is within the limits");
         fuzzCheck(any.image.width() == (declared.width() + factor - 1) / factor &&
                       any.image.height() == (declared.height() + factor - 1) / factor,
                   "a shrunk picture is its declared size divided by the factor, rounded up");
