@@ -1,6 +1,8 @@
 // Speed of the preparation dialog's live view: one change of choice and the redraw it causes, on
-// a 640 x 480 and a 4096 x 4096 photo, for the kinds of change a user makes (a tone setting, the
-// size, a rotation). Run with QT_QPA_PLATFORM=offscreen. Figures only: nothing here fails on a time.
+// a 640 x 480 and a 4096 x 4096 photo read from a PNG file as the window reads it, for the kinds
+// of change a user makes (a tone setting, the size, a quarter turn); and the first choice of a
+// size that a 4096 x 4096 JPEG reads at another shrinking. Run with QT_QPA_PLATFORM=offscreen.
+// Figures only: nothing here fails on a time.
 #include "bench/syntheticphoto.h"
 #include "form/preparationdialog.h"
 
@@ -8,57 +10,84 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-enum class Change { Invert, Brightness, Size, Rotation };
+enum class Change { Invert, Brightness, Size, Rotation, SizeFirstTime };
 
-void BM_liveView(benchmark::State &state, int width, int height, Change change)
+// The photo saved in the format given and read back as the window reads a file it opens.
+SourcePicture photoSource(int width, int height, const char *format)
 {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo-%1x%2.%3").arg(width).arg(height).arg(format));
+    // A JPEG at quality 90; a PNG at the writer's default compression (its quality 90 would
+    // hardly compress, past the file limit at 4096 x 4096).
+    const int quality = qstrcmp(format, "jpg") == 0 ? 90 : -1;
+    if (!syntheticPhoto(width, height).save(path, format, quality))
+        qFatal("cannot write %s", qPrintable(path));
     SourcePicture source;
-    source.pictures = {syntheticPhoto(width, height)};
-    source.format = "PNG";
-    PreparationDialog dialog(source, QStringLiteral("photo.png"), Qt::white);
-    auto *invert = dialog.findChild<QCheckBox *>(QStringLiteral("invert"));
-    auto *brightness = dialog.findChild<QSlider *>(QStringLiteral("brightness"));
-    auto *size = dialog.findChild<QComboBox *>(QStringLiteral("size"));
-    auto *rotation = dialog.findChild<QComboBox *>(QStringLiteral("rotation"));
+    if (readSourcePicture(path, &source) != SourcePictureError::None)
+        qFatal("cannot read %s", qPrintable(path));
+    return source;
+}
+
+void BM_liveView(benchmark::State &state, int width, int height, const char *format, Change change)
+{
+    const SourcePicture source = photoSource(width, height, format);
+    auto dialog = std::make_unique<PreparationDialog>(source, QStringLiteral("photo"), Qt::white);
     int step = 0;
     for (auto _ : state) {
         ++step;
+        if (change == Change::SizeFirstTime) {
+            // A new dialog each time, so that the size is chosen for the first time.
+            state.PauseTiming();
+            dialog = std::make_unique<PreparationDialog>(source, QStringLiteral("photo"), Qt::white);
+            state.ResumeTiming();
+        }
         switch (change) {
         case Change::Invert:
-            invert->setChecked(step % 2);
+            dialog->findChild<QCheckBox *>(QStringLiteral("invert"))->setChecked(step % 2);
             break;
         case Change::Brightness:
-            brightness->setValue(step % 2 ? 10 : 0);
+            dialog->findChild<QSlider *>(QStringLiteral("brightness"))->setValue(step % 2 ? 10 : 0);
             break;
         case Change::Size:
-            size->setCurrentIndex(step % 2);
+            dialog->findChild<QComboBox *>(QStringLiteral("size"))->setCurrentIndex(step % 2);
             break;
-        case Change::Rotation:
-            rotation->setCurrentIndex(step % 2 ? 2 : 0); // 180 and back: the size stays fitted alike
+        case Change::Rotation: // a quarter turn and back
+            dialog->findChild<QComboBox *>(QStringLiteral("rotation"))->setCurrentIndex(step % 2);
+            break;
+        case Change::SizeFirstTime:
+            dialog->findChild<QComboBox *>(QStringLiteral("size"))->setCurrentIndex(1);
             break;
         }
-        benchmark::DoNotOptimize(dialog.frame());
+        benchmark::DoNotOptimize(dialog->frame());
     }
 }
 
-BENCHMARK_CAPTURE(BM_liveView, photo_640x480_invert, 640, 480, Change::Invert)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_640x480_brightness, 640, 480, Change::Brightness)
+BENCHMARK_CAPTURE(BM_liveView, png_640x480_invert, 640, 480, "png", Change::Invert)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_640x480_size, 640, 480, Change::Size)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_640x480_rotation, 640, 480, Change::Rotation)
+BENCHMARK_CAPTURE(BM_liveView, png_640x480_brightness, 640, 480, "png", Change::Brightness)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_4096x4096_invert, 4096, 4096, Change::Invert)
+BENCHMARK_CAPTURE(BM_liveView, png_640x480_size, 640, 480, "png", Change::Size)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_liveView, png_640x480_rotation, 640, 480, "png", Change::Rotation)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_4096x4096_brightness, 4096, 4096, Change::Brightness)
+BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_invert, 4096, 4096, "png", Change::Invert)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_4096x4096_size, 4096, 4096, Change::Size)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, photo_4096x4096_rotation, 4096, 4096, Change::Rotation)
+BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_brightness, 4096, 4096, "png", Change::Brightness)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_size, 4096, 4096, "png", Change::Size)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_rotation, 4096, 4096, "png", Change::Rotation)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_liveView, jpeg_4096x4096_size_first_time, 4096, 4096, "jpg", Change::SizeFirstTime)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 
