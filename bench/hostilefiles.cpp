@@ -48,8 +48,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <cstddef>
@@ -93,27 +93,33 @@ QByteArray pngChunk(const char *type, const QByteArray &data)
            be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
 }
 
+// Deflates one piece of a stream into deflated: flush is Z_FINISH for the last one.
+void deflatePiece(z_stream &stream, const Bytef *data, uInt size, int flush, QByteArray &deflated)
+{
+    Bytef out[1 << 16];
+    stream.next_in = const_cast<Bytef *>(data);
+    stream.avail_in = size;
+    do {
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        deflate(&stream, flush);
+        deflated.append(reinterpret_cast<const char *>(out), qsizetype(sizeof out - stream.avail_out));
+    } while (stream.avail_out == 0);
+}
+
 // count zero bytes, deflated at the best ratio, without holding them all.
 QByteArray deflatedZeros(qint64 count)
 {
     z_stream stream{};
     deflateInit(&stream, 9);
-    std::vector<Bytef> zeros(1 << 20, 0), out(1 << 16);
+    std::vector<Bytef> zeros(1 << 20, 0);
     QByteArray deflated;
     int flush = Z_NO_FLUSH;
     do {
         const qint64 piece = std::min<qint64>(count, qint64(zeros.size()));
         count -= piece;
         flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = zeros.data();
-        stream.avail_in = uInt(piece);
-        do {
-            stream.next_out = out.data();
-            stream.avail_out = uInt(out.size());
-            deflate(&stream, flush);
-            deflated.append(reinterpret_cast<const char *>(out.data()),
-                            qsizetype(out.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
+        deflatePiece(stream, zeros.data(), uInt(piece), flush, deflated);
     } while (flush != Z_FINISH);
     deflateEnd(&stream);
     return deflated;
@@ -170,7 +176,9 @@ QByteArray progressivePhoto(const QImage &photo, JpegKind kind)
         }
     };
     const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
-    const J_COLOR_SPACE space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+    const J_COLOR_SPACE space = kind == JpegKind::Grey   ? JCS_GRAYSCALE
+                                : kind == JpegKind::Cmyk ? JCS_CMYK
+                                                         : JCS_RGB;
     return encodedJpeg(photo.width(), photo.height(), components, space, progressive, fillRow);
 }
 
@@ -269,21 +277,13 @@ QByteArray paethPng16(int width, int height, char colourType, int bytesPerPixel,
 {
     z_stream stream{};
     deflateInit2(&stream, 6, Z_DEFLATED, 15, 8, strategy);
-    std::vector<Bytef> row(1 + size_t(width) * bytesPerPixel), out(1 << 16);
+    std::vector<Bytef> row(1 + size_t(width) * bytesPerPixel);
     QByteArray deflated;
     for (int y = 0; y < height; ++y) {
         row[0] = 4; // Paeth
         fill(row.data() + 1, qsizetype(row.size() - 1));
         const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = row.data();
-        stream.avail_in = uInt(row.size());
-        do {
-            stream.next_out = out.data();
-            stream.avail_out = uInt(out.size());
-            deflate(&stream, flush);
-            deflated.append(reinterpret_cast<const char *>(out.data()),
-                            qsizetype(out.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
+        deflatePiece(stream, row.data(), uInt(row.size()), flush, deflated);
     }
     deflateEnd(&stream);
     const QByteArray header =
@@ -320,8 +320,8 @@ RowFill fourteenValues(QRandomGenerator &noise)
 // A narrow picture of many rows, every byte zero: each row a filter byte (none) and its pixels.
 QByteArray zeroPng(quint32 width, quint32 rows, char colourType, int bytesPerPixel)
 {
-    const QByteArray header = be32(width) + be32(rows) + QByteArray(1, '\x08') + colourType +
-                              QByteArray("\0\0\0", 3);
+    const QByteArray header =
+        be32(width) + be32(rows) + QByteArray(1, '\x08') + colourType + QByteArray("\0\0\0", 3);
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) +
            pngChunk("IDAT", deflatedZeros((1 + qint64(width) * bytesPerPixel) * rows)) + pngChunk("IEND", {});
 }
@@ -341,7 +341,8 @@ QByteArray bigScreenGif(int pictures = 1)
     QByteArray gif = "GIF89a" + le(Side, 2) + le(Side, 2) + QByteArray("\x80\0\0", 3); // 2-colour table
     gif += QByteArray("\0\0\0\xFF\xFF\xFF", 6);
     for (int i = 0; i < pictures; ++i) {
-        gif += QByteArray("\x2C", 1) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + QByteArray(1, '\0'); // 1 x 1
+        gif +=
+            QByteArray("\x2C", 1) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + QByteArray(1, '\0'); // 1 x 1
         gif += QByteArray("\x02\x02\x44\x01\x00", 5); // code size 2: clear, 0, end
     }
     gif += QByteArray("\x3B", 1);

@@ -74,7 +74,8 @@ BENCHMARK_CAPTURE(BM_liveView, png_640x480_invert, 640, 480, "png", Change::Inve
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_liveView, png_640x480_brightness, 640, 480, "png", Change::Brightness)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_640x480_size, 640, 480, "png", Change::Size)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_liveView, png_640x480_size, 640, 480, "png", Change::Size)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_liveView, png_640x480_rotation, 640, 480, "png", Change::Rotation)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_invert, 4096, 4096, "png", Change::Invert)

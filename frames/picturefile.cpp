@@ -128,7 +128,8 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
     return sendPicture(image, rows) ? PictureError::None : PictureError::TooLarge;
 }
 
-PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size, const Shrinking &shrinking)
+PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size,
+                              const Shrinking &shrinking)
 {
     const QByteArray format = sniffAnyPictureFormat(data);
     QImage image;

@@ -82,8 +82,8 @@ PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize 
 // Decodes a BMP, PNG or JPEG picture as decodeAnyPicture does, its rows handed to rows: a PNG or
 // a JPEG a row at a time as decoded, so that only what rows keeps of it is held.
 class PictureRows;
-PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, PictureSize size = PictureSize::Any,
-                                const Shrinking &shrinking = {});
+PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows,
+                                PictureSize size = PictureSize::Any, const Shrinking &shrinking = {});
 
 // The size a BMP, PNG or JPEG picture's header declares, read as the readers read it: a picture
 // of any other size than the display's has none of its pixels decoded. Empty when the header

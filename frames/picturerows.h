@@ -4,7 +4,6 @@
 #include <QList>
 #include <QSize>
 
-
 // Where a reader puts a picture's pixels as it decodes them. A consumer that only needs the
 // picture brought down to the display takes each row as it comes, so a picture far larger than
 // the display is never held whole.

@@ -34,7 +34,7 @@ struct PngJob {
     QSize declared;
     PictureRows *rows = nullptr;
     bool interlaced = false;
-    qint64 rowsDue = 0;   // rows of every pass together
+    qint64 rowsDue = 0; // rows of every pass together
     qint64 rowsTaken = 0;
     bool ended = false; // the end chunk was reached
 };

@@ -403,8 +403,9 @@ Frame resizedFrame(const ResizedPicture &picture, const Preparation &preparation
     // Laid over white, transparency and margins come out unlit; with invert, over black, which
     // the inversion then leaves unlit too.
     const float background = preparation.invert ? 0.0f : White;
-    const GreyFrame greys = preparation.tone.isNeutral() ? overBackground(resampled, background)
-                                                         : adjustedGreys(resampled, preparation.tone, background);
+    const GreyFrame greys = preparation.tone.isNeutral()
+                                ? overBackground(resampled, background)
+                                : adjustedGreys(resampled, preparation.tone, background);
     Frame frame = toned(greys, preparation);
     if (preparation.invert)
         invert(frame);
@@ -424,8 +425,8 @@ namespace {
 // that cover it. A row adds into the same sums in the same order whether the picture comes whole
 // or row by row; only an interlaced picture, whose rows come out of order, adds in another order.
 struct Resizing {
-    AxisMap columns; // along the source's x axis
-    AxisMap rows;    // along the source's y axis
+    AxisMap columns;        // along the source's x axis
+    AxisMap rows;           // along the source's y axis
     ResizedPicture picture; // the sums
     std::vector<float> narrowedOverBlack;
     std::vector<float> narrowedUncovered;
@@ -438,9 +439,9 @@ struct Resizing {
         const QSize turned = swapped ? size.transposed() : size;
         const Placement place = placement(turned, choice.size);
         const QRectF &turnedSource = place.source;
-        const QRectF source = swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(),
-                                               turnedSource.width())
-                                      : turnedSource;
+        const QRectF source =
+            swapped ? QRectF(turnedSource.y(), turnedSource.x(), turnedSource.height(), turnedSource.width())
+                    : turnedSource;
         picture.placement = place.target;
         picture.cells = swapped ? place.target.size().transposed() : place.target.size();
         const QSize &target = picture.cells;
@@ -575,7 +576,7 @@ struct PreparedRows::Reading {
     QImage::Format format = QImage::Format_Invalid;
     QList<QRgb> colourTable;
     int sourceWidth = 0;
-    QImage converted; // the piece of a row being taken, premultiplied
+    QImage converted;                            // the piece of a row being taken, premultiplied
     std::vector<std::pair<int, int>> targetRows; // of the row being taken, a resizing each
 
     // Pixels of a row in a format read in place: 32-bit premultiplied, or opaque RGB. Only these

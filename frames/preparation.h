@@ -78,11 +78,11 @@ ResizingChoice resizingChoice(const Preparation &preparation);
 // without decoding the picture again.
 struct ResizedPicture {
     ResizingChoice choice;
-    QRect placement;                // where on the display the picture is drawn, once turned
-    QSize cells;                    // the placement's size along the source's axes
-    std::vector<float> overBlack;   // per cell, rows after rows
-    std::vector<float> uncovered;   // per cell, 0 (opaque) to 1
-    std::vector<bool> shows;        // whether any covered source pixel has a nonzero alpha
+    QRect placement;              // where on the display the picture is drawn, once turned
+    QSize cells;                  // the placement's size along the source's axes
+    std::vector<float> overBlack; // per cell, rows after rows
+    std::vector<float> uncovered; // per cell, 0 (opaque) to 1
+    std::vector<bool> shows;      // whether any covered source pixel has a nonzero alpha
 };
 
 // The frame of a resized picture under a preparation of the resizing's choice: bit for bit the

@@ -53,8 +53,8 @@ bool onlyResized(QSize size)
 
 // Every resizing a preparation can ask of a picture that is not kept.
 constexpr ResizingChoice AllResizings[] = {
-    {SizeMode::Fit, false},  {SizeMode::Fit, true},     {SizeMode::Fill, false},
-    {SizeMode::Fill, true},  {SizeMode::Stretch, false}, {SizeMode::Stretch, true},
+    {SizeMode::Fit, false}, {SizeMode::Fit, true},      {SizeMode::Fill, false},
+    {SizeMode::Fill, true}, {SizeMode::Stretch, false}, {SizeMode::Stretch, true},
 };
 
 // Reads the picture's bytes once, as ombrix-convert does for the wanted choice, and resizes it
@@ -64,7 +64,8 @@ PictureError addResizings(SourcePicture *source, ResizingChoice wanted)
 {
     const Preparation preparation = preparationOf(wanted);
     const auto factorOf = [source](ResizingChoice choice) {
-        return source->format == QByteArrayLiteral("JPEG") ? shrinkingFor(source->size, preparationOf(choice)) : 1;
+        return source->format == QByteArrayLiteral("JPEG") ? shrinkingFor(source->size, preparationOf(choice))
+                                                           : 1;
     };
     QList<ResizingChoice> choices = {wanted};
     for (const ResizingChoice choice : AllResizings)
@@ -108,7 +109,8 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
             return fromAnimationError(error);
         result.format = QByteArrayLiteral("GIF");
         result.size = result.pictures.constFirst().size();
-    } else if (const QSize declared = declaredPictureSize(data); declared.isValid() && !onlyResized(declared)) {
+    } else if (const QSize declared = declaredPictureSize(data);
+               declared.isValid() && !onlyResized(declared)) {
         Picture picture;
         if (const PictureError error = decodeAnyPicture(data, &picture); error != PictureError::None)
             return fromPictureError(error);
@@ -164,9 +166,8 @@ SourceReading readingFor(const SourcePicture &source, const Preparation &prepara
 QList<QImage> picturesRead(const SourcePicture &source, const SourceReading &reading)
 {
     QList<QImage> pictures;
-    if (reading.overWhite &&
-        decodeAnimation(source.data, MaxAnimationFrames, &pictures, AnimationScreen::AnyOverWhite) ==
-            AnimationError::None)
+    if (reading.overWhite && decodeAnimation(source.data, MaxAnimationFrames, &pictures,
+                                             AnimationScreen::AnyOverWhite) == AnimationError::None)
         return pictures;
     // Should the data not read again, the pictures decoded at first still serve.
     return source.pictures;

@@ -26,8 +26,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <functional>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -362,7 +362,8 @@ QByteArray interlacedPng(const QImage &picture)
             lines += '\0';
             for (int x = pass.x0; x < pixels.width(); x += pass.dx) {
                 const QRgb pixel = pixels.pixel(x, y);
-                lines += bytesOf({char(qRed(pixel)), char(qGreen(pixel)), char(qBlue(pixel)), char(qAlpha(pixel))});
+                lines += bytesOf(
+                    {char(qRed(pixel)), char(qGreen(pixel)), char(qBlue(pixel)), char(qAlpha(pixel))});
             }
         }
     }
@@ -1192,7 +1193,8 @@ void TestFiles::anySizeReaderLimit_data()
     QTest::newRow("BMP of 1 x 65 536, top row first") << oneBitBmp(1, -65536) << PictureError::TooLarge;
     QTest::newRow("PNG of 1 x 65 535")
         << greyPng(1, 65535, false, QByteArray(qsizetype(65535) * 2, '\0')) << PictureError::None;
-    QTest::newRow("PNG of 1 x 65 536") << greyPng(1, 65536, false, QByteArray(100, '\0')) << PictureError::TooLarge;
+    QTest::newRow("PNG of 1 x 65 536")
+        << greyPng(1, 65536, false, QByteArray(100, '\0')) << PictureError::TooLarge;
     // A PNG decodes to at most 64 MiB (67 108 864 bytes), as laid out once decoded: an 8-bit
     // RGBA 4096 x 4096 has exactly that, 4 bytes a pixel; 16-bit grey, 2 bytes a pixel, has half
     // of it; 16-bit RGBA, or grey and alpha (stored in 4 bytes, decoded with colour in 8), has
@@ -1203,22 +1205,21 @@ void TestFiles::anySizeReaderLimit_data()
     };
     QTest::newRow("PNG of 4096 x 4096, 8-bit RGBA")
         << greyPng(Side, Side, false, zeroRows(Side, Side * 4), Rgba8) << PictureError::None;
-    QTest::newRow("PNG of 2896 x 2896, 16-bit RGBA")
-        << greyPng(2896, 2896, false, zeroRows(2896, 2896 * 8), Rgba16) << PictureError::None;
-    QTest::newRow("PNG of 2897 x 2896, 16-bit RGBA")
-        << greyPng(2897, 2896, false, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
     QTest::newRow("PNG of 4096 x 4096, 16-bit grey")
         << greyPng(Side, Side, false, zeroRows(Side, Side * 2), Grey16) << PictureError::None;
-    QTest::newRow("PNG of 2896 x 2896, 16-bit grey and alpha")
-        << greyPng(2896, 2896, false, zeroRows(2896, 2896 * 4), GreyAlpha16) << PictureError::None;
-    QTest::newRow("PNG of 2897 x 2896, 16-bit grey and alpha")
-        << greyPng(2897, 2896, false, QByteArray(100, '\0'), GreyAlpha16) << PictureError::TooLarge;
+    for (const auto &[name, pixels] :
+         {std::pair{"16-bit RGBA", Rgba16}, std::pair{"16-bit grey and alpha", GreyAlpha16}}) {
+        QTest::addRow("PNG of 2896 x 2896, %s", name)
+            << greyPng(2896, 2896, false, zeroRows(2896, 2896 * pixels.bytesPerPixel), pixels)
+            << PictureError::None;
+        QTest::addRow("PNG of 2897 x 2896, %s", name)
+            << greyPng(2897, 2896, false, QByteArray(100, '\0'), pixels) << PictureError::TooLarge;
+    }
     // Interlaced, 4096 x 2048 comes in passes of 512 x 256, 512 x 256, 1024 x 256, 1024 x 512,
     // 2048 x 512, 2048 x 1024 and 4096 x 1024 pixels: 3 840 rows of 8 388 608 pixels together, so
     // 64 MiB at 16-bit RGBA. A 2049th row adds 4096 pixels.
     QTest::newRow("PNG of 4096 x 2048, 16-bit RGBA, interlaced")
-        << greyPng(Side, 2048, true, QByteArray(3840 + 64 * 1024 * 1024, '\0'), Rgba16)
-        << PictureError::None;
+        << greyPng(Side, 2048, true, QByteArray(3840 + 64 * 1024 * 1024, '\0'), Rgba16) << PictureError::None;
     QTest::newRow("PNG of 4096 x 2049, 16-bit RGBA, interlaced")
         << greyPng(Side, 2049, true, QByteArray(100, '\0'), Rgba16) << PictureError::TooLarge;
     // The scans of a JPEG may read 32 full-size components of blocks: 32 scans of a grey
@@ -1301,7 +1302,6 @@ void TestFiles::readersDecodeAsTheToolkit()
         QCOMPARE(pixelsOf(decoded.image, format), pixelsOf(expected, format));
     if (expected.size() == QSize(Width, Height))
         QCOMPARE(imageToFrame(decoded.image), imageToFrame(expected));
-
 }
 
 // A JPEG is shrunk by the factor asked for its header's size, the size rounded up; any other
