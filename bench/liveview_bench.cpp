@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -70,25 +72,26 @@ void BM_liveView(benchmark::State &state, int width, int height, const char *for
     }
 }
 
-BENCHMARK_CAPTURE(BM_liveView, png_640x480_invert, 640, 480, "png", Change::Invert)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_640x480_brightness, 640, 480, "png", Change::Brightness)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_640x480_size, 640, 480, "png", Change::Size)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_640x480_rotation, 640, 480, "png", Change::Rotation)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_invert, 4096, 4096, "png", Change::Invert)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_brightness, 4096, 4096, "png", Change::Brightness)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_size, 4096, 4096, "png", Change::Size)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, png_4096x4096_rotation, 4096, 4096, "png", Change::Rotation)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_liveView, jpeg_4096x4096_size_first_time, 4096, 4096, "jpg", Change::SizeFirstTime)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+// Each change on each PNG photo, then the JPEG's first choice of another size.
+void registerAll()
+{
+    const std::pair<const char *, Change> changes[] = {{"invert", Change::Invert},
+                                                       {"brightness", Change::Brightness},
+                                                       {"size", Change::Size},
+                                                       {"rotation", Change::Rotation}};
+    for (const int side : {640, 4096})
+        for (const auto &[name, change] : changes) {
+            const int height = side == 640 ? 480 : side;
+            const std::string label =
+                "png_" + std::to_string(side) + "x" + std::to_string(height) + "_" + name;
+            benchmark::RegisterBenchmark(label.c_str(), BM_liveView, side, height, "png", change)
+                ->Unit(benchmark::kMillisecond);
+        }
+    benchmark::RegisterBenchmark("jpeg_4096x4096_size_first_time", BM_liveView, 4096, 4096, "jpg",
+                                 Change::SizeFirstTime)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+}
 
 } // namespace
 
@@ -96,6 +99,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
