@@ -129,7 +129,7 @@ void headerRead(png_structp png, png_infop info)
 }
 
 // A row decoded, in libpng's own buffer, taken from there. An interlaced picture is taken as
-// libpng reads it, pass by pass, each pass a smaller picture of every few rows and columns (row
+// libpng reads it, pass by pass, each pass a smaller picture of every few rows and columns (number
 // is the row's number within its pass): gathering the passes would hold the whole picture.
 void rowRead(png_structp png, png_bytep row, png_uint_32 number, int pass)
 {
