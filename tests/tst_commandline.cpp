@@ -480,6 +480,8 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("hollow.jpg")),
              readAll(path(QStringLiteral("display.jpg"))).left(300) + "\xFF\xD9");
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
+    writeAll(path(QStringLiteral("bigscreen.gif")),
+             GifWriter::gifFile(65535, 65535, {GifWriter::filledPicture(1, 1, 0)}));
     // Black is the transparent colour: the page shows white through every pixel.
     GifWriter::Picture clearBlack = rowLit(0);
     clearBlack.transparentIndex = 0;
@@ -1172,6 +1174,19 @@ void TestCommandLine::badInputChangesNothing_data()
         << QByteArray() << 1
         << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
                           "ou PNG de plus de 64 Mio une fois décodé)");
+    // A GIF screen of 65 535 x 65 535 pixels, over the pixel limit: no preparation takes it,
+    // and its one picture lies within it.
+    const QString bigScreenMessage = QStringLiteral(
+        "bigscreen.gif : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, ou PNG de "
+        "plus de 64 Mio une fois décodé)");
+    QTest::newRow("GIF screen over the pixels") << toBin(QStringLiteral("bigscreen.gif")) << QByteArray() << 1
+                                                << bigScreenMessage;
+    QTest::newRow("GIF screen over the pixels, under --size")
+        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1 << bigScreenMessage;
+    QTest::newRow("GIF screen over the pixels, turned")
+        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
+        << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
         << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");

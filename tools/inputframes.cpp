@@ -48,7 +48,8 @@ bool isUnlit(const Frame &frame)
 
 bool isFlat(const Frame &frame)
 {
-    return isUnlit(frame) || std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0xFF; });
+    return isUnlit(frame) ||
+           std::all_of(frame.bytes.cbegin(), frame.bytes.cend(), [](auto b) { return b == 0xFF; });
 }
 
 // The warning for a flat frame of picture number of the input whose picture has contrast.
@@ -56,11 +57,12 @@ void warnOfFlatFrame(const Frame &frame, const QString &path, int number)
 {
     const QString what = isUnlit(frame) ? OmbrixConvert::tr("n'a aucun pixel allumé")
                                         : OmbrixConvert::tr("a tous ses pixels allumés");
-    writeWarning(OmbrixConvert::tr("%1 : la trame de l'image %2 %3 alors que l'image a des contrastes ; un "
-                                   "tramage (--dither atkinson) ou un autre seuil (--threshold N) les rendrait")
-                     .arg(inputName(path))
-                     .arg(number)
-                     .arg(what));
+    writeWarning(
+        OmbrixConvert::tr("%1 : la trame de l'image %2 %3 alors que l'image a des contrastes ; un "
+                          "tramage (--dither atkinson) ou un autre seuil (--threshold N) les rendrait")
+            .arg(inputName(path))
+            .arg(number)
+            .arg(what));
 }
 
 // Offers the gathering the frames decoded pictures become, with their delays when delaysMs holds
@@ -94,8 +96,9 @@ void refuseWrongSizeToTurn(const QString &path, const InputBytes &input, const P
     const bool gif = isGifData(input.data);
     const QSize declared = gif ? animationScreenSize(input.data) : declaredPictureSize(input.data);
     const QSize turned = preparation.rotation % 180 == 0 ? declared : declared.transposed();
-    if (declared.isValid() && turned != QSize(Width, Height) &&
-        (gif || declaredWithinAnySizeLimits(input.data)))
+    const bool anySizeTakesIt = gif ? withinPictureLimits(declared.width(), declared.height())
+                                    : declaredWithinAnySizeLimits(input.data);
+    if (declared.isValid() && turned != QSize(Width, Height) && anySizeTakesIt)
         refuseInput(path, wrongSizeText(turned));
 }
 
@@ -107,9 +110,10 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
     if (picturesSizesFor(preparation) == PictureSizes::Turned)
         refuseWrongSizeToTurn(path, input, preparation);
     if (!preparedWhileDecoded(input, preparation)) {
-        offerPictures(path,
-                      picturesOfInput(path, input, picturesSizesFor(preparation), preparationShrinking(preparation)),
-                      preparation, delaysMs, gathering);
+        offerPictures(
+            path,
+            picturesOfInput(path, input, picturesSizesFor(preparation), preparationShrinking(preparation)),
+            preparation, delaysMs, gathering);
         return;
     }
     const bool mayWarn = mayWarnOfFlatFrame(preparation);
@@ -132,7 +136,8 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
                 sendPicture(picture, rows);
                 return frameOf(rows);
             };
-            gathering.offer(make, number < delaysMs.size() ? std::optional<int>(delaysMs.at(number)) : std::nullopt);
+            gathering.offer(make, number < delaysMs.size() ? std::optional<int>(delaysMs.at(number))
+                                                           : std::nullopt);
             ++number;
         });
         return;

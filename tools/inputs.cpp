@@ -97,6 +97,9 @@ QString animationErrorText(AnimationError error, const QByteArray &data, Picture
         // A screen of the wrong size is what a preparation cures; under one, or on a screen of
         // the right size, a picture reaches past its screen's edge.
         const QSize screen = gifScreenSize(data);
+        // A screen beyond the limits is what no preparation takes.
+        if (!screen.isEmpty() && !withinPictureLimits(screen.width(), screen.height()))
+            return pictureErrorText(PictureError::TooLarge, {});
         if (sizes == PictureSizes::Display && !screen.isEmpty() && screen != QSize(Width, Height))
             return wrongSizeText(screen);
         return OmbrixConvert::tr("une image de l'animation dépasse de son écran de %1 x %2 pixels")
@@ -247,10 +250,12 @@ bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparatio
            (isGifData(input.data) || !sniffAnyPictureFormat(input.data).isEmpty());
 }
 
-void readAnimationInput(const QString &path, const InputBytes &input, const std::function<void(const QImage &)> &take)
+void readAnimationInput(const QString &path, const InputBytes &input,
+                        const std::function<void(const QImage &)> &take)
 {
     refuseOversizedInput(path, input, PictureSizes::Any);
-    if (const AnimationError error = readAnimation(input.data, MaxAnimationFrames, AnimationScreen::Any, take);
+    if (const AnimationError error =
+            readAnimation(input.data, MaxAnimationFrames, AnimationScreen::Any, take);
         error != AnimationError::None)
         refuseInput(path, animationErrorText(error, input.data, PictureSizes::Any));
 }
