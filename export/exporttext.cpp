@@ -122,47 +122,62 @@ int numbersPerLine(const ExportSettings &settings)
     return std::max(settings.bytesPerLine, 1);
 }
 
-// The banner and the blank line after it.
-qsizetype bannerLength(const ExpandedDelimiters &delimiters)
+// The banner, the notes under it and the blank line after them.
+qsizetype bannerLength(const ExpandedDelimiters &delimiters, const QStringList &notes = {})
 {
-    return qsizetype(std::size(Banner)) * (delimiters.comment.size() + qsizetype(BannerRule.size()) + 1) + 1;
+    qsizetype length = qsizetype(std::size(Banner)) * (delimiters.comment.size() + qsizetype(BannerRule.size()) + 1) + 1;
+    for (const QString &note : notes)
+        length += delimiters.comment.size() + note.size() + 1;
+    return length;
 }
 
-void addBanner(TextWriter &text, const ExpandedDelimiters &delimiters)
+void addBanner(TextWriter &text, const ExpandedDelimiters &delimiters, const QStringList &notes = {})
 {
     for (const std::string_view line : Banner) {
         text.add(delimiters.comment);
         text.add(line);
         text.add(QLatin1Char('\n'));
     }
+    for (const QString &note : notes) {
+        text.add(delimiters.comment);
+        text.add(note);
+        text.add(QLatin1Char('\n'));
+    }
     text.add(QLatin1Char('\n'));
 }
 
-// The longest a table can be after a table start of tableStartLength: every number followed by
-// a separator.
-qsizetype tableLength(const ExpandedDelimiters &delimiters, qsizetype tableStartLength, int perLine)
+QByteArrayView frameBytes(const Frame &frame)
 {
-    const qsizetype numberLines = (FrameGeometry::Bytes - 1) / perLine + 1; // no overflow for any count
+    return {reinterpret_cast<const char *>(frame.bytes.data()), qsizetype(frame.bytes.size())};
+}
+
+// The longest a table of count numbers can be after a table start of tableStartLength: every
+// number followed by a separator.
+qsizetype tableLength(const ExpandedDelimiters &delimiters, qsizetype tableStartLength, int perLine,
+                      qsizetype count = FrameGeometry::Bytes)
+{
+    const qsizetype numberLines = (count - 1) / perLine + 1; // no overflow for any count
     return tableStartLength + numberLines * (1 + delimiters.lineStart.size()) +
-           FrameGeometry::Bytes * (delimiters.hexPrefix.size() + 2 + delimiters.separator.size()) + 1 +
+           count * (delimiters.hexPrefix.size() + 2 + delimiters.separator.size()) + 1 +
            delimiters.tableEnd.size() + 2;
 }
 
-// One frame's table: its start, the 488 bytes in hexadecimal, its end and a blank line.
+// One table: its start, the bytes in hexadecimal, its end and a blank line.
 void addTable(TextWriter &text, const ExpandedDelimiters &delimiters, const QString &tableStart,
-              const ExportSettings &settings, const Frame &frame)
+              const ExportSettings &settings, QByteArrayView bytes)
 {
     const int perLine = numbersPerLine(settings);
+    const qsizetype count = bytes.size();
     text.add(tableStart);
-    for (int start = 0; start < FrameGeometry::Bytes; start += perLine) {
-        const int end = start + std::min(perLine, FrameGeometry::Bytes - start);
+    for (qsizetype start = 0; start < count; start += perLine) {
+        const qsizetype end = start + std::min<qsizetype>(perLine, count - start);
         text.add(QLatin1Char('\n'));
         text.add(delimiters.lineStart);
-        for (int i = start; i < end; ++i) {
+        for (qsizetype i = start; i < end; ++i) {
             text.add(delimiters.hexPrefix);
-            text.addHexByte(frame.bytes[static_cast<std::size_t>(i)]);
+            text.addHexByte(std::uint8_t(bytes[i]));
             const bool endsLine = i == end - 1;
-            if (i != FrameGeometry::Bytes - 1 && (settings.separatorAtLineEnd || !endsLine))
+            if (i != count - 1 && (settings.separatorAtLineEnd || !endsLine))
                 text.add(delimiters.separator);
         }
     }
@@ -179,7 +194,7 @@ QString exportText(const ExportSettings &settings, const Frame &frame)
     TextWriter text(bannerLength(delimiters) +
                     tableLength(delimiters, delimiters.tableStart.size(), numbersPerLine(settings)));
     addBanner(text, delimiters);
-    addTable(text, delimiters, delimiters.tableStart, settings, frame);
+    addTable(text, delimiters, delimiters.tableStart, settings, frameBytes(frame));
     return text.finished();
 }
 
@@ -202,7 +217,22 @@ QString exportFramesText(const ExportSettings &settings, const QList<NumberedFra
     TextWriter text(longest);
     addBanner(text, delimiters);
     for (qsizetype i = 0; i < frames.size(); ++i)
-        addTable(text, delimiters, tableStarts.at(i), settings, frames.at(i).frame);
+        addTable(text, delimiters, tableStarts.at(i), settings, frameBytes(frames.at(i).frame));
+    text.add(after);
+    return text.finished();
+}
+
+QString exportBytesText(const ExportSettings &settings, const QStringList &notes, QByteArrayView bytes,
+                        const QString &before, const QString &after)
+{
+    const ExpandedDelimiters delimiters(settings.delimiters);
+    TextWriter text(bannerLength(delimiters, notes) + before.size() +
+                    tableLength(delimiters, delimiters.tableStart.size(), numbersPerLine(settings),
+                                std::max<qsizetype>(bytes.size(), 1)) +
+                    after.size());
+    addBanner(text, delimiters, notes);
+    text.add(before);
+    addTable(text, delimiters, delimiters.tableStart, settings, bytes);
     text.add(after);
     return text.finished();
 }

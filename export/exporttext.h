@@ -3,8 +3,10 @@
 #include "frames/frame.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -62,6 +64,12 @@ QString numberedTableStart(const QString &tableStart, int number);
 // the tables, written in the same go so that the long text is never copied to grow).
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
                          const QString &after = QString());
+
+// The source text of one table of any bytes: the banner with a comment line for each note under
+// it, then before (written as it is), the table (its start as the delimiters give it, no "$n"
+// notation), then after.
+QString exportBytesText(const ExportSettings &settings, const QStringList &notes, QByteArrayView bytes,
+                        const QString &before, const QString &after);
 
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int hexDigitValue(QChar c);

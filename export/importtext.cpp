@@ -8,6 +8,8 @@ namespace {
 
 constexpr int MaxByteValue = 0xFF;
 constexpr int DigitsPerByte = 2;
+// More than the packed table of the most frames a .bin file holds can take.
+constexpr int MaxPackedNumbers = 65536;
 
 // A delimiter as the reader matches it: tabs expanded, then every blank dropped, because editors
 // and hand edits add or remove them (a trailing ", " often loses its space on the way).
@@ -29,13 +31,16 @@ bool isBlankWithinLine(QChar c)
 // numbers with their line starts and separators, the table end.
 class ExportTextReader {
 public:
-    // severalFrames: a "$n" in the table start stands for each frame's number, and the text may
-    // hold several tables; else the text holds one table and "$n" is no notation.
-    ExportTextReader(const QString &text, const ExportDelimiters &delimiters, bool severalFrames)
+    // Frames: a "$n" in the table start stands for each frame's number, and the text may hold
+    // several tables; OneFrame: the text holds one table and "$n" is no notation; Packed: one table
+    // of any length, "$n" standing for a number (its length), and the text after it is code.
+    enum class Kind { OneFrame, Frames, Packed };
+
+    ExportTextReader(const QString &text, const ExportDelimiters &delimiters, Kind kind)
         : text(text), comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
           tableEnd(solidForm(delimiters.tableEnd)), lineStart(solidForm(delimiters.lineStart)),
           hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator)),
-          numbered(severalFrames && tableStart.contains(FrameNumberNotation))
+          numbered(kind != Kind::OneFrame && tableStart.contains(FrameNumberNotation)), packed(kind == Kind::Packed)
     {
         if (numbered) {
             const qsizetype at = tableStart.indexOf(FrameNumberNotation);
@@ -52,10 +57,10 @@ public:
         for (;;) {
             if (!takeTableStart())
                 return stop(ImportTextError::MissingTableStart, pos);
-            Frame frame;
-            if (const ImportTextResult result = readTable(&frame); result.error != ImportTextError::None)
+            QByteArray numbers;
+            if (const ImportTextResult result = readTable(&numbers); result.error != ImportTextError::None)
                 return result;
-            frames.append(frame);
+            frames.append(Frame::fromBytes(numbers.constData()));
             skipBlanksAndComments();
             if (atEnd())
                 break;
@@ -68,6 +73,19 @@ public:
             return stop(ImportTextError::TextAfterTableEnd, pos);
         }
         *out = frames;
+        return {ImportTextError::None, 0, 0, count};
+    }
+
+    // The one table of a packed text; what follows it is code, not read.
+    ImportTextResult readPacked(QByteArray *out)
+    {
+        skipBanner();
+        if (!takeTableStart())
+            return stop(ImportTextError::MissingTableStart, pos);
+        QByteArray numbers;
+        if (const ImportTextResult result = readTable(&numbers); result.error != ImportTextError::None)
+            return result;
+        *out = numbers;
         return {ImportTextError::None, 0, 0, count};
     }
 
@@ -101,33 +119,38 @@ private:
     }
 
     // The numbers of one table and its end. Without a table end, a numbered table ends with its
-    // 488th number, where the next table's start follows.
-    ImportTextResult readTable(Frame *out)
+    // 488th number, where the next table's start follows, and a packed table where a line holds
+    // no more numbers.
+    ImportTextResult readTable(QByteArray *out)
     {
         count = 0;
-        Frame frame;
+        const int most = packed ? MaxPackedNumbers : Bytes;
+        QByteArray numbers;
         bool tableClosed = false;
         qsizetype tableEndAt = 0; // where the numbers stopped: the table end, or the end of the text
         for (;;) {
             skipBlanksAndComments();
             tableEndAt = pos;
-            if (atEnd() || (numbered && tableEnd.isEmpty() && count == Bytes))
+            if (atEnd() || (numbered && !packed && tableEnd.isEmpty() && count == Bytes))
                 break;
             if (take(tableEnd)) {
                 tableClosed = true;
                 break;
             }
+            if (packed && tableEnd.isEmpty() && !matches(lineStart) && !matches(hexPrefix))
+                break;
             take(lineStart);
             skipBlanks();
             const qsizetype numberAt = pos;
             int value = 0;
             if (!readNumber(&value))
                 return stop(ImportTextError::UnexpectedText, numberAt);
-            if (count == Bytes)
+            if (count == most)
                 return stop(ImportTextError::TooManyNumbers, numberAt);
             if (value > MaxByteValue)
                 return stop(ImportTextError::NumberOutOfRange, numberAt);
-            frame.bytes[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(value);
+            numbers.append(char(value));
+            ++count;
 
             // The separator may be missing where a line ends (the assembler layout drops it).
             const bool lineEnded = skipBlanks();
@@ -136,11 +159,11 @@ private:
                 continue;
             return stop(ImportTextError::UnexpectedText, pos);
         }
-        if (count < Bytes)
+        if (count < (packed ? 1 : Bytes))
             return stop(ImportTextError::TooFewNumbers, tableEndAt);
         if (!tableEnd.isEmpty() && !tableClosed)
             return stop(ImportTextError::MissingTableEnd, tableEndAt);
-        *out = frame;
+        *out = numbers;
         return {};
     }
 
@@ -210,14 +233,15 @@ private:
     }
 
     // Before the table: blank lines, comment lines, and the banner's boxed lines, which begin
-    // with an asterisk even when the comment prefix is empty.
+    // with an asterisk even when the comment prefix is empty; before a packed table in C, the
+    // preprocessor's lines too.
     void skipBanner()
     {
         for (;;) {
             skipBlanks();
             if (atEnd() || matchesTableStart())
                 return;
-            if (!atComment() && text[pos] != QLatin1Char('*'))
+            if (!atComment() && text[pos] != QLatin1Char('*') && !(packed && text[pos] == QLatin1Char('#')))
                 return;
             skipLine();
         }
@@ -273,7 +297,8 @@ private:
     const QString lineStart;
     const QString hexPrefix;
     const QString separator;
-    const bool numbered; // the table start carries each frame's number: a text of several tables
+    const bool numbered; // the table start carries a number where "$n" stands
+    const bool packed;
     qsizetype pos = 0;
     int count = 0;
 };
@@ -283,7 +308,7 @@ private:
 ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out)
 {
     QList<Frame> frames;
-    const ImportTextResult result = ExportTextReader(text, delimiters, false).read(&frames);
+    const ImportTextResult result = ExportTextReader(text, delimiters, ExportTextReader::Kind::OneFrame).read(&frames);
     if (result.error == ImportTextError::None)
         *out = frames.constFirst();
     return result;
@@ -291,5 +316,10 @@ ImportTextResult importText(const QString &text, const ExportDelimiters &delimit
 
 ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out)
 {
-    return ExportTextReader(text, delimiters, true).read(out);
+    return ExportTextReader(text, delimiters, ExportTextReader::Kind::Frames).read(out);
+}
+
+ImportTextResult importPackedTable(const QString &text, const ExportDelimiters &delimiters, QByteArray *out)
+{
+    return ExportTextReader(text, delimiters, ExportTextReader::Kind::Packed).readPacked(out);
 }

@@ -3,6 +3,7 @@
 #include "export/exporttext.h"
 #include "frames/frame.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -39,3 +40,8 @@ ImportTextResult importText(const QString &text, const ExportDelimiters &delimit
 // skipped. A table start without "$n" reads one table, as importText(). *out changes only on
 // success.
 ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out);
+
+// The one table of a packed export text (any number of bytes, at least one), its table start
+// holding "$n" where the text writes the table's length. The text after the table is the
+// decoder's code and is not read. *out changes only on success.
+ImportTextResult importPackedTable(const QString &text, const ExportDelimiters &delimiters, QByteArray *out);

@@ -24,13 +24,18 @@ QString tableName(const QString &name, int number)
     return QStringLiteral("%1_%2").arg(name).arg(number);
 }
 
+// How the lines of a list are joined: C and BASIC continue one list over several lines with a
+// comma at each line's end; each assembler line is a directive of its own and takes none.
+enum class ListLines { CommaAtEnd, Separate };
+
 // The items, a given number on each line after the line start, separated by ", ".
-QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine)
+QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine,
+               ListLines lineEnds = ListLines::CommaAtEnd)
 {
     QStringList lines;
     for (qsizetype at = 0; at < items.size(); at += perLine)
         lines.append(lineStart + items.mid(at, perLine).join(QStringLiteral(", ")));
-    return lines.join(QStringLiteral(",\n"));
+    return lines.join(lineEnds == ListLines::CommaAtEnd ? QStringLiteral(",\n") : QStringLiteral("\n"));
 }
 
 // The numbers in decimal, the one notation every preset's language reads the same.
@@ -42,35 +47,48 @@ QStringList decimal(const QList<int> &numbers)
     return texts;
 }
 
+QString cDelays(const QString &name, const QList<int> &delaysMs)
+{
+    if (delaysMs.isEmpty())
+        return {};
+    return QStringLiteral("const unsigned int %1_delays_ms[%2] = {\n%3\n};\n")
+        .arg(name)
+        .arg(delaysMs.size())
+        .arg(listed(decimal(delaysMs), QStringLiteral("\t"), 16));
+}
+
 QString cListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
 {
     QStringList tables;
     for (const int number : numbers)
         tables.append(tableName(name, number));
-    QString text = QStringLiteral("const unsigned char *const %1_frames[%2] = {\n%3\n};\n"
-                                  "const unsigned int %1_count = %2;\n")
-                       .arg(name)
-                       .arg(numbers.size())
-                       .arg(listed(tables, QStringLiteral("\t"), 8));
-    if (!delaysMs.isEmpty())
-        text += QStringLiteral("const unsigned int %1_delays_ms[%2] = {\n%3\n};\n")
-                    .arg(name)
-                    .arg(delaysMs.size())
-                    .arg(listed(decimal(delaysMs), QStringLiteral("\t"), 16));
-    return text;
+    return QStringLiteral("const unsigned char *const %1_frames[%2] = {\n%3\n};\n"
+                          "const unsigned int %1_count = %2;\n")
+               .arg(name)
+               .arg(numbers.size())
+               .arg(listed(tables, QStringLiteral("\t"), 8)) +
+           cDelays(name, delaysMs);
+}
+
+QString assemblerDelays(const QString &name, const QList<int> &delaysMs)
+{
+    if (delaysMs.isEmpty())
+        return {};
+    // A hundredth of a second is the unit of an animated GIF's delays: they are kept exact.
+    QStringList delays;
+    for (const int delay : delaysMs)
+        delays.append(QStringLiteral("low(D'%1'), high(D'%1')").arg((delay + 5) / 10));
+    return QStringLiteral("%1_delays:\n%2\n").arg(name, listed(delays, QStringLiteral("\tdt "), 4, ListLines::Separate));
+}
+
+QString assemblerCount(const QString &name, qsizetype count)
+{
+    return QStringLiteral("%1_count equ D'%2'\n").arg(name).arg(count);
 }
 
 QString assemblerListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
 {
-    QString text = QStringLiteral("%1_count equ D'%2'\n").arg(name).arg(numbers.size());
-    if (!delaysMs.isEmpty()) {
-        // A hundredth of a second is the unit of an animated GIF's delays: they are kept exact.
-        QStringList delays;
-        for (const int delay : delaysMs)
-            delays.append(QStringLiteral("low(D'%1'), high(D'%1')").arg((delay + 5) / 10));
-        text += QStringLiteral("%1_delays:\n%2\n").arg(name, listed(delays, QStringLiteral("\tdt "), 4));
-    }
-    return text;
+    return assemblerCount(name, numbers.size()) + assemblerDelays(name, delaysMs);
 }
 
 QString basicListing(const QString &name, const QList<int> &numbers, const QList<int> &delaysMs)
@@ -116,6 +134,36 @@ QString framesListing(ExportPreset preset, const QString &name, const QList<int>
         return cListing(name, numbers, delaysMs);
     case ExportPreset::Custom:
         return basicListing(name, numbers, delaysMs);
+    }
+    return {};
+}
+
+QString packedListing(ExportPreset preset, const QString &name, const QList<int> &starts,
+                      const QList<int> &delaysMs)
+{
+    switch (preset) {
+    case ExportPreset::C: {
+        QStringList bytes;
+        for (const int start : starts)
+            bytes << QString::number(start >> 8) << QString::number(start & 0xFF);
+        return QStringLiteral("const unsigned int %1_count = %2;\n"
+                              "const unsigned char %1_starts[%3] %1_PLACE = {\n%4\n};\n")
+                   .arg(name)
+                   .arg(starts.size())
+                   .arg(bytes.size())
+                   .arg(listed(bytes, QStringLiteral("\t"), 16)) +
+               cDelays(name, delaysMs);
+    }
+    case ExportPreset::Assembler: {
+        QStringList bytes;
+        for (const int start : starts)
+            bytes << QStringLiteral("high(D'%1'), low(D'%1')").arg(start);
+        return assemblerCount(name, starts.size()) +
+               QStringLiteral("%1_starts:\n%2\n").arg(name, listed(bytes, QStringLiteral("\tdt "), 4, ListLines::Separate)) +
+               assemblerDelays(name, delaysMs);
+    }
+    case ExportPreset::Custom:
+        break;
     }
     return {};
 }

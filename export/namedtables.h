@@ -24,3 +24,9 @@ QString presetTableStart(ExportPreset preset, const QString &name, bool numbered
 // with the tables' number prefix.
 QString framesListing(ExportPreset preset, const QString &name, const QList<int> &numbers,
                       const QList<int> &delaysMs);
+
+// What follows the packed table of several frames: their count, where each frame's codes begin
+// in the table (two bytes a frame, high byte first, read as the table is) and, with delays, their
+// table as framesListing() writes it. For C and the assembler; BASIC has no packed export.
+QString packedListing(ExportPreset preset, const QString &name, const QList<int> &starts,
+                      const QList<int> &delaysMs);

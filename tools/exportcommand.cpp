@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/namedtables.h"
+#include "export/packedtext.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -8,9 +9,33 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/packingoptions.h"
 #include "tools/preparationoptions.h"
 
 #include <limits>
+
+namespace {
+
+// What the firmware pays for frames exported as they are: for C, the bytes of the tables; for the
+// assembler, a retlw word a byte. Delays take two bytes a frame.
+int unpackedSize(int frames, bool withDelays)
+{
+    return frames * (FrameGeometry::Bytes + (withDelays ? 2 : 0));
+}
+
+void refuseOverFlash(int size, int flash, ExportPreset preset)
+{
+    throw CommandFailure{BadInput,
+                         (preset == ExportPreset::Assembler
+                              ? OmbrixConvert::tr("le résultat prend %1 mots de mémoire programme, plus que "
+                                                  "les %2 de --flash ; rien n'est écrit")
+                              : OmbrixConvert::tr("le résultat prend %1 octets de données, plus que les %2 de "
+                                                  "--flash ; rien n'est écrit"))
+                             .arg(size)
+                             .arg(flash)};
+}
+
+} // namespace
 
 int runExport(const QStringList &arguments)
 {
@@ -22,8 +47,9 @@ int runExport(const QStringList &arguments)
             "sont celles de to-bin, avec ses options de préparation, ou un fichier .bin ; « - » "
             "lit l'entrée standard. Sans --all ni --frames, une trame, octet pour octet comme "
             "l'application ; avec elles, un texte de toutes les trames choisies, chaque table "
-            "nommée d'après le numéro de sa trame, suivie de leur liste. Ex. : ombrix-convert "
-            "export anim.gif --all --size fit --dither bayer4 -o anim.c"));
+            "nommée d'après le numéro de sa trame, suivie de leur liste. Avec --pack, les trames "
+            "compressées et leur décodeur. Ex. : ombrix-convert export anim.gif --all --size fit "
+            "--dither bayer4 -o anim.c"));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier texte à écrire (la sortie standard par défaut)."));
     const QCommandLineOption frame = commandLine.addFrameOption();
@@ -34,8 +60,9 @@ int runExport(const QStringList &arguments)
         {QStringLiteral("per-line")},
         OmbrixConvert::tr("Nombre d'octets par ligne, de 1 à 96 (16 par défaut)."), QStringLiteral("N"));
     const DelimiterOptions delimiterOptions(commandLine);
+    const PackingOptions packingOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
-    if (!commandLine.parse(arguments))
+    if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
         return Success;
 
     const QStringList inputs = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
@@ -47,9 +74,19 @@ int runExport(const QStringList &arguments)
                                    .arg(commandLine.isSet(all)
                                             ? optionName(all)
                                             : optionName(framesOption.commandLineOption())));
+    const std::optional<PackingMode> packing = packingOptions.mode();
+    const ExportPreset preset = delimiterOptions.preset();
+    if (packing && preset == ExportPreset::Custom)
+        commandLine.usageError(OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
+                                                 "c ou asm est attendu")
+                                   .arg(optionName(packingOptions.packOption())));
+    if (packing && delimiterOptions.tableStartGiven())
+        commandLine.usageError(OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
+                                   .arg(optionName(packingOptions.packOption())));
     ExportSettings settings = delimiterOptions.settings(severalFrames);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
+    const std::optional<int> flash = packingOptions.flash();
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
 
@@ -59,7 +96,23 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QString text;
-    if (severalFrames) {
+    if (packing) {
+        PackedExport request{preset, settings, delimiterOptions.tableName(), *packing, {}, {}};
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                request.frames.append(frameAt(kept.frames.bytes, i));
+            request.delaysMs = kept.delaysMs;
+        } else {
+            request.frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        }
+        const PackedText packed = packedExportText(request);
+        for (const QString &note : packedSizeNotes(preset, packed.sizes))
+            writeWarning(note);
+        const int size = preset == ExportPreset::Assembler ? packed.sizes.programWords() : packed.sizes.dataBytes();
+        if (flash && size > *flash)
+            refuseOverFlash(size, *flash, preset);
+        text = packed.text;
+    } else if (severalFrames) {
         QList<NumberedFrame> frames;
         for (int i = 0; i < kept.frames.count; ++i)
             frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
@@ -69,8 +122,12 @@ int runExport(const QStringList &arguments)
                                  : framesListing(delimiterOptions.preset(), delimiterOptions.tableName(),
                                                  kept.numbers, kept.delaysMs);
         text = exportFramesText(settings, frames, list);
+        if (const int size = unpackedSize(kept.frames.count, !kept.delaysMs.isEmpty()); flash && size > *flash)
+            refuseOverFlash(size, *flash, preset);
     } else {
         text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        if (flash && FrameGeometry::Bytes > *flash)
+            refuseOverFlash(FrameGeometry::Bytes, *flash, preset);
     }
     // Every character is Latin-1: the delimiters were checked and the rest is ASCII.
     writeOutputs({{outputPath, text.toLatin1()}});

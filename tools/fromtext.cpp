@@ -1,4 +1,6 @@
+#include "export/framepacking.h"
 #include "export/importtext.h"
+#include "export/packedtext.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
 #include "tools/delimiteroptions.h"
@@ -7,6 +9,7 @@
 #include "tools/outputs.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace FrameGeometry;
 
@@ -59,6 +62,64 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     return {};
 }
 
+QString unpackProblem(const UnpackResult &result)
+{
+    const QString where = OmbrixConvert::tr("trame %1, code à l'octet %2 de la table compressée")
+                              .arg(result.frame)
+                              .arg(result.offset);
+    switch (result.error) {
+    case UnpackError::Empty:
+        return OmbrixConvert::tr("la table compressée est vide");
+    case UnpackError::CutShort:
+        return OmbrixConvert::tr("%1 : la table s'arrête avant la fin du code ou de la trame").arg(where);
+    case UnpackError::TooManyBytes:
+        return OmbrixConvert::tr("%1 : le code dépasse les %2 octets de la trame").arg(where).arg(Bytes);
+    case UnpackError::TooFewBytes:
+        return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(Bytes);
+    case UnpackError::SkipWithoutFrame:
+        return OmbrixConvert::tr("%1 : un saut dans la première trame, qu'aucune trame ne précède").arg(where);
+    case UnpackError::CopyOutOfRange:
+        return OmbrixConvert::tr("%1 : la copie lit au-delà de ce qui la précède dans la table").arg(where);
+    case UnpackError::TooManyFrames:
+        return OmbrixConvert::tr("plus de %1 trames ; un fichier .bin contient %1 trames au plus").arg(MaxFrames);
+    case UnpackError::None:
+        break;
+    }
+    return {};
+}
+
+// The frames of a packed export text, if the text has the packed table of the preset and name:
+// nothing when it has not, and a refusal when the table or its codes are wrong.
+std::optional<QList<Frame>> packedFrames(const QString &text, const QString &input,
+                                         const DelimiterOptions &delimiterOptions)
+{
+    if (delimiterOptions.preset() == ExportPreset::Custom || delimiterOptions.tableStartGiven())
+        return std::nullopt;
+    ExportDelimiters delimiters = delimiterOptions.delimiters(true);
+    delimiters.tableStart = packedTableStart(delimiterOptions.preset(), delimiterOptions.tableName());
+    QByteArray table;
+    const ImportTextResult read = importPackedTable(text, delimiters, &table);
+    if (read.error == ImportTextError::MissingTableStart)
+        return std::nullopt;
+    if (read.error != ImportTextError::None)
+        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
+                               .arg(read.line)
+                               .arg(read.column)
+                               .arg(importProblem(read, text, delimiters)));
+    QList<Frame> frames;
+    if (const UnpackResult unpacked = unpackFrames(table, &frames); unpacked.error != UnpackError::None)
+        refuseInput(input, unpackProblem(unpacked));
+    return frames;
+}
+
+void writeFrames(const QString &outputPath, const QList<Frame> &frames)
+{
+    QByteArray bytes;
+    for (const Frame &frame : frames)
+        bytes += frame.toByteArray();
+    writeOutputs({{outputPath, bytes}});
+}
+
 } // namespace
 
 int runFromText(const QStringList &arguments)
@@ -90,6 +151,10 @@ int runFromText(const QStringList &arguments)
     const QString text = QString::fromLatin1(source.data.startsWith(Utf8ByteOrderMark)
                                                  ? source.data.sliced(Utf8ByteOrderMark.size())
                                                  : source.data);
+    if (const std::optional<QList<Frame>> packed = packedFrames(text, input, delimiterOptions)) {
+        writeFrames(outputPath, *packed);
+        return Success;
+    }
     // A text of several frames numbers its tables; one that does not read as such is read as
     // the text of one frame, whose reading then says what is wrong.
     ExportDelimiters delimiters = delimiterOptions.delimiters(true);
@@ -110,9 +175,6 @@ int runFromText(const QStringList &arguments)
         refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
                                .arg(frames.size())
                                .arg(MaxFrames));
-    QByteArray bytes;
-    for (const Frame &frame : frames)
-        bytes += frame.toByteArray();
-    writeOutputs({{outputPath, bytes}});
+    writeFrames(outputPath, frames);
     return Success;
 }
