@@ -1,0 +1,340 @@
+// Packed frames: the coding worked by hand, the reading of damaged tables, and the export text's
+// decoders run where firmware runs them (the host C compiler, sdcc for 8-bit targets).
+#include "animationset.h"
+#include "export/framepacking.h"
+#include "toolchain.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace FrameGeometry;
+
+Q_DECLARE_METATYPE(PackingMode)
+Q_DECLARE_METATYPE(UnpackError)
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (const int value : values)
+        out.append(char(value));
+    return out;
+}
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    return piece.repeated(times);
+}
+
+Frame blankWith(std::initializer_list<std::pair<int, int>> bytesSet)
+{
+    Frame frame;
+    for (const auto &[at, value] : bytesSet)
+        frame.bytes[std::size_t(at)] = std::uint8_t(value);
+    return frame;
+}
+
+// A frame no run or copy shortens: byte i is 37 i modulo 256.
+Frame steps()
+{
+    Frame frame;
+    for (int i = 0; i < Bytes; ++i)
+        frame.bytes[std::size_t(i)] = std::uint8_t(37 * i);
+    return frame;
+}
+
+// 488 zeros as the fewest runs: seven of 65, one of 33 (0x40 | 31).
+const QByteArray BlankRuns = repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5F, 0x00});
+
+QString modeName(PackingMode mode)
+{
+    return mode == PackingMode::Delta ? QStringLiteral("delta") : QStringLiteral("runs");
+}
+
+} // namespace
+
+class TestPacking : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void packsAsWorkedByHand_data();
+    void packsAsWorkedByHand();
+    void unpackRefusesDamage_data();
+    void unpackRefusesDamage();
+    void animationsComeBackWhole_data();
+    void animationsComeBackWhole();
+    void cDecoderDrawsEveryFrameOnTheHost_data();
+    void cDecoderDrawsEveryFrameOnTheHost();
+    void cDecoderCompilesForEightBitTargets_data();
+    void cDecoderCompilesForEightBitTargets();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QByteArray exportPacked(const QList<Frame> &frames, PackingMode mode, const QString &preset);
+
+    QTemporaryDir dir;
+};
+
+void TestPacking::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void TestPacking::packsAsWorkedByHand_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QList<int>>("starts");
+
+    QTest::newRow("blank: runs of 65, then 33, then the end")
+        << QList<Frame>{Frame{}} << PackingMode::Runs << BlankRuns + bytes({0x00}) << QList<int>{0};
+    QTest::newRow("one byte lit: a literal of 1, then runs")
+        << QList<Frame>{blankWith({{0, 0x01}})} << PackingMode::Runs
+        << bytes({0x01, 0x01}) + repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5E, 0x00, 0x00}) << QList<int>{0};
+    {
+        // 488 bytes take eight literals at least; the first is as short as eight allow (47).
+        const Frame frame = steps();
+        QByteArray table;
+        int at = 0;
+        for (const int length : {47, 63, 63, 63, 63, 63, 63, 63}) {
+            table.append(char(length));
+            table.append(reinterpret_cast<const char *>(frame.bytes.data()) + at, length);
+            at += length;
+        }
+        table.append(char(0));
+        QTest::newRow("no repeat: literals of 63 at most") << QList<Frame>{frame} << PackingMode::Runs << table
+                                                           << QList<int>{0};
+    }
+    {
+        // The second frame copies the ten bytes the first one's literal holds, at offset 5.
+        const Frame first = blankWith({{100, 1}, {101, 2}, {102, 3}, {103, 4}, {104, 5},
+                                       {105, 6}, {106, 7}, {107, 8}, {108, 9}, {109, 10}});
+        const Frame second = blankWith({{50, 1}, {51, 2}, {52, 3}, {53, 4}, {54, 5},
+                                        {55, 6}, {56, 7}, {57, 8}, {58, 9}, {59, 10}});
+        const QByteArray firstCodes = bytes({0x7F, 0x00, 0x61, 0x00, 0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
+                                      repeated(bytes({0x7F, 0x00}), 5) + bytes({0x73, 0x00, 0x00});
+        const QByteArray secondCodes = bytes({0x70, 0x00, 0xC7, 0x00, 0x05}) +
+                                       repeated(bytes({0x7F, 0x00}), 6) + bytes({0x64, 0x00, 0x00});
+        QTest::newRow("copy from the frame before") << QList<Frame>{first, second} << PackingMode::Runs
+                                                    << firstCodes + secondCodes << QList<int>{0, 28};
+    }
+    QTest::newRow("delta: the same frame again is skips only")
+        << QList<Frame>{Frame{}, Frame{}} << PackingMode::Delta
+        << BlankRuns + bytes({0x00}) + repeated(bytes({0xBF}), 7) + bytes({0xA7, 0x00}) << QList<int>{0, 17};
+    QTest::newRow("runs: the same frame again is coded again")
+        << QList<Frame>{Frame{}, Frame{}} << PackingMode::Runs << repeated(BlankRuns + bytes({0x00}), 2)
+        << QList<int>{0, 17};
+    QTest::newRow("delta: one byte changed, skips around a literal")
+        << QList<Frame>{Frame{}, blankWith({{200, 0xFF}})} << PackingMode::Delta
+        << BlankRuns + bytes({0x00, 0xBF, 0xBF, 0xBF, 0x87, 0x01, 0xFF, 0xBF, 0xBF, 0xBF, 0xBF, 0x9E, 0x00})
+        << QList<int>{0, 17};
+}
+
+void TestPacking::packsAsWorkedByHand()
+{
+    QFETCH(QList<Frame>, frames);
+    QFETCH(PackingMode, mode);
+    QFETCH(QByteArray, table);
+    QFETCH(QList<int>, starts);
+    const PackedFrames packed = packFrames(frames, mode);
+    QCOMPARE(packed.table.toHex(' '), table.toHex(' '));
+    QCOMPARE(packed.starts, starts);
+    QList<Frame> unpacked;
+    QCOMPARE(unpackFrames(packed.table, &unpacked).error, UnpackError::None);
+    QCOMPARE(unpacked, frames);
+}
+
+void TestPacking::unpackRefusesDamage_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<UnpackError>("error");
+    QTest::addColumn<int>("offset"); // of the code that stopped the reading
+    QTest::addColumn<int>("frame");
+
+    const QByteArray blank = BlankRuns + bytes({0x00});
+    QTest::newRow("empty") << QByteArray() << UnpackError::Empty << 0 << 0;
+    QTest::newRow("cut inside a literal") << bytes({0x03, 0x01, 0x02}) << UnpackError::CutShort << 0 << 0;
+    QTest::newRow("cut before a run's byte") << bytes({0x7F}) << UnpackError::CutShort << 0 << 0;
+    QTest::newRow("cut inside a copy's offset")
+        << blank + bytes({0xC0, 0x00}) << UnpackError::CutShort << 17 << 1;
+    QTest::newRow("488 bytes but no end") << BlankRuns << UnpackError::CutShort << 16 << 0;
+    QTest::newRow("a run past 488") << repeated(bytes({0x7F, 0x00}), 8) << UnpackError::TooManyBytes << 14 << 0;
+    QTest::newRow("a run ending exactly at 488, then a byte more")
+        << BlankRuns + bytes({0x01, 0x00}) << UnpackError::TooManyBytes << 16 << 0;
+    QTest::newRow("end after 487") << repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5E, 0x00, 0x00})
+                                   << UnpackError::TooFewBytes << 16 << 0;
+    QTest::newRow("end at once") << bytes({0x00}) << UnpackError::TooFewBytes << 0 << 0;
+    QTest::newRow("skip in the first frame") << bytes({0xBF}) << UnpackError::SkipWithoutFrame << 0 << 0;
+    // The first frame's table is 17 bytes: a copy of 3 may read offsets 14 to 16, no further.
+    QTest::newRow("copy ending on its own code")
+        << blank + bytes({0xC0, 0x00, 0x0F}) << UnpackError::CopyOutOfRange << 17 << 1;
+    QTest::newRow("copy beyond the table")
+        << blank + bytes({0xC0, 0xFF, 0xFF}) << UnpackError::CopyOutOfRange << 17 << 1;
+    QTest::newRow("68 frames") << repeated(blank, 68) << UnpackError::TooManyFrames << 67 * 17 << 67;
+}
+
+void TestPacking::unpackRefusesDamage()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(UnpackError, error);
+    QFETCH(int, offset);
+    QFETCH(int, frame);
+    QList<Frame> out{Frame{}};
+    const UnpackResult result = unpackFrames(table, &out);
+    QCOMPARE(result.error, error);
+    QCOMPARE(int(result.offset), offset);
+    QCOMPARE(result.frame, frame);
+    QCOMPARE(out.size(), 1); // untouched
+}
+
+void TestPacking::animationsComeBackWhole_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    for (const AnimationSet::Animation &animation : AnimationSet::all(MaxFrames))
+        for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta})
+            QTest::addRow("%s, %s", qPrintable(animation.name), qPrintable(modeName(mode)))
+                << animation.frames << mode;
+    // The last frame copies the first from the table's start, over 7 000 bytes back.
+    QTest::newRow("67 frames, the last copying the first")
+        << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
+        << PackingMode::Delta;
+}
+
+void TestPacking::animationsComeBackWhole()
+{
+    QFETCH(QList<Frame>, frames);
+    QFETCH(PackingMode, mode);
+    const PackedFrames packed = packFrames(frames, mode);
+    QList<Frame> unpacked;
+    const UnpackResult result = unpackFrames(packed.table, &unpacked);
+    QCOMPARE(result.error, UnpackError::None);
+    QCOMPARE(unpacked, frames);
+    // The noise packs worse than raw by one literal code in 63 bytes and the end: never more.
+    QVERIFY(packed.table.size() <= frames.size() * (Bytes + 8 + 1));
+}
+
+QByteArray TestPacking::exportPacked(const QList<Frame> &frames, PackingMode mode, const QString &preset)
+{
+    QFile bin(path(QStringLiteral("frames.bin")));
+    if (!bin.open(QIODevice::WriteOnly) || bin.write(AnimationSet::binBytes(frames)) != frames.size() * Bytes)
+        return {};
+    bin.close();
+    QByteArray output;
+    const QString text = preset == QLatin1String("asm") ? QStringLiteral("frames.inc") : QStringLiteral("frames.c");
+    if (runTool(QStringLiteral(OMBRIX_CONVERT),
+                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"), QStringLiteral("--pack"),
+                 modeName(mode), QStringLiteral("--preset"), preset, QStringLiteral("-o"), text},
+                dir.path(), &output) != 0)
+        qWarning("%s", output.constData());
+    QFile file(path(text));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPacking::cDecoderDrawsEveryFrameOnTheHost_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    for (const AnimationSet::Animation &animation : AnimationSet::all(MaxFrames))
+        for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta})
+            QTest::addRow("%s, %s", qPrintable(animation.name), qPrintable(modeName(mode)))
+                << animation.frames << mode;
+}
+
+// The text compiled as it stands, with a program that plays the panel: image_put writes at the
+// current place and moves on, image_skip moves on. Frames coded by themselves are drawn last to
+// first over a panel filled with another pattern each time, and must never skip; frames coded
+// after the one before are drawn in order over what it left.
+void TestPacking::cDecoderDrawsEveryFrameOnTheHost()
+{
+    QFETCH(QList<Frame>, frames);
+    QFETCH(PackingMode, mode);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no C compiler");
+    QVERIFY(!exportPacked(frames, mode, QStringLiteral("c")).isEmpty());
+    QFile host(path(QStringLiteral("host.c")));
+    QVERIFY(host.open(QIODevice::WriteOnly));
+    host.write("#include <stdio.h>\n"
+               "#include <stdlib.h>\n"
+               "#include <string.h>\n"
+               "extern const unsigned int image_count;\n"
+               "void image_draw(unsigned index);\n"
+               "static unsigned char panel[488], drawn[67][488];\n"
+               "static unsigned place, skips;\n"
+               "void image_put(unsigned char value)\n"
+               "{\n"
+               "    if (place >= 488) exit(3);\n"
+               "    panel[place++] = value;\n"
+               "}\n"
+               "void image_skip(unsigned count)\n"
+               "{\n"
+               "    if (count == 0 || count > 488 - place) exit(4);\n"
+               "    place += count;\n"
+               "    ++skips;\n"
+               "}\n"
+               "int main(int argc, char **argv)\n"
+               "{\n"
+               "    const int backwards = argc > 1 && strcmp(argv[1], \"backwards\") == 0;\n"
+               "    FILE *out;\n"
+               "    unsigned n;\n"
+               "    for (n = 0; n < image_count; ++n) {\n"
+               "        const unsigned index = backwards ? image_count - 1 - n : n;\n"
+               "        if (backwards) memset(panel, (int)(n * 77 + 1), sizeof panel);\n"
+               "        place = 0;\n"
+               "        image_draw(index);\n"
+               "        if (place != 488) return 5;\n"
+               "        memcpy(drawn[index], panel, 488);\n"
+               "    }\n"
+               "    if (backwards && skips) return 6;\n"
+               "    out = fopen(\"drawn.bin\", \"wb\");\n"
+               "    if (!out || fwrite(drawn, 488, image_count, out) != image_count) return 7;\n"
+               "    return fclose(out) != 0;\n"
+               "}\n");
+    host.close();
+    QByteArray output;
+    QCOMPARE(runTool(compiler,
+                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                      QStringLiteral("-pedantic"), QStringLiteral("-Werror"), QStringLiteral("frames.c"),
+                      QStringLiteral("host.c"), QStringLiteral("-o"), QStringLiteral("host")},
+                     dir.path(), &output),
+             0);
+    QVERIFY2(output.isEmpty(), output.constData());
+    const QStringList order =
+        mode == PackingMode::Runs ? QStringList{QStringLiteral("backwards")} : QStringList{};
+    QCOMPARE(runTool(path(QStringLiteral("host")), order, dir.path(), &output), 0);
+    QFile drawn(path(QStringLiteral("drawn.bin")));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    QVERIFY(drawn.readAll() == AnimationSet::binBytes(frames));
+}
+
+void TestPacking::cDecoderCompilesForEightBitTargets_data()
+{
+    QTest::addColumn<QStringList>("target");
+    QTest::newRow("8051, large model") << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
+    QTest::newRow("STM8") << QStringList{QStringLiteral("-mstm8")};
+}
+
+// sdcc, where int has 16 bits, compiles the text of 67 frames without a warning.
+void TestPacking::cDecoderCompilesForEightBitTargets()
+{
+    QFETCH(QStringList, target);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("sdcc"));
+    if (compiler.isEmpty())
+        QSKIP("sdcc (Debian package sdcc) is not installed");
+    QVERIFY(!exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("c")).isEmpty());
+    QByteArray output;
+    const int status = runTool(compiler,
+                               target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"),
+                                                    QStringLiteral("frames.c")},
+                               dir.path(), &output);
+    QVERIFY2(status == 0, output.constData());
+    QVERIFY2(!output.contains("warning"), output.constData());
+}
+
+QTEST_GUILESS_MAIN(TestPacking)
+#include "tst_packing.moc"
