@@ -2,11 +2,14 @@
 // decoders run where firmware runs them (the host C compiler, sdcc for 8-bit targets).
 #include "animationset.h"
 #include "export/framepacking.h"
+#include "gifwriter.h"
 #include "toolchain.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace FrameGeometry;
 
@@ -70,10 +73,26 @@ private slots:
     void cDecoderDrawsEveryFrameOnTheHost();
     void cDecoderCompilesForEightBitTargets_data();
     void cDecoderCompilesForEightBitTargets();
+    void exportRefusesWhatCannotBe_data();
+    void exportRefusesWhatCannotBe();
+    void fromTextRefusesDamagedTables_data();
+    void fromTextRefusesDamagedTables();
+    void assemblerTablesWrapAndAssemble_data();
+    void assemblerTablesWrapAndAssemble();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
     QByteArray exportPacked(const QList<Frame> &frames, PackingMode mode, const QString &preset);
+    int convert(const QStringList &arguments, QByteArray *output) const
+    {
+        return runTool(QStringLiteral(OMBRIX_CONVERT), arguments, dir.path(), output);
+    }
+    void writeFile(const QString &name, const QByteArray &data) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), data.size());
+    }
 
     QTemporaryDir dir;
 };
@@ -334,6 +353,162 @@ void TestPacking::cDecoderCompilesForEightBitTargets()
                                dir.path(), &output);
     QVERIFY2(status == 0, output.constData());
     QVERIFY2(!output.contains("warning"), output.constData());
+}
+
+void TestPacking::exportRefusesWhatCannotBe_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    // 20 frames as they are take 20 x 488 = 9760 retlw words; packed, the disc takes far fewer.
+    QTest::newRow("20 frames as they are over 8192 words")
+        << QStringList{"--preset", "asm", "--flash", "8192"} << 1
+        << "le résultat prend 9760 mots de mémoire programme, plus que les 8192 de --flash ; rien n'est écrit";
+    QTest::newRow("20 frames as they are, exactly 9760 bytes")
+        << QStringList{"--flash", "9760"} << 0 << QString();
+    QTest::newRow("20 frames as they are, a byte short")
+        << QStringList{"--flash", "9759"} << 1
+        << "le résultat prend 9760 octets de données, plus que les 9759 de --flash ; rien n'est écrit";
+    QTest::newRow("packed, well within 8192 words") << QStringList{"--preset", "asm", "--pack", "delta", "--flash", "8192"} << 0 << QString();
+    QTest::newRow("packed, over 100 bytes")
+        << QStringList{"--pack", "--flash", "100"} << 1 << "octets de données, plus que les 100 de --flash";
+    QTest::newRow("BASIC has no decoder")
+        << QStringList{"--preset", "basic", "--pack"} << 2
+        << "--pack : le type basic n'a pas de décodeur de trames compressées, c ou asm est attendu";
+    QTest::newRow("the decoder names the table")
+        << QStringList{"--pack", "delta", "--table-start", "DATA"} << 2
+        << "--pack et --table-start s'excluent : le décodeur nomme la table";
+    QTest::newRow("unknown mode") << QStringList{"--pack=fast"} << 2
+                                  << "--pack : mode « fast » inconnu, runs ou delta est attendu";
+    QTest::newRow("no room at all") << QStringList{"--flash", "0"} << 2 << "--flash : valeur « 0 » incorrecte";
+}
+
+// Every refusal names its reason and writes nothing.
+void TestPacking::exportRefusesWhatCannotBe()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("disc20.bin"), AnimationSet::binBytes(AnimationSet::movingDisc(20)));
+    QFile::remove(path(QStringLiteral("out.txt")));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("disc20.bin"), QStringLiteral("--all"),
+                                 QStringLiteral("-o"), QStringLiteral("out.txt")} +
+                         options,
+                     &output),
+             exitCode);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QCOMPARE(QFile::exists(path(QStringLiteral("out.txt"))), exitCode == 0);
+}
+
+void TestPacking::fromTextRefusesDamagedTables_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("line");    // of the text, from 1
+    QTest::addColumn<QString>("from"); // what is replaced on that line
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+
+    // The table of three blank frames coded by themselves is 3 x 17 bytes, on four lines of 16
+    // numbers; its first number, on line 15 in C (after the banner, two notes, a blank line, six
+    // lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
+    // third note, no preprocessor) the last line, 13, holds the last run and the end: 0x5F, 0, 0.
+    QTest::newRow("a skip in the first frame")
+        << "c" << 15 << "0x7F" << "0xBF"
+        << "trame 0, code à l'octet 0 de la table compressée : un saut dans la première trame, qu'aucune trame ne "
+           "précède";
+    QTest::newRow("a run one byte too long")
+        << "c" << 15 << "0x7F" << "0x7E"
+        << "trame 0, code à l'octet 16 de la table compressée : la trame finit avant ses 488 octets";
+    QTest::newRow("a number past 255") << "c" << 15 << "0x7F" << "0x17F" << "le nombre « 0x17F » dépasse 255";
+    QTest::newRow("the last frame cut short")
+        << "asm" << 13 << "0x5F, 0x00, 0x00" << "0x5F, 0x00"
+        << "trame 2, code à l'octet 50 de la table compressée : la table s'arrête avant la fin du code ou de la trame";
+}
+
+// A packed text damaged by hand or in transit is refused with the place and the reason, and no
+// .bin file is written.
+void TestPacking::fromTextRefusesDamagedTables()
+{
+    QFETCH(QString, preset);
+    QFETCH(int, line);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("blank3.bin"), QByteArray(3 * Bytes, '\0'));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("blank3.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--pack"), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                      QStringLiteral("blank3.txt")},
+                     &output),
+             0);
+    QFile text(path(QStringLiteral("blank3.txt")));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = text.readAll().split('\n');
+    QVERIFY2(lines.at(line - 1).contains(from.toLatin1()), lines.at(line - 1).constData());
+    lines[line - 1].replace(from.toLatin1(), to.toLatin1());
+    writeFile(QStringLiteral("damaged.txt"), lines.join('\n'));
+    QFile::remove(path(QStringLiteral("damaged.bin")));
+    QCOMPARE(convert({QStringLiteral("from-text"), QStringLiteral("damaged.txt"), QStringLiteral("--preset"), preset,
+                      QStringLiteral("-o"), QStringLiteral("damaged.bin")},
+                     &output),
+             1);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("damaged.bin"))));
+}
+
+void TestPacking::assemblerTablesWrapAndAssemble_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("frames as they are") << QStringList{};
+    QTest::newRow("packed, delta") << QStringList{QStringLiteral("--pack"), QStringLiteral("delta")};
+}
+
+// An animated GIF of 9 pictures: its delays take three lines of the assembler's table, the
+// packed table and the frames' starts several lines each; gpasm takes every one.
+void TestPacking::assemblerTablesWrapAndAssemble()
+{
+    QFETCH(QStringList, options);
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    QList<GifWriter::Picture> pictures;
+    for (int i = 0; i < 9; ++i) {
+        GifWriter::Picture picture = GifWriter::filledPicture(Width, Height, 1);
+        for (int x = 0; x < Width; ++x)
+            picture.indices[std::size_t((3 * i) * Width + x)] = 0;
+        picture.delayHundredths = 10 + i;
+        pictures.append(picture);
+    }
+    writeFile(QStringLiteral("nine.gif"), GifWriter::gifFile(Width, Height, pictures));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("nine.gif"), QStringLiteral("--all"),
+                                 QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
+                                 QStringLiteral("nine.inc")} +
+                         options,
+                     &output),
+             0);
+    writeFile(QStringLiteral("nine.asm"), "\tprocessor 16f877a\n\torg 0\n\tgoto $\n"
+                                          "image_put:\n\treturn\nimage_skip:\n\treturn\n"
+                                          "#include \"nine.inc\"\n\tend\n");
+    const int status = runTool(assembler, {QStringLiteral("-q"), QStringLiteral("nine.asm")}, dir.path(), &output);
+    QVERIFY2(status == 0, output.constData());
+    const std::map<int, int> words = hexWords([&] {
+        QFile hex(path(QStringLiteral("nine.hex")));
+        return hex.open(QIODevice::ReadOnly) ? hex.readAll() : QByteArray();
+    }());
+    // The delays, in hundredths, low byte first: 10 to 18, each as two retlw words in a row.
+    QList<int> delays;
+    for (int i = 0; i < 9; ++i)
+        delays << (0x3400 | (10 + i)) << 0x3400;
+    QList<int> program;
+    for (const auto &[address, word] : words)
+        program.append(word);
+    QVERIFY(std::search(program.cbegin(), program.cend(), delays.cbegin(), delays.cend()) != program.cend());
+    QFile inc(path(QStringLiteral("nine.inc")));
+    QVERIFY(inc.open(QIODevice::ReadOnly));
+    QCOMPARE(inc.readAll().count("\tdt low(D'"), 3);
 }
 
 QTEST_GUILESS_MAIN(TestPacking)
