@@ -18,7 +18,7 @@ _ombrix_convert_options() {
   case $1 in
     to-bin) echo "-o --output --frames $preparation" ;;
     to-image) echo "-o --output --frame --all --frames --background --format" ;;
-    export) echo "-o --output --frame --all --frames --per-line $delimiters $preparation" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
@@ -37,6 +37,7 @@ _ombrix_convert_values() {
     --rotate) echo "90 180 270" ;;
     --flip) echo "horizontal vertical" ;;
     --levels) echo "auto" ;;
+    --pack) echo "runs delta" ;;
   esac
 }
 

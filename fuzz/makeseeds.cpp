@@ -6,12 +6,14 @@
 // Every picture shows the same test pattern, encoded in one of the BMP and PNG variants; each
 // one is read back through decodePicture and must give that pattern, or nothing is written.
 #include "export/exporttext.h"
+#include "export/framepacking.h"
 #include "export/importtext.h"
 #include "frames/animation.h"
 #include "frames/frame.h"
 #include "frames/picturefile.h"
 #include "fuzz/delimiterfields.h"
 #include "fuzz/pngchunks.h"
+#include "tests/animationset.h"
 #include "tests/gifwriter.h"
 
 #include <QBuffer>
@@ -596,5 +598,15 @@ int main(int argc, char **argv)
     ok &= writeAnimationSeeds(root + QLatin1String("/fuzz_animation"));
     ok &= writeJpegSeeds(root + QLatin1String("/fuzz_jpeg"));
     ok &= writeTextSeeds(root + QLatin1String("/fuzz_importtext"));
+
+    // Packed tables using every code: runs and skips (the disc by difference), copies (the
+    // scrolling marks), long literals (noise).
+    const QString packed = root + QLatin1String("/fuzz_unpack");
+    ok &= writeSeed(packed, QStringLiteral("disc-6-delta.bin"),
+                    packFrames(AnimationSet::movingDisc(6), PackingMode::Delta).table);
+    ok &= writeSeed(packed, QStringLiteral("scroll-4-runs.bin"),
+                    packFrames(AnimationSet::scrollingText(4), PackingMode::Runs).table);
+    ok &= writeSeed(packed, QStringLiteral("noise-2-delta.bin"),
+                    packFrames(AnimationSet::noise(1) + AnimationSet::panningPhoto(1), PackingMode::Delta).table);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "gifwriter.h"
 #include "toolchain.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +74,10 @@ private slots:
     void cDecoderDrawsEveryFrameOnTheHost();
     void cDecoderCompilesForEightBitTargets_data();
     void cDecoderCompilesForEightBitTargets();
+    void cDecoderRunsOnAnEightBitTarget();
+    void assemblerDecoderDrawsEveryFrameInGpsim_data();
+    void assemblerDecoderDrawsEveryFrameInGpsim();
+    void assemblerWordsAreThoseTheBannerStates();
     void exportRefusesWhatCannotBe_data();
     void exportRefusesWhatCannotBe();
     void fromTextRefusesDamagedTables_data();
@@ -355,6 +360,201 @@ void TestPacking::cDecoderCompilesForEightBitTargets()
     QVERIFY2(!output.contains("warning"), output.constData());
 }
 
+// The same text run on a simulated 8051 (sdcc's ucsim): the program sends what image_put and
+// image_skip receive through the serial port (0 and the byte, 1 and the count, 2 after each
+// frame), and the simulator stops on a write to its interface.
+void TestPacking::cDecoderRunsOnAnEightBitTarget()
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("sdcc"));
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("s51"));
+    if (compiler.isEmpty() || simulator.isEmpty())
+        QSKIP("sdcc and its simulator (Debian packages sdcc, sdcc-ucsim) are not installed");
+    const QList<Frame> frames = AnimationSet::scrollingText(20);
+    QVERIFY(!exportPacked(frames, PackingMode::Delta, QStringLiteral("c")).isEmpty());
+    writeFile(QStringLiteral("target.c"),
+              "#include <8051.h>\n"
+              "extern const unsigned int image_count;\n"
+              "void image_draw(unsigned index);\n"
+              "volatile __xdata __at(0xFFFF) unsigned char simulator;\n"
+              "static void send(unsigned char value)\n"
+              "{\n"
+              "    SBUF = value;\n"
+              "    while (!TI);\n"
+              "    TI = 0;\n"
+              "}\n"
+              "void image_put(unsigned char value) { send(0); send(value); }\n"
+              "void image_skip(unsigned count) { send(1); send((unsigned char)count); }\n"
+              "void main(void)\n"
+              "{\n"
+              "    unsigned n;\n"
+              "    SCON = 0x50; TMOD = 0x20; PCON |= 0x80; TH1 = 0xFF; TR1 = 1;\n"
+              "    for (n = 0; n < image_count; ++n) { image_draw(n); send(2); }\n"
+              "    simulator = 's';\n"
+              "}\n");
+    const QStringList target{QStringLiteral("-mmcs51"), QStringLiteral("--model-large"), QStringLiteral("--std-c99")};
+    QByteArray output;
+    for (const char *source : {"frames.c", "target.c"})
+        QVERIFY2(runTool(compiler, target + QStringList{QStringLiteral("-c"), QString::fromLatin1(source)},
+                         dir.path(), &output) == 0,
+                 output.constData());
+    QVERIFY2(runTool(compiler,
+                     target + QStringList{QStringLiteral("target.rel"), QStringLiteral("frames.rel"),
+                                          QStringLiteral("-o"), QStringLiteral("target.ihx")},
+                     dir.path(), &output) == 0,
+             output.constData());
+    QCOMPARE(runTool(simulator,
+                     {QStringLiteral("-t"), QStringLiteral("8051"), QStringLiteral("-I"),
+                      QStringLiteral("if=xram[0xffff]"), QStringLiteral("-S"), QStringLiteral("out=serial.out"),
+                      QStringLiteral("-G"), QStringLiteral("target.ihx")},
+                     dir.path(), &output),
+             0);
+    QFile serial(path(QStringLiteral("serial.out")));
+    QVERIFY(serial.open(QIODevice::ReadOnly));
+    const QByteArray sent = serial.readAll();
+    QByteArray panel(Bytes, '\0'), drawn;
+    int place = 0;
+    for (qsizetype i = 0; i < sent.size();) {
+        switch (sent.at(i)) {
+        case 0:
+            QVERIFY(place < Bytes && i + 1 < sent.size());
+            panel[place++] = sent.at(i + 1);
+            i += 2;
+            break;
+        case 1:
+            QVERIFY(i + 1 < sent.size());
+            place += quint8(sent.at(i + 1));
+            i += 2;
+            break;
+        case 2:
+            QCOMPARE(place, Bytes);
+            drawn += panel;
+            place = 0;
+            ++i;
+            break;
+        default:
+            QFAIL("the serial output is not what the program sends");
+        }
+    }
+    QVERIFY(drawn == AnimationSet::binBytes(frames));
+}
+
+void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    QTest::addColumn<QString>("tableOrg"); // where the text goes; the caller stays in page 0
+    QTest::addColumn<bool>("hostile");
+
+    const QList<Frame> disc = AnimationSet::movingDisc(MaxFrames);
+    QTest::newRow("disc, 67 frames by difference, beyond 2K words")
+        << disc << PackingMode::Delta << QStringLiteral("H'0800'") << false;
+    // The caller has bank 1 and IRP selected and odd bits in PCLATH; put and skip leave bank 2,
+    // PCLATH 0 and another W behind them.
+    QTest::newRow("disc, called from another bank, put and skip leaving others")
+        << disc << PackingMode::Delta << QStringLiteral("H'0800'") << true;
+    // Its tables end a few words short of 0x1800: the decoder moves on to the next 2K page.
+    QTest::newRow("disc, the decoder past a 2K page end")
+        << disc << PackingMode::Delta << QStringLiteral("H'0DA2'") << false;
+    QTest::newRow("scrolling marks, copies across 0x1000")
+        << AnimationSet::scrollingText(30) << PackingMode::Delta << QStringLiteral("H'0800'") << true;
+    QTest::newRow("noise and the panning photo by themselves")
+        << AnimationSet::noise(1) + AnimationSet::panningPhoto(6) << PackingMode::Runs << QStringLiteral("H'0900'")
+        << false;
+}
+
+// The text assembled for a PIC16F877A with tests/pic/wrapper.asm, whose image_put writes W to
+// PORTB and image_skip to PORTC, and run in gpsim, which logs every write: the writes rebuild
+// every frame, a frame number past the last draws nothing, and PORTD's last write (H'FF') says
+// that each call gave back the bank bits and PCLATH as it found them.
+void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim()
+{
+    QFETCH(QList<Frame>, frames);
+    QFETCH(PackingMode, mode);
+    QFETCH(QString, tableOrg);
+    QFETCH(bool, hostile);
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("gpsim"));
+    if (assembler.isEmpty() || simulator.isEmpty())
+        QSKIP("gpasm and gpsim (Debian packages gputils, gpsim) are not installed");
+    const QByteArray text = exportPacked(frames, mode, QStringLiteral("asm"));
+    QVERIFY(!text.isEmpty());
+    writeFile(QStringLiteral("image.inc"), text);
+    for (const char *name : {"wrapper.asm", "gpsim-script.stc"}) {
+        QFile::remove(path(QString::fromLatin1(name)));
+        QVERIFY(QFile::copy(QStringLiteral(OMBRIX_TESTS_DIR "/pic/") + QString::fromLatin1(name),
+                            path(QString::fromLatin1(name))));
+    }
+    QFile::remove(path(QStringLiteral("gpsim.log")));
+    QByteArray output;
+    QVERIFY2(runTool(assembler,
+                     {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg,
+                      QStringLiteral("-D"), QStringLiteral("HOSTILE=%1").arg(int(hostile)), QStringLiteral("-o"),
+                      QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
+                     dir.path(), &output) == 0,
+             output.constData());
+    QVERIFY(runTool(simulator,
+                    {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
+                     QStringLiteral("test.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
+                    dir.path(), &output) >= 0);
+    QFile log(path(QStringLiteral("gpsim.log")));
+    QVERIFY2(log.open(QIODevice::ReadOnly), output.constData());
+    // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
+    static const QRegularExpression write(QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
+    constexpr int PortB = 0x06, PortC = 0x07, PortD = 0x08;
+    QByteArray panel(Bytes, '\0'), drawn;
+    int place = 0, verdict = -1;
+    while (!log.atEnd()) {
+        const QRegularExpressionMatch match = write.match(QString::fromLatin1(log.readLine()));
+        if (!match.hasMatch())
+            continue;
+        const int value = match.captured(1).toInt(nullptr, 16);
+        const int address = match.captured(2).toInt(nullptr, 16);
+        if (address == PortB) {
+            QVERIFY(place < Bytes);
+            panel[place++] = char(value);
+        } else if (address == PortC) {
+            QVERIFY2(value >= 1 && value <= Bytes - place, qPrintable(QString::number(value)));
+            QVERIFY(!drawn.isEmpty()); // never in the first frame
+            place += value;
+        } else if (address == PortD) {
+            verdict = value;
+        }
+        if (place == Bytes) {
+            drawn += panel;
+            place = 0;
+        }
+    }
+    QCOMPARE(place, 0);
+    QCOMPARE(drawn.size(), frames.size() * Bytes);
+    QVERIFY(drawn == AnimationSet::binBytes(frames));
+    QCOMPARE(verdict, 0xFF);
+}
+
+// The program words the banner states are those gpasm assembles: the tables, the frames'
+// starts and the decoder.
+void TestPacking::assemblerWordsAreThoseTheBannerStates()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const QByteArray text = exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("asm"));
+    static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
+    const QRegularExpressionMatch match = stated.match(QString::fromLatin1(text));
+    QVERIFY(match.hasMatch());
+    writeFile(QStringLiteral("image.inc"), text);
+    writeFile(QStringLiteral("words.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
+                                           "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
+                                           "\torg 0\n\t#include \"image.inc\"\n\tend\n");
+    QByteArray output;
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("words.asm")}, dir.path(), &output) == 0,
+             output.constData());
+    QFile hex(path(QStringLiteral("words.hex")));
+    QVERIFY(hex.open(QIODevice::ReadOnly));
+    std::map<int, int> words = hexWords(hex.readAll());
+    words.erase(0x2007); // the configuration word, when the assembler writes one
+    QCOMPARE(int(words.size()), match.captured(1).toInt());
+}
+
 void TestPacking::exportRefusesWhatCannotBe_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -489,7 +689,7 @@ void TestPacking::assemblerTablesWrapAndAssemble()
                          options,
                      &output),
              0);
-    writeFile(QStringLiteral("nine.asm"), "\tprocessor 16f877a\n\torg 0\n\tgoto $\n"
+    writeFile(QStringLiteral("nine.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n\torg 0\n\tgoto $\n"
                                           "image_put:\n\treturn\nimage_skip:\n\treturn\n"
                                           "#include \"nine.inc\"\n\tend\n");
     const int status = runTool(assembler, {QStringLiteral("-q"), QStringLiteral("nine.asm")}, dir.path(), &output);
