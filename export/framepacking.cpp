@@ -82,91 +82,181 @@ enum class Kind : std::uint8_t { Literal, Run, Skip, Copy };
 struct Choice {
     Kind kind = Kind::Literal;
     int length = 0;
-    int offset = 0; // of a Copy
+    int offset = 0;          // of a Copy: in the table, or in the strips
+    bool fromStrips = false; // a Copy from the strips, whose place is known once every frame is coded
 };
 
-// The shortest codes of one frame: for each place, the cheapest way to code the rest of the
-// frame, worked backwards from its end.
-QByteArray frameCodes(const Frame &frame, const Frame *before, const QByteArray &table,
-                      const CopySources &sources)
+// The strips Copies may read, and the Copies that read them: their offsets are written as offsets
+// in the strips until the strips find their place after the frames.
+struct StripCopies {
+    const QByteArray &strips;
+    const CopySources &sources;
+    std::vector<std::pair<qsizetype, int>> offsets; // the offset's place in the table, offset in the strips
+};
+
+// Appends the shortest codes of one frame to the table: for each place, the cheapest way to code
+// the rest of the frame, worked backwards from its end.
+void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before, const CopySources &sources,
+                      StripCopies &strips)
 {
     const std::uint8_t *bytes = frame.bytes.data();
     std::array<int, Bytes + 1> cost{};
     std::array<Choice, Bytes> choice{};
-    std::array<int, Bytes + 1> runLength{}; // equal bytes from here on
+    std::array<int, Bytes + 1> runLength{};  // equal bytes from here on
     std::array<int, Bytes + 1> keptLength{}; // bytes the frame before left as they are
-    cost[Bytes] = 1; // End
+    cost[Bytes] = 1;                         // End
     for (int at = Bytes - 1; at >= 0; --at) {
         runLength[at] = at + 1 < Bytes && bytes[at + 1] == bytes[at] ? runLength[at + 1] + 1 : 1;
         keptLength[at] = before && before->bytes[at] == bytes[at] ? keptLength[at + 1] + 1 : 0;
     }
+    // The cheapest literal from at ends where cost[end] + end is least, end within MaxLiteral of
+    // at. The ends in reach wait in a queue, nearest first, whose sums only fall from front to
+    // back, so that its back is the least: the nearest end among equals, the shortest literal.
+    std::array<int, Bytes + 1> literalEnds{};
+    int front = Bytes + 1, back = Bytes + 1; // literalEnds[front, back) in use
+    const auto sum = [&](int end) { return cost[std::size_t(end)] + end; };
     for (int at = Bytes - 1; at >= 0; --at) {
-        const int left = Bytes - at;
+        const int newEnd = at + 1;
+        while (front < back && sum(literalEnds[std::size_t(front)]) >= sum(newEnd))
+            ++front;
+        literalEnds[std::size_t(--front)] = newEnd; // the ends fall by one a turn: front stays >= 0
+        while (literalEnds[std::size_t(back - 1)] > at + MaxLiteral)
+            --back;
+
         int best = std::numeric_limits<int>::max();
         Choice chosen;
         // Ties go to the code the target decodes fastest: a skip, then a run, a copy, literals.
-        const auto consider = [&](Kind kind, int length, int codeBytes, int offset = 0) {
-            const int total = codeBytes + cost[at + length];
+        const auto consider = [&](Choice candidate, int codeBytes) {
+            const int total = codeBytes + cost[std::size_t(at + candidate.length)];
             if (total < best) {
                 best = total;
-                chosen = {kind, length, offset};
+                chosen = candidate;
             }
         };
         for (int length = std::min(keptLength[at], MaxSkip); length >= MinSkip; --length)
-            consider(Kind::Skip, length, 1);
+            consider({Kind::Skip, length}, 1);
         for (int length = std::min(runLength[at], MaxRun); length >= MinRun; --length)
-            consider(Kind::Run, length, 2);
-        const CopySources::Match match = sources.longest(table, bytes + at, left);
+            consider({Kind::Run, length}, 2);
+        const int left = Bytes - at;
+        const CopySources::Match inTable = sources.longest(table, bytes + at, left);
+        const CopySources::Match inStrips = strips.sources.longest(strips.strips, bytes + at, left);
+        const bool fromStrips = inStrips.length > inTable.length;
+        const CopySources::Match match = fromStrips ? inStrips : inTable;
         for (int length = match.length; length >= MinCopy; --length)
-            consider(Kind::Copy, length, CopyCodeBytes, match.offset);
-        for (int length = 1; length <= std::min(left, MaxLiteral); ++length)
-            consider(Kind::Literal, length, 1 + length);
+            consider({Kind::Copy, length, match.offset, fromStrips}, CopyCodeBytes);
+        const int literalEnd = literalEnds[std::size_t(back - 1)];
+        consider({Kind::Literal, literalEnd - at}, 1 + literalEnd - at);
         cost[at] = best;
         choice[at] = chosen;
     }
 
-    QByteArray codes;
-    codes.reserve(cost[0]);
     for (int at = 0; at < Bytes;) {
         const Choice &c = choice[at];
         switch (c.kind) {
         case Kind::Literal:
-            codes.append(char(c.length));
-            codes.append(reinterpret_cast<const char *>(bytes + at), c.length);
+            table.append(char(c.length));
+            table.append(reinterpret_cast<const char *>(bytes + at), c.length);
             break;
         case Kind::Run:
-            codes.append(char(Run | (c.length - MinRun)));
-            codes.append(char(bytes[at]));
+            table.append(char(Run | (c.length - MinRun)));
+            table.append(char(bytes[at]));
             break;
         case Kind::Skip:
-            codes.append(char(Skip | (c.length - MinSkip)));
+            table.append(char(Skip | (c.length - MinSkip)));
             break;
         case Kind::Copy:
-            codes.append(char(Copy | (c.length - MinCopy)));
-            codes.append(char(c.offset >> 8));
-            codes.append(char(c.offset & 0xFF));
+            table.append(char(Copy | (c.length - MinCopy)));
+            if (c.fromStrips)
+                strips.offsets.emplace_back(table.size(), c.offset);
+            table.append(char(c.offset >> 8));
+            table.append(char(c.offset & 0xFF));
             break;
         }
         at += c.length;
     }
-    codes.append(char(End));
-    return codes;
+    table.append(char(End));
+}
+
+// The 122 bytes of one page across the display: the left half's columns, then the right half's.
+QByteArray pageAcross(const Frame &frame, int page)
+{
+    const auto *bytes = reinterpret_cast<const char *>(frame.bytes.data());
+    return QByteArray(bytes + HalfWidth * page, HalfWidth) +
+           QByteArray(bytes + HalfBytes + HalfWidth * page, HalfWidth);
+}
+
+// A strip longer than this is no pan worth storing: its page changes more than it moves.
+constexpr qsizetype MaxStrip = 4 * Bytes;
+
+// The page's rows in every frame as pieces of one strip, when the frames show the page moving
+// sideways (a pan, a scroll): each row joined on where it overlaps an end of the strip by at
+// least half its length. Empty when the rows make no such strip, or when they are all one row.
+QByteArray pageStrip(const QList<Frame> &frames, int page)
+{
+    QByteArray strip = pageAcross(frames.constFirst(), page);
+    for (const Frame &frame : frames) {
+        const QByteArray row = pageAcross(frame, page);
+        if (strip.contains(row))
+            continue;
+        qsizetype overlap = row.size() - 1;
+        for (; overlap >= row.size() / 2; --overlap) {
+            if (strip.endsWith(QByteArrayView(row).first(overlap))) {
+                strip += QByteArrayView(row).sliced(overlap);
+                break;
+            }
+            if (strip.startsWith(QByteArrayView(row).last(overlap))) {
+                strip.prepend(QByteArrayView(row).first(row.size() - overlap));
+                break;
+            }
+        }
+        if (overlap < row.size() / 2 || strip.size() > MaxStrip)
+            return {};
+    }
+    return strip.size() > 2 * HalfWidth ? strip : QByteArray();
+}
+
+// Codes the frames, their Copies reading the table written before them and the strips, which
+// follow the frames' codes after an End where a frame would begin.
+PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode, const QByteArray &strips)
+{
+    PackedFrames packed;
+    CopySources sources;
+    CopySources stripSources;
+    stripSources.addUpTo(strips, strips.size());
+    StripCopies stripCopies{strips, stripSources, {}};
+    const Frame *before = nullptr;
+    for (const Frame &frame : frames) {
+        packed.starts.append(int(packed.table.size()));
+        appendFrameCodes(packed.table, frame, mode == PackingMode::Delta ? before : nullptr, sources,
+                         stripCopies);
+        sources.addUpTo(packed.table, packed.table.size());
+        before = &frame;
+    }
+    if (stripCopies.offsets.empty())
+        return packed;
+    packed.table.append(char(End));
+    const int stripsAt = int(packed.table.size());
+    packed.table += strips;
+    for (const auto &[place, offset] : stripCopies.offsets) {
+        packed.table[place] = char((stripsAt + offset) >> 8);
+        packed.table[place + 1] = char((stripsAt + offset) & 0xFF);
+    }
+    return packed;
 }
 
 } // namespace
 
 PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode)
 {
-    PackedFrames packed;
-    CopySources sources;
-    const Frame *before = nullptr;
-    for (const Frame &frame : frames) {
-        packed.starts.append(int(packed.table.size()));
-        packed.table += frameCodes(frame, mode == PackingMode::Delta ? before : nullptr, packed.table, sources);
-        sources.addUpTo(packed.table, packed.table.size());
-        before = &frame;
-    }
-    return packed;
+    const PackedFrames plain = packFrames(frames, mode, {});
+    QByteArray strips;
+    if (frames.size() > 1)
+        for (int page = 0; page < Height / PageRows; ++page)
+            strips += pageStrip(frames, page);
+    if (strips.isEmpty())
+        return plain;
+    PackedFrames withStrips = packFrames(frames, mode, strips);
+    return withStrips.table.size() < plain.table.size() ? withStrips : plain;
 }
 
 UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
@@ -179,6 +269,8 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
     qsizetype at = 0;
     while (at < size) {
         const int number = int(frames.size());
+        if (bytes[at] == End && number > 0)
+            break; // the strips that Copies read follow
         if (number == MaxFrames)
             return {UnpackError::TooManyFrames, at, number};
         Frame frame = frames.isEmpty() ? Frame{} : frames.constLast();
@@ -232,7 +324,7 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
                 break;
             default: {
                 const qsizetype source = qsizetype(bytes[at]) << 8 | bytes[at + 1];
-                if (source + length > code)
+                if (source + length > size)
                     return stop(UnpackError::CopyOutOfRange);
                 std::copy_n(bytes + source, length, into);
                 break;

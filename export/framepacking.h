@@ -17,8 +17,11 @@
 //   01nnnnnn  Run: the next byte is handed n + 2 times (2..65)
 //   10nnnnnn  Skip: n + 1 bytes (1..64) that the panel keeps from the frame drawn before
 //   11nnnnnn  Copy: two bytes follow, an offset into the table (high byte first); the n + 3 bytes
-//             (3..66) found there are handed as they are. They lie wholly before the code.
-// Decoding a frame hands exactly 488 bytes, in the frame's stored order.
+//             (3..66) found there are handed as they are. They lie wholly within the table.
+// Decoding a frame hands exactly 488 bytes, in the frame's stored order. After the last frame,
+// an End where a frame would begin marks the rest of the table as strips: bytes that Copies read
+// and nothing decodes, stored for frames that show a page moving sideways (a pan, a scroll), so
+// that each of its rows is a piece of one strip.
 namespace PackedCode {
 inline constexpr std::uint8_t End = 0x00;
 inline constexpr std::uint8_t Run = 0x40;
@@ -44,7 +47,8 @@ struct PackedFrames {
 };
 
 // Codes the frames, each as short as the codes allow (an optimal choice among literals, runs,
-// copies from the table already written and, in Delta, skips).
+// copies from the table already written and from the strips and, in Delta, skips), with the
+// strips of the pages that move sideways when they make the table shorter.
 PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode);
 
 // Why a table could not be read back into frames.
@@ -55,7 +59,7 @@ enum class UnpackError {
     TooManyBytes,      // a code hands more bytes than are left of the frame's 488
     TooFewBytes,       // End before 488 bytes
     SkipWithoutFrame,  // Skip in the first frame, which has no frame before it
-    CopyOutOfRange,    // a Copy's source does not lie wholly before the code
+    CopyOutOfRange,    // a Copy's source does not lie wholly within the table
     TooManyFrames,     // more frames than a .bin file holds
 };
 

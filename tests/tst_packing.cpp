@@ -146,6 +146,39 @@ void TestPacking::packsAsWorkedByHand_data()
         QTest::newRow("copy from the frame before") << QList<Frame>{first, second} << PackingMode::Runs
                                                     << firstCodes + secondCodes << QList<int>{0, 28};
     }
+    {
+        // Page 0 moves one column a frame over a strip of 141 bytes that no run or repeat
+        // shortens, the other pages blank: each frame copies its two halves of page 0 from the
+        // strip, which follows the frames after an End.
+        constexpr int Frames = 20;
+        QByteArray strip;
+        for (int i = 0; i < 2 * HalfWidth + Frames - 1; ++i)
+            strip.append(char(37 * i + 1));
+        QList<Frame> moving;
+        for (int shift = 0; shift < Frames; ++shift) {
+            Frame frame;
+            for (int x = 0; x < Width; ++x)
+                frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
+            moving.append(frame);
+        }
+        // The rest of the frame after page 0's left half: 183 zeros, a run of 65, 65 and 53.
+        const QByteArray zeros183 = bytes({0x7F, 0x00, 0x7F, 0x00, 0x73, 0x00});
+        const auto frameCodes = [&](int stripAt, int shift) {
+            const int from = stripAt + shift;
+            return bytes({0xC0 | (HalfWidth - 3), from >> 8, from & 0xFF}) + zeros183 +
+                   bytes({0xC0 | (HalfWidth - 3), (from + HalfWidth) >> 8, (from + HalfWidth) & 0xFF}) +
+                   zeros183 + bytes({0x00});
+        };
+        // Each frame is 19 bytes; the strips begin at 20 x 19 + 1 = 381.
+        QByteArray table;
+        QList<int> starts;
+        for (int shift = 0; shift < Frames; ++shift) {
+            starts.append(int(table.size()));
+            table += frameCodes(Frames * 19 + 1, shift);
+        }
+        QTest::newRow("a page moving sideways: copies from the strip after the frames")
+            << moving << PackingMode::Runs << table + bytes({0x00}) + strip << starts;
+    }
     QTest::newRow("delta: the same frame again is skips only")
         << QList<Frame>{Frame{}, Frame{}} << PackingMode::Delta
         << BlankRuns + bytes({0x00}) + repeated(bytes({0xBF}), 7) + bytes({0xA7, 0x00}) << QList<int>{0, 17};
@@ -193,9 +226,9 @@ void TestPacking::unpackRefusesDamage_data()
                                    << UnpackError::TooFewBytes << 16 << 0;
     QTest::newRow("end at once") << bytes({0x00}) << UnpackError::TooFewBytes << 0 << 0;
     QTest::newRow("skip in the first frame") << bytes({0xBF}) << UnpackError::SkipWithoutFrame << 0 << 0;
-    // The first frame's table is 17 bytes: a copy of 3 may read offsets 14 to 16, no further.
-    QTest::newRow("copy ending on its own code")
-        << blank + bytes({0xC0, 0x00, 0x0F}) << UnpackError::CopyOutOfRange << 17 << 1;
+    // The table is 20 bytes: a copy of 3 may read from offset 17 at most.
+    QTest::newRow("copy one byte past the table's end")
+        << blank + bytes({0xC0, 0x00, 0x12}) << UnpackError::CopyOutOfRange << 17 << 1;
     QTest::newRow("copy beyond the table")
         << blank + bytes({0xC0, 0xFF, 0xFF}) << UnpackError::CopyOutOfRange << 17 << 1;
     QTest::newRow("68 frames") << repeated(blank, 68) << UnpackError::TooManyFrames << 67 * 17 << 67;
@@ -455,8 +488,9 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim_data()
     // Its tables end a few words short of 0x1800: the decoder moves on to the next 2K page.
     QTest::newRow("disc, the decoder past a 2K page end")
         << disc << PackingMode::Delta << QStringLiteral("H'0DA2'") << false;
+    // 875 bytes of table: the frames' codes before 0x1000, most of the strips they copy after.
     QTest::newRow("scrolling marks, copies across 0x1000")
-        << AnimationSet::scrollingText(30) << PackingMode::Delta << QStringLiteral("H'0800'") << true;
+        << AnimationSet::scrollingText(30) << PackingMode::Delta << QStringLiteral("H'0D00'") << true;
     QTest::newRow("noise and the panning photo by themselves")
         << AnimationSet::noise(1) + AnimationSet::panningPhoto(6) << PackingMode::Runs << QStringLiteral("H'0900'")
         << false;
