@@ -600,12 +600,14 @@ int main(int argc, char **argv)
     ok &= writeTextSeeds(root + QLatin1String("/fuzz_importtext"));
 
     // Packed tables using every code: runs and skips (the disc by difference), copies (the
-    // scrolling marks), long literals (noise).
+    // scrolling marks), copies from strips after the frames (the pan), long literals (noise).
     const QString packed = root + QLatin1String("/fuzz_unpack");
     ok &= writeSeed(packed, QStringLiteral("disc-6-delta.bin"),
                     packFrames(AnimationSet::movingDisc(6), PackingMode::Delta).table);
     ok &= writeSeed(packed, QStringLiteral("scroll-4-runs.bin"),
                     packFrames(AnimationSet::scrollingText(4), PackingMode::Runs).table);
+    ok &= writeSeed(packed, QStringLiteral("pan-20-strips.bin"),
+                    packFrames(AnimationSet::panningPhoto(20), PackingMode::Runs).table);
     ok &= writeSeed(packed, QStringLiteral("noise-2-delta.bin"),
                     packFrames(AnimationSet::noise(1) + AnimationSet::panningPhoto(1), PackingMode::Delta).table);
     return ok ? 0 : 1;
