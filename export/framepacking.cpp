@@ -52,6 +52,9 @@ public:
         for (int at = heads[hashOf(wanted)]; at >= 0 && walked < ChainDepth && best.length < most;
              at = previous[std::size_t(at)], ++walked) {
             const int reach = int(std::min<qsizetype>(most, limit - at));
+            // Only a place that goes on past the best so far can beat it: most fail at once.
+            if (reach <= best.length || bytes[at + best.length] != wanted[best.length])
+                continue;
             int length = 0;
             while (length < reach && bytes[at + length] == wanted[length])
                 ++length;
@@ -133,17 +136,19 @@ void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before
                 chosen = candidate;
             }
         };
-        for (int length = std::min(keptLength[at], MaxSkip); length >= MinSkip; --length)
+        // The rest of a frame never costs more than the rest from a place before it (shorten the
+        // code that covers that place), so a skip, a run or a copy is cheapest at its longest.
+        if (const int length = std::min(keptLength[at], MaxSkip); length >= MinSkip)
             consider({Kind::Skip, length}, 1);
-        for (int length = std::min(runLength[at], MaxRun); length >= MinRun; --length)
+        if (const int length = std::min(runLength[at], MaxRun); length >= MinRun)
             consider({Kind::Run, length}, 2);
         const int left = Bytes - at;
         const CopySources::Match inTable = sources.longest(table, bytes + at, left);
         const CopySources::Match inStrips = strips.sources.longest(strips.strips, bytes + at, left);
         const bool fromStrips = inStrips.length > inTable.length;
         const CopySources::Match match = fromStrips ? inStrips : inTable;
-        for (int length = match.length; length >= MinCopy; --length)
-            consider({Kind::Copy, length, match.offset, fromStrips}, CopyCodeBytes);
+        if (match.length >= MinCopy)
+            consider({Kind::Copy, match.length, match.offset, fromStrips}, CopyCodeBytes);
         const int literalEnd = literalEnds[std::size_t(back - 1)];
         consider({Kind::Literal, literalEnd - at}, 1 + literalEnd - at);
         cost[at] = best;
