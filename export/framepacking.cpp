@@ -34,6 +34,15 @@ public:
         this->limit = limit;
     }
 
+    // Keeps Copies off a byte that changes before the table is finished: the offset of a Copy
+    // from the strips, written once the strips' place is known.
+    void markUnsettled(qsizetype place)
+    {
+        if (qsizetype(unsettled.size()) <= place)
+            unsettled.resize(std::size_t(place) + 1);
+        unsettled[std::size_t(place)] = true;
+    }
+
     struct Match {
         int length = 0;
         int offset = 0;
@@ -56,7 +65,7 @@ public:
             if (reach <= best.length || bytes[at + best.length] != wanted[best.length])
                 continue;
             int length = 0;
-            while (length < reach && bytes[at + length] == wanted[length])
+            while (length < reach && bytes[at + length] == wanted[length] && !isUnsettled(at + length))
                 ++length;
             if (length > best.length)
                 best = {length, at};
@@ -78,6 +87,12 @@ private:
     std::vector<int> previous;
     qsizetype indexed = 0;
     qsizetype limit = 0;
+    std::vector<bool> unsettled;
+
+    bool isUnsettled(qsizetype place) const
+    {
+        return place < qsizetype(unsettled.size()) && unsettled[std::size_t(place)];
+    }
 };
 
 enum class Kind : std::uint8_t { Literal, Run, Skip, Copy };
@@ -232,8 +247,13 @@ PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode, const QByt
     const Frame *before = nullptr;
     for (const Frame &frame : frames) {
         packed.starts.append(int(packed.table.size()));
+        const std::size_t copiesBefore = stripCopies.offsets.size();
         appendFrameCodes(packed.table, frame, mode == PackingMode::Delta ? before : nullptr, sources,
                          stripCopies);
+        for (std::size_t copy = copiesBefore; copy < stripCopies.offsets.size(); ++copy) {
+            sources.markUnsettled(stripCopies.offsets[copy].first);
+            sources.markUnsettled(stripCopies.offsets[copy].first + 1);
+        }
         sources.addUpTo(packed.table, packed.table.size());
         before = &frame;
     }
