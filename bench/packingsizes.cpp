@@ -1,11 +1,14 @@
 // Sizes of the test set's animations (67 frames each; the noise, one frame) as they are, packed
 // by frame and by difference, and, as the bound of what a general-purpose coder reaches with
 // all the RAM it wants, gzip -9 and xz -9 of the .bin file; with the assembler's program words
-// for --pack delta, decoder included. Prints a Markdown table for bench/README.md.
+// for --pack delta, decoder included. Prints a Markdown table for bench/README.md; given a
+// folder, also writes each animation there as a .bin file (for pic-cycles.sh).
 #include "export/framepacking.h"
 #include "export/packedtext.h"
 #include "tests/animationset.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 
@@ -26,13 +29,20 @@ qsizetype compressedSize(const QString &program, const QByteArray &data)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTextStream out(stdout);
-    out << "| animation | frames | raw | --pack runs | --pack delta | gzip -9 | xz -9 | delta / xz | asm words, delta |\n"
+    out << "| animation | frames | raw | --pack runs | --pack delta | gzip -9 | xz -9 | delta / xz | asm "
+           "words, delta |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
     for (const AnimationSet::Animation &animation : AnimationSet::all(FrameGeometry::MaxFrames)) {
         const QByteArray bin = AnimationSet::binBytes(animation.frames);
+        if (!folder.isEmpty()) {
+            QFile file(QDir(folder).filePath(animation.name + QStringLiteral(".bin")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bin) != bin.size())
+                return 1;
+        }
         // The firmware pays the table and the frames' starts, two bytes a frame.
         const qsizetype starts = 2 * animation.frames.size();
         const qsizetype runs = packFrames(animation.frames, PackingMode::Runs).table.size() + starts;
@@ -42,9 +52,9 @@ int main()
         request.preset = ExportPreset::Assembler;
         request.mode = PackingMode::Delta;
         request.frames = animation.frames;
-        out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | " << runs
-            << " | " << delta << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz << " | "
-            << QString::number(double(delta) / double(xz), 'f', 2) << " | "
+        out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | "
+            << runs << " | " << delta << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz
+            << " | " << QString::number(double(delta) / double(xz), 'f', 2) << " | "
             << packedExportText(request).sizes.programWords() << " |\n";
     }
     return 0;

@@ -125,7 +125,8 @@ int numbersPerLine(const ExportSettings &settings)
 // The banner, the notes under it and the blank line after them.
 qsizetype bannerLength(const ExpandedDelimiters &delimiters, const QStringList &notes = {})
 {
-    qsizetype length = qsizetype(std::size(Banner)) * (delimiters.comment.size() + qsizetype(BannerRule.size()) + 1) + 1;
+    qsizetype length =
+        qsizetype(std::size(Banner)) * (delimiters.comment.size() + qsizetype(BannerRule.size()) + 1) + 1;
     for (const QString &note : notes)
         length += delimiters.comment.size() + note.size() + 1;
     return length;

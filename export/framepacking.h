@@ -54,13 +54,13 @@ PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode);
 // Why a table could not be read back into frames.
 enum class UnpackError {
     None,
-    Empty,             // no code at all
-    CutShort,          // the table ends inside a code or before a frame's End
-    TooManyBytes,      // a code hands more bytes than are left of the frame's 488
-    TooFewBytes,       // End before 488 bytes
-    SkipWithoutFrame,  // Skip in the first frame, which has no frame before it
-    CopyOutOfRange,    // a Copy's source does not lie wholly within the table
-    TooManyFrames,     // more frames than a .bin file holds
+    Empty,            // no code at all
+    CutShort,         // the table ends inside a code or before a frame's End
+    TooManyBytes,     // a code hands more bytes than are left of the frame's 488
+    TooFewBytes,      // End before 488 bytes
+    SkipWithoutFrame, // Skip in the first frame, which has no frame before it
+    CopyOutOfRange,   // a Copy's source does not lie wholly within the table
+    TooManyFrames,    // more frames than a .bin file holds
 };
 
 // Where reading stopped: the offset of the code in the table and the frame it belongs to.

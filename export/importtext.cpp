@@ -40,7 +40,8 @@ public:
         : text(text), comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
           tableEnd(solidForm(delimiters.tableEnd)), lineStart(solidForm(delimiters.lineStart)),
           hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator)),
-          numbered(kind != Kind::OneFrame && tableStart.contains(FrameNumberNotation)), packed(kind == Kind::Packed)
+          numbered(kind != Kind::OneFrame && tableStart.contains(FrameNumberNotation)),
+          packed(kind == Kind::Packed)
     {
         if (numbered) {
             const qsizetype at = tableStart.indexOf(FrameNumberNotation);
@@ -308,7 +309,8 @@ private:
 ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out)
 {
     QList<Frame> frames;
-    const ImportTextResult result = ExportTextReader(text, delimiters, ExportTextReader::Kind::OneFrame).read(&frames);
+    const ImportTextResult result =
+        ExportTextReader(text, delimiters, ExportTextReader::Kind::OneFrame).read(&frames);
     if (result.error == ImportTextError::None)
         *out = frames.constFirst();
     return result;

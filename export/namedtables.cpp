@@ -78,7 +78,8 @@ QString assemblerDelays(const QString &name, const QList<int> &delaysMs)
     QStringList delays;
     for (const int delay : delaysMs)
         delays.append(QStringLiteral("low(D'%1'), high(D'%1')").arg((delay + 5) / 10));
-    return QStringLiteral("%1_delays:\n%2\n").arg(name, listed(delays, QStringLiteral("\tdt "), 4, ListLines::Separate));
+    return QStringLiteral("%1_delays:\n%2\n")
+        .arg(name, listed(delays, QStringLiteral("\tdt "), 4, ListLines::Separate));
 }
 
 QString assemblerCount(const QString &name, qsizetype count)
@@ -159,7 +160,8 @@ QString packedListing(ExportPreset preset, const QString &name, const QList<int>
         for (const int start : starts)
             bytes << QStringLiteral("high(D'%1'), low(D'%1')").arg(start);
         return assemblerCount(name, starts.size()) +
-               QStringLiteral("%1_starts:\n%2\n").arg(name, listed(bytes, QStringLiteral("\tdt "), 4, ListLines::Separate)) +
+               QStringLiteral("%1_starts:\n%2\n")
+                   .arg(name, listed(bytes, QStringLiteral("\tdt "), 4, ListLines::Separate)) +
                assemblerDelays(name, delaysMs);
     }
     case ExportPreset::Custom:

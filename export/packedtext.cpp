@@ -37,8 +37,9 @@ QStringList packedSizeNotes(ExportPreset preset, const PackedSizes &sizes)
 {
     QStringList notes{
         (sizes.frames == 1
-             ? QCoreApplication::translate("PackedExport", "Trame compressée : %1 trame, %2 octets -> %3 octets "
-                                                           "de codes et %4 de début de trame (%5)")
+             ? QCoreApplication::translate("PackedExport",
+                                           "Trame compressée : %1 trame, %2 octets -> %3 octets "
+                                           "de codes et %4 de début de trame (%5)")
              : QCoreApplication::translate("PackedExport", "Trames compressées : %1 trames, %2 octets -> %3 "
                                                            "octets de codes et %4 de débuts de trames (%5)"))
             .arg(sizes.frames)

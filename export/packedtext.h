@@ -20,11 +20,11 @@ struct PackedExport {
 // What the firmware pays for a packed export, as the export's banner states it.
 struct PackedSizes {
     int frames = 0;
-    int rawBytes = 0;    // the frames as they are, 488 bytes each
-    int tableBytes = 0;  // the codes
-    int startsBytes = 0; // where each frame's codes begin, two bytes a frame
-    int delaysBytes = 0; // two bytes a frame with delays
-    int decoderWords = 0;     // the assembler decoder's program words; 0 for C
+    int rawBytes = 0;     // the frames as they are, 488 bytes each
+    int tableBytes = 0;   // the codes
+    int startsBytes = 0;  // where each frame's codes begin, two bytes a frame
+    int delaysBytes = 0;  // two bytes a frame with delays
+    int decoderWords = 0; // the assembler decoder's program words; 0 for C
     int dataBytes() const { return tableBytes + startsBytes + delaysBytes; }
     // Assembler: a program word a byte (each is a retlw), and the decoder.
     int programWords() const { return dataBytes() + decoderWords; }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const UnpackResult result = unpackFrames(table, &frames);
     if (result.error != UnpackError::None) {
         fuzzCheck(frames == untouched, "a refused table changes nothing");
-        fuzzCheck(result.offset >= 0 && result.offset <= table.size(), "the refusal is at a code of the table");
+        fuzzCheck(result.offset >= 0 && result.offset <= table.size(),
+                  "the refusal is at a code of the table");
         fuzzCheck(result.frame >= 0 && result.frame <= FrameGeometry::MaxFrames, "the refusal names a frame");
         return 0;
     }

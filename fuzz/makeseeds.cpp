@@ -608,7 +608,8 @@ int main(int argc, char **argv)
                     packFrames(AnimationSet::scrollingText(4), PackingMode::Runs).table);
     ok &= writeSeed(packed, QStringLiteral("pan-20-strips.bin"),
                     packFrames(AnimationSet::panningPhoto(20), PackingMode::Runs).table);
-    ok &= writeSeed(packed, QStringLiteral("noise-2-delta.bin"),
-                    packFrames(AnimationSet::noise(1) + AnimationSet::panningPhoto(1), PackingMode::Delta).table);
+    ok &= writeSeed(
+        packed, QStringLiteral("noise-2-delta.bin"),
+        packFrames(AnimationSet::noise(1) + AnimationSet::panningPhoto(1), PackingMode::Delta).table);
     return ok ? 0 : 1;
 }

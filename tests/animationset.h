@@ -21,8 +21,7 @@ struct Animation {
     QList<Frame> frames;
 };
 
-template <typename Lit>
-Frame drawn(Lit lit)
+template <typename Lit> Frame drawn(Lit lit)
 {
     Frame frame;
     for (int y = 0; y < Height; ++y)

@@ -118,7 +118,8 @@ void TestPacking::packsAsWorkedByHand_data()
         << QList<Frame>{Frame{}} << PackingMode::Runs << BlankRuns + bytes({0x00}) << QList<int>{0};
     QTest::newRow("one byte lit: a literal of 1, then runs")
         << QList<Frame>{blankWith({{0, 0x01}})} << PackingMode::Runs
-        << bytes({0x01, 0x01}) + repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5E, 0x00, 0x00}) << QList<int>{0};
+        << bytes({0x01, 0x01}) + repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5E, 0x00, 0x00})
+        << QList<int>{0};
     {
         // 488 bytes take eight literals at least; the first is as short as eight allow (47).
         const Frame frame = steps();
@@ -130,15 +131,23 @@ void TestPacking::packsAsWorkedByHand_data()
             at += length;
         }
         table.append(char(0));
-        QTest::newRow("no repeat: literals of 63 at most") << QList<Frame>{frame} << PackingMode::Runs << table
-                                                           << QList<int>{0};
+        QTest::newRow("no repeat: literals of 63 at most")
+            << QList<Frame>{frame} << PackingMode::Runs << table << QList<int>{0};
     }
     {
         // The second frame copies the ten bytes the first one's literal holds, at offset 5.
-        const Frame first = blankWith({{100, 1}, {101, 2}, {102, 3}, {103, 4}, {104, 5},
-                                       {105, 6}, {106, 7}, {107, 8}, {108, 9}, {109, 10}});
-        const Frame second = blankWith({{50, 1}, {51, 2}, {52, 3}, {53, 4}, {54, 5},
-                                        {55, 6}, {56, 7}, {57, 8}, {58, 9}, {59, 10}});
+        const Frame first = blankWith({{100, 1},
+                                       {101, 2},
+                                       {102, 3},
+                                       {103, 4},
+                                       {104, 5},
+                                       {105, 6},
+                                       {106, 7},
+                                       {107, 8},
+                                       {108, 9},
+                                       {109, 10}});
+        const Frame second = blankWith(
+            {{50, 1}, {51, 2}, {52, 3}, {53, 4}, {54, 5}, {55, 6}, {56, 7}, {57, 8}, {58, 9}, {59, 10}});
         const QByteArray firstCodes = bytes({0x7F, 0x00, 0x61, 0x00, 0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
                                       repeated(bytes({0x7F, 0x00}), 5) + bytes({0x73, 0x00, 0x00});
         const QByteArray secondCodes = bytes({0x70, 0x00, 0xC7, 0x00, 0x05}) +
@@ -219,7 +228,8 @@ void TestPacking::unpackRefusesDamage_data()
     QTest::newRow("cut inside a copy's offset")
         << blank + bytes({0xC0, 0x00}) << UnpackError::CutShort << 17 << 1;
     QTest::newRow("488 bytes but no end") << BlankRuns << UnpackError::CutShort << 16 << 0;
-    QTest::newRow("a run past 488") << repeated(bytes({0x7F, 0x00}), 8) << UnpackError::TooManyBytes << 14 << 0;
+    QTest::newRow("a run past 488") << repeated(bytes({0x7F, 0x00}), 8) << UnpackError::TooManyBytes << 14
+                                    << 0;
     QTest::newRow("a run ending exactly at 488, then a byte more")
         << BlankRuns + bytes({0x01, 0x00}) << UnpackError::TooManyBytes << 16 << 0;
     QTest::newRow("end after 487") << repeated(bytes({0x7F, 0x00}), 7) + bytes({0x5E, 0x00, 0x00})
@@ -282,10 +292,12 @@ QByteArray TestPacking::exportPacked(const QList<Frame> &frames, PackingMode mod
         return {};
     bin.close();
     QByteArray output;
-    const QString text = preset == QLatin1String("asm") ? QStringLiteral("frames.inc") : QStringLiteral("frames.c");
+    const QString text =
+        preset == QLatin1String("asm") ? QStringLiteral("frames.inc") : QStringLiteral("frames.c");
     if (runTool(QStringLiteral(OMBRIX_CONVERT),
-                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"), QStringLiteral("--pack"),
-                 modeName(mode), QStringLiteral("--preset"), preset, QStringLiteral("-o"), text},
+                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
+                 QStringLiteral("--pack"), modeName(mode), QStringLiteral("--preset"), preset,
+                 QStringLiteral("-o"), text},
                 dir.path(), &output) != 0)
         qWarning("%s", output.constData());
     QFile file(path(text));
@@ -372,7 +384,8 @@ void TestPacking::cDecoderDrawsEveryFrameOnTheHost()
 void TestPacking::cDecoderCompilesForEightBitTargets_data()
 {
     QTest::addColumn<QStringList>("target");
-    QTest::newRow("8051, large model") << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
+    QTest::newRow("8051, large model")
+        << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
     QTest::newRow("STM8") << QStringList{QStringLiteral("-mstm8")};
 }
 
@@ -383,12 +396,13 @@ void TestPacking::cDecoderCompilesForEightBitTargets()
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("sdcc"));
     if (compiler.isEmpty())
         QSKIP("sdcc (Debian package sdcc) is not installed");
-    QVERIFY(!exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("c")).isEmpty());
+    QVERIFY(!exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("c"))
+                 .isEmpty());
     QByteArray output;
-    const int status = runTool(compiler,
-                               target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"),
-                                                    QStringLiteral("frames.c")},
-                               dir.path(), &output);
+    const int status = runTool(
+        compiler,
+        target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"), QStringLiteral("frames.c")},
+        dir.path(), &output);
     QVERIFY2(status == 0, output.constData());
     QVERIFY2(!output.contains("warning"), output.constData());
 }
@@ -424,7 +438,8 @@ void TestPacking::cDecoderRunsOnAnEightBitTarget()
               "    for (n = 0; n < image_count; ++n) { image_draw(n); send(2); }\n"
               "    simulator = 's';\n"
               "}\n");
-    const QStringList target{QStringLiteral("-mmcs51"), QStringLiteral("--model-large"), QStringLiteral("--std-c99")};
+    const QStringList target{QStringLiteral("-mmcs51"), QStringLiteral("--model-large"),
+                             QStringLiteral("--std-c99")};
     QByteArray output;
     for (const char *source : {"frames.c", "target.c"})
         QVERIFY2(runTool(compiler, target + QStringList{QStringLiteral("-c"), QString::fromLatin1(source)},
@@ -437,8 +452,8 @@ void TestPacking::cDecoderRunsOnAnEightBitTarget()
              output.constData());
     QCOMPARE(runTool(simulator,
                      {QStringLiteral("-t"), QStringLiteral("8051"), QStringLiteral("-I"),
-                      QStringLiteral("if=xram[0xffff]"), QStringLiteral("-S"), QStringLiteral("out=serial.out"),
-                      QStringLiteral("-G"), QStringLiteral("target.ihx")},
+                      QStringLiteral("if=xram[0xffff]"), QStringLiteral("-S"),
+                      QStringLiteral("out=serial.out"), QStringLiteral("-G"), QStringLiteral("target.ihx")},
                      dir.path(), &output),
              0);
     QFile serial(path(QStringLiteral("serial.out")));
@@ -492,8 +507,8 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim_data()
     QTest::newRow("scrolling marks, copies across 0x1000")
         << AnimationSet::scrollingText(30) << PackingMode::Delta << QStringLiteral("H'0D00'") << true;
     QTest::newRow("noise and the panning photo by themselves")
-        << AnimationSet::noise(1) + AnimationSet::panningPhoto(6) << PackingMode::Runs << QStringLiteral("H'0900'")
-        << false;
+        << AnimationSet::noise(1) + AnimationSet::panningPhoto(6) << PackingMode::Runs
+        << QStringLiteral("H'0900'") << false;
 }
 
 // The text assembled for a PIC16F877A with tests/pic/wrapper.asm, whose image_put writes W to
@@ -522,18 +537,20 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim()
     QByteArray output;
     QVERIFY2(runTool(assembler,
                      {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg,
-                      QStringLiteral("-D"), QStringLiteral("HOSTILE=%1").arg(int(hostile)), QStringLiteral("-o"),
-                      QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
+                      QStringLiteral("-D"), QStringLiteral("HOSTILE=%1").arg(int(hostile)),
+                      QStringLiteral("-o"), QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
                      dir.path(), &output) == 0,
              output.constData());
-    QVERIFY(runTool(simulator,
-                    {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
-                     QStringLiteral("test.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
-                    dir.path(), &output) >= 0);
+    QVERIFY(
+        runTool(simulator,
+                {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
+                 QStringLiteral("test.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
+                dir.path(), &output) >= 0);
     QFile log(path(QStringLiteral("gpsim.log")));
     QVERIFY2(log.open(QIODevice::ReadOnly), output.constData());
     // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
-    static const QRegularExpression write(QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
+    static const QRegularExpression write(
+        QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
     constexpr int PortB = 0x06, PortC = 0x07, PortD = 0x08;
     QByteArray panel(Bytes, '\0'), drawn;
     int place = 0, verdict = -1;
@@ -571,7 +588,8 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     if (assembler.isEmpty())
         QSKIP("gpasm (Debian package gputils) is not installed");
-    const QByteArray text = exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("asm"));
+    const QByteArray text =
+        exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("asm"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
     const QRegularExpressionMatch match = stated.match(QString::fromLatin1(text));
     QVERIFY(match.hasMatch());
@@ -580,7 +598,8 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
                                            "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
                                            "\torg 0\n\t#include \"image.inc\"\n\tend\n");
     QByteArray output;
-    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("words.asm")}, dir.path(), &output) == 0,
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("words.asm")}, dir.path(), &output) ==
+                 0,
              output.constData());
     QFile hex(path(QStringLiteral("words.hex")));
     QVERIFY(hex.open(QIODevice::ReadOnly));
@@ -598,13 +617,17 @@ void TestPacking::exportRefusesWhatCannotBe_data()
     // 20 frames as they are take 20 x 488 = 9760 retlw words; packed, the disc takes far fewer.
     QTest::newRow("20 frames as they are over 8192 words")
         << QStringList{"--preset", "asm", "--flash", "8192"} << 1
-        << "le résultat prend 9760 mots de mémoire programme, plus que les 8192 de --flash ; rien n'est écrit";
+        << "le résultat prend 9760 mots de mémoire programme, plus que les 8192 de --flash ; rien n'est "
+           "écrit";
     QTest::newRow("20 frames as they are, exactly 9760 bytes")
         << QStringList{"--flash", "9760"} << 0 << QString();
     QTest::newRow("20 frames as they are, a byte short")
         << QStringList{"--flash", "9759"} << 1
         << "le résultat prend 9760 octets de données, plus que les 9759 de --flash ; rien n'est écrit";
-    QTest::newRow("packed, well within 8192 words") << QStringList{"--preset", "asm", "--pack", "delta", "--flash", "8192"} << 0 << QString();
+    // The sizes before and after packing go to the error output too.
+    QTest::newRow("packed, well within 8192 words")
+        << QStringList{"--preset", "asm", "--pack", "delta", "--flash", "8192"} << 0
+        << "ombrix-convert : Trames compressées : 20 trames, 9760 octets -> ";
     QTest::newRow("packed, over 100 bytes")
         << QStringList{"--pack", "--flash", "100"} << 1 << "octets de données, plus que les 100 de --flash";
     QTest::newRow("BASIC has no decoder")
@@ -615,7 +638,8 @@ void TestPacking::exportRefusesWhatCannotBe_data()
         << "--pack et --table-start s'excluent : le décodeur nomme la table";
     QTest::newRow("unknown mode") << QStringList{"--pack=fast"} << 2
                                   << "--pack : mode « fast » inconnu, runs ou delta est attendu";
-    QTest::newRow("no room at all") << QStringList{"--flash", "0"} << 2 << "--flash : valeur « 0 » incorrecte";
+    QTest::newRow("no room at all") << QStringList{"--flash", "0"} << 2
+                                    << "--flash : valeur « 0 » incorrecte";
 }
 
 // Every refusal names its reason and writes nothing.
@@ -627,8 +651,8 @@ void TestPacking::exportRefusesWhatCannotBe()
     writeFile(QStringLiteral("disc20.bin"), AnimationSet::binBytes(AnimationSet::movingDisc(20)));
     QFile::remove(path(QStringLiteral("out.txt")));
     QByteArray output;
-    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("disc20.bin"), QStringLiteral("--all"),
-                                 QStringLiteral("-o"), QStringLiteral("out.txt")} +
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("disc20.bin"),
+                                 QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("out.txt")} +
                          options,
                      &output),
              exitCode);
@@ -639,7 +663,7 @@ void TestPacking::exportRefusesWhatCannotBe()
 void TestPacking::fromTextRefusesDamagedTables_data()
 {
     QTest::addColumn<QString>("preset");
-    QTest::addColumn<int>("line");    // of the text, from 1
+    QTest::addColumn<int>("line");     // of the text, from 1
     QTest::addColumn<QString>("from"); // what is replaced on that line
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
@@ -648,17 +672,22 @@ void TestPacking::fromTextRefusesDamagedTables_data()
     // numbers; its first number, on line 15 in C (after the banner, two notes, a blank line, six
     // lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
     // third note, no preprocessor) the last line, 13, holds the last run and the end: 0x5F, 0, 0.
-    QTest::newRow("a skip in the first frame")
-        << "c" << 15 << "0x7F" << "0xBF"
-        << "trame 0, code à l'octet 0 de la table compressée : un saut dans la première trame, qu'aucune trame ne "
-           "précède";
+    QTest::newRow("a skip in the first frame") << "c" << 15 << "0x7F"
+                                               << "0xBF"
+                                               << "trame 0, code à l'octet 0 de la table compressée : un "
+                                                  "saut dans la première trame, qu'aucune trame ne "
+                                                  "précède";
     QTest::newRow("a run one byte too long")
-        << "c" << 15 << "0x7F" << "0x7E"
+        << "c" << 15 << "0x7F"
+        << "0x7E"
         << "trame 0, code à l'octet 16 de la table compressée : la trame finit avant ses 488 octets";
-    QTest::newRow("a number past 255") << "c" << 15 << "0x7F" << "0x17F" << "le nombre « 0x17F » dépasse 255";
-    QTest::newRow("the last frame cut short")
-        << "asm" << 13 << "0x5F, 0x00, 0x00" << "0x5F, 0x00"
-        << "trame 2, code à l'octet 50 de la table compressée : la table s'arrête avant la fin du code ou de la trame";
+    QTest::newRow("a number past 255") << "c" << 15 << "0x7F"
+                                       << "0x17F"
+                                       << "le nombre « 0x17F » dépasse 255";
+    QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"
+                                              << "0x5F, 0x00"
+                                              << "trame 2, code à l'octet 50 de la table compressée : la "
+                                                 "table s'arrête avant la fin du code ou de la trame";
 }
 
 // A packed text damaged by hand or in transit is refused with the place and the reason, and no
@@ -684,8 +713,8 @@ void TestPacking::fromTextRefusesDamagedTables()
     lines[line - 1].replace(from.toLatin1(), to.toLatin1());
     writeFile(QStringLiteral("damaged.txt"), lines.join('\n'));
     QFile::remove(path(QStringLiteral("damaged.bin")));
-    QCOMPARE(convert({QStringLiteral("from-text"), QStringLiteral("damaged.txt"), QStringLiteral("--preset"), preset,
-                      QStringLiteral("-o"), QStringLiteral("damaged.bin")},
+    QCOMPARE(convert({QStringLiteral("from-text"), QStringLiteral("damaged.txt"), QStringLiteral("--preset"),
+                      preset, QStringLiteral("-o"), QStringLiteral("damaged.bin")},
                      &output),
              1);
     QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
@@ -717,16 +746,18 @@ void TestPacking::assemblerTablesWrapAndAssemble()
     }
     writeFile(QStringLiteral("nine.gif"), GifWriter::gifFile(Width, Height, pictures));
     QByteArray output;
-    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("nine.gif"), QStringLiteral("--all"),
-                                 QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
-                                 QStringLiteral("nine.inc")} +
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("nine.gif"),
+                                 QStringLiteral("--all"), QStringLiteral("--preset"), QStringLiteral("asm"),
+                                 QStringLiteral("-o"), QStringLiteral("nine.inc")} +
                          options,
                      &output),
              0);
-    writeFile(QStringLiteral("nine.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n\torg 0\n\tgoto $\n"
-                                          "image_put:\n\treturn\nimage_skip:\n\treturn\n"
-                                          "#include \"nine.inc\"\n\tend\n");
-    const int status = runTool(assembler, {QStringLiteral("-q"), QStringLiteral("nine.asm")}, dir.path(), &output);
+    writeFile(QStringLiteral("nine.asm"),
+              "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n\torg 0\n\tgoto $\n"
+              "image_put:\n\treturn\nimage_skip:\n\treturn\n"
+              "#include \"nine.inc\"\n\tend\n");
+    const int status =
+        runTool(assembler, {QStringLiteral("-q"), QStringLiteral("nine.asm")}, dir.path(), &output);
     QVERIFY2(status == 0, output.constData());
     const std::map<int, int> words = hexWords([&] {
         QFile hex(path(QStringLiteral("nine.hex")));

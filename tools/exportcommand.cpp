@@ -25,14 +25,14 @@ int unpackedSize(int frames, bool withDelays)
 
 void refuseOverFlash(int size, int flash, ExportPreset preset)
 {
-    throw CommandFailure{BadInput,
-                         (preset == ExportPreset::Assembler
-                              ? OmbrixConvert::tr("le résultat prend %1 mots de mémoire programme, plus que "
-                                                  "les %2 de --flash ; rien n'est écrit")
-                              : OmbrixConvert::tr("le résultat prend %1 octets de données, plus que les %2 de "
-                                                  "--flash ; rien n'est écrit"))
-                             .arg(size)
-                             .arg(flash)};
+    throw CommandFailure{
+        BadInput, (preset == ExportPreset::Assembler
+                       ? OmbrixConvert::tr("le résultat prend %1 mots de mémoire programme, plus que "
+                                           "les %2 de --flash ; rien n'est écrit")
+                       : OmbrixConvert::tr("le résultat prend %1 octets de données, plus que les %2 de "
+                                           "--flash ; rien n'est écrit"))
+                      .arg(size)
+                      .arg(flash)};
 }
 
 } // namespace
@@ -77,12 +77,14 @@ int runExport(const QStringList &arguments)
     const std::optional<PackingMode> packing = packingOptions.mode();
     const ExportPreset preset = delimiterOptions.preset();
     if (packing && preset == ExportPreset::Custom)
-        commandLine.usageError(OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
-                                                 "c ou asm est attendu")
-                                   .arg(optionName(packingOptions.packOption())));
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
+                              "c ou asm est attendu")
+                .arg(optionName(packingOptions.packOption())));
     if (packing && delimiterOptions.tableStartGiven())
-        commandLine.usageError(OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
-                                   .arg(optionName(packingOptions.packOption())));
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
+                .arg(optionName(packingOptions.packOption())));
     ExportSettings settings = delimiterOptions.settings(severalFrames);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
@@ -108,7 +110,8 @@ int runExport(const QStringList &arguments)
         const PackedText packed = packedExportText(request);
         for (const QString &note : packedSizeNotes(preset, packed.sizes))
             writeWarning(note);
-        const int size = preset == ExportPreset::Assembler ? packed.sizes.programWords() : packed.sizes.dataBytes();
+        const int size =
+            preset == ExportPreset::Assembler ? packed.sizes.programWords() : packed.sizes.dataBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
         text = packed.text;
@@ -122,7 +125,8 @@ int runExport(const QStringList &arguments)
                                  : framesListing(delimiterOptions.preset(), delimiterOptions.tableName(),
                                                  kept.numbers, kept.delaysMs);
         text = exportFramesText(settings, frames, list);
-        if (const int size = unpackedSize(kept.frames.count, !kept.delaysMs.isEmpty()); flash && size > *flash)
+        if (const int size = unpackedSize(kept.frames.count, !kept.delaysMs.isEmpty());
+            flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
     } else {
         text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));

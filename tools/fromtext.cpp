@@ -77,11 +77,13 @@ QString unpackProblem(const UnpackResult &result)
     case UnpackError::TooFewBytes:
         return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(Bytes);
     case UnpackError::SkipWithoutFrame:
-        return OmbrixConvert::tr("%1 : un saut dans la première trame, qu'aucune trame ne précède").arg(where);
+        return OmbrixConvert::tr("%1 : un saut dans la première trame, qu'aucune trame ne précède")
+            .arg(where);
     case UnpackError::CopyOutOfRange:
         return OmbrixConvert::tr("%1 : la copie lit au-delà de la fin de la table").arg(where);
     case UnpackError::TooManyFrames:
-        return OmbrixConvert::tr("plus de %1 trames ; un fichier .bin contient %1 trames au plus").arg(MaxFrames);
+        return OmbrixConvert::tr("plus de %1 trames ; un fichier .bin contient %1 trames au plus")
+            .arg(MaxFrames);
     case UnpackError::None:
         break;
     }
