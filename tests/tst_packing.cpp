@@ -57,6 +57,17 @@ QString modeName(PackingMode mode)
     return mode == PackingMode::Delta ? QStringLiteral("delta") : QStringLiteral("runs");
 }
 
+// Columns frames and mode: each animation of the set, 67 frames long, coded each way.
+void addAnimationSetRows()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    for (const AnimationSet::Animation &animation : AnimationSet::all(MaxFrames))
+        for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta})
+            QTest::addRow("%s, %s", qPrintable(animation.name), qPrintable(modeName(mode)))
+                << animation.frames << mode;
+}
+
 } // namespace
 
 class TestPacking : public QObject {
@@ -260,13 +271,8 @@ void TestPacking::unpackRefusesDamage()
 
 void TestPacking::animationsComeBackWhole_data()
 {
-    QTest::addColumn<QList<Frame>>("frames");
-    QTest::addColumn<PackingMode>("mode");
-    for (const AnimationSet::Animation &animation : AnimationSet::all(MaxFrames))
-        for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta})
-            QTest::addRow("%s, %s", qPrintable(animation.name), qPrintable(modeName(mode)))
-                << animation.frames << mode;
-    // The last frame copies the first from the table's start, over 7 000 bytes back.
+    addAnimationSetRows();
+    // The last frame copies the first from the table's start.
     QTest::newRow("67 frames, the last copying the first")
         << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
         << PackingMode::Delta;
@@ -306,12 +312,7 @@ QByteArray TestPacking::exportPacked(const QList<Frame> &frames, PackingMode mod
 
 void TestPacking::cDecoderDrawsEveryFrameOnTheHost_data()
 {
-    QTest::addColumn<QList<Frame>>("frames");
-    QTest::addColumn<PackingMode>("mode");
-    for (const AnimationSet::Animation &animation : AnimationSet::all(MaxFrames))
-        for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta})
-            QTest::addRow("%s, %s", qPrintable(animation.name), qPrintable(modeName(mode)))
-                << animation.frames << mode;
+    addAnimationSetRows();
 }
 
 // The text compiled as it stands, with a program that plays the panel: image_put writes at the
