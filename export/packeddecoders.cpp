@@ -10,7 +10,7 @@ QString named(QString text, const QString &name)
 
 } // namespace
 
-QString cPackedPreamble(const QString &name)
+QString cTableMacros(const QString &name)
 {
     return named(QStringLiteral("#ifndef NAME_PLACE\n"
                                 "#define NAME_PLACE\n"

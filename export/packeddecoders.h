@@ -6,9 +6,9 @@
 // Both read the codes of a frame from the target's program memory and hand its bytes to the
 // firmware's NAME_put and NAME_skip as they go, holding no frame in RAM.
 
-// The C text written before the packed table: the macros a target may define beforehand to keep
-// the tables in program memory and read them from there.
-QString cPackedPreamble(const QString &name);
+// The C text written before a table that firmware reads (packed frames, glyphs): the macros a
+// target may define beforehand to keep the tables in program memory and read them from there.
+QString cTableMacros(const QString &name);
 
 // NAME_put, NAME_skip declared, NAME_draw defined (C99, no library, no allocation).
 QString cPackedDecoder(const QString &name);

@@ -11,3 +11,5 @@ int runDump(const QStringList &arguments);
 int runFromText(const QStringList &arguments);
 int runShow(const QStringList &arguments);
 int runPattern(const QStringList &arguments);
+int runText(const QStringList &arguments);
+int runFont(const QStringList &arguments);

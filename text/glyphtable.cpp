@@ -1,0 +1,131 @@
+#include "text/glyphtable.h"
+
+#include "export/namedtables.h"
+#include "export/packeddecoders.h"
+#include "text/glyphroutines.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PageRows = 8;
+
+QStringList decimal(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QString::number(number));
+    return texts;
+}
+
+QList<int> highLow(const QList<int> &starts)
+{
+    QList<int> bytes;
+    for (const int start : starts)
+        bytes << (start >> 8) << (start & 0xFF);
+    return bytes;
+}
+
+// What follows the glyphs: their codes, starts and the font's shape, in the preset's language.
+QString listing(ExportPreset preset, const QString &name, const GlyphTable &table)
+{
+    switch (preset) {
+    case ExportPreset::C:
+        return QStringLiteral("#define %1_ROWS %2\n#define %1_PAGES %3\n#define %1_COUNT %4\n"
+                              "const unsigned char %1_codes[%4] %1_PLACE = {\n\t%5\n};\n"
+                              "const unsigned char %1_starts[%6] %1_PLACE = {\n\t%7\n};\n")
+            .arg(name)
+            .arg(table.rows)
+            .arg(table.pages)
+            .arg(table.codes.size())
+            .arg(decimal(table.codes).join(QStringLiteral(", ")))
+            .arg(2 * table.codes.size())
+            .arg(decimal(highLow(table.starts)).join(QStringLiteral(", ")));
+    case ExportPreset::Assembler: {
+        QStringList codes, starts;
+        for (const int code : table.codes)
+            codes.append(QStringLiteral("D'%1'").arg(code));
+        for (const int start : table.starts)
+            starts.append(QStringLiteral("high(D'%1'), low(D'%1')").arg(start));
+        QString text = QStringLiteral("%1_glyph_count equ D'%2'\n%1_pages equ D'%3'\n%1_codes:\n")
+                           .arg(name)
+                           .arg(table.codes.size())
+                           .arg(table.pages);
+        for (qsizetype at = 0; at < codes.size(); at += 16)
+            text += QStringLiteral("\tdt ") + codes.mid(at, 16).join(QStringLiteral(", ")) + QLatin1Char('\n');
+        text += name + QStringLiteral("_starts:\n");
+        for (qsizetype at = 0; at < starts.size(); at += 4)
+            text += QStringLiteral("\tdt ") + starts.mid(at, 4).join(QStringLiteral(", ")) + QLatin1Char('\n');
+        return text;
+    }
+    case ExportPreset::Custom:
+        return QStringLiteral("Const %1_rows=%2\nConst %1_pages=%3\nConst %1_count=%4\n"
+                              "Dim %1_codes()=\n\t\t%5\nDim %1_starts()=\n\t\t%6\n")
+            .arg(name)
+            .arg(table.rows)
+            .arg(table.pages)
+            .arg(table.codes.size())
+            .arg(decimal(table.codes).join(QStringLiteral(", ")))
+            .arg(decimal(highLow(table.starts)).join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
+} // namespace
+
+GlyphTable glyphTable(const GlyphFont &font, const QList<char32_t> &characters)
+{
+    GlyphTable table;
+    table.rows = font.rows;
+    table.pages = (font.rows + PageRows - 1) / PageRows;
+    QList<char32_t> sorted = characters;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const char32_t code : sorted) {
+        const Glyph *glyph = font.glyph(code);
+        Q_ASSERT(glyph && code <= 0xFF);
+        table.codes.append(int(code));
+        table.starts.append(int(table.bytes.size()));
+        table.bytes.append(char(glyph->advance));
+        table.bytes.append(char(glyph->columns.size()));
+        for (int page = 0; page < table.pages; ++page)
+            for (const std::uint32_t column : glyph->columns)
+                table.bytes.append(char(column >> (PageRows * page) & 0xFF));
+    }
+    return table;
+}
+
+int glyphTableBytes(const GlyphTable &table)
+{
+    return int(table.bytes.size() + 3 * table.codes.size());
+}
+
+QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                       const GlyphTable &table)
+{
+    const QStringList notes{
+        QCoreApplication::translate("GlyphTable", "Police de %1 lignes : %2 caractères, %3 octets "
+                                                  "(glyphes %4, codes et débuts %5)")
+            .arg(table.rows)
+            .arg(table.codes.size())
+            .arg(glyphTableBytes(table))
+            .arg(table.bytes.size())
+            .arg(3 * table.codes.size())};
+    ExportSettings glyphSettings = settings;
+    glyphSettings.delimiters.tableStart = numberedTableStart(
+        preset == ExportPreset::Assembler
+            ? name + QStringLiteral("_glyphs:")
+            : preset == ExportPreset::C ? QStringLiteral("const unsigned char %1_glyphs[$n] %1_PLACE = {").arg(name)
+                                        : QStringLiteral("Dim %1_glyphs()=").arg(name),
+        int(table.bytes.size()));
+    const QString before = preset == ExportPreset::C ? cTableMacros(name) : QString();
+    QString after = listing(preset, name, table);
+    if (preset == ExportPreset::C)
+        after += cGlyphRoutines(name);
+    else if (preset == ExportPreset::Assembler)
+        after += assemblerGlyphRoutine(name);
+    return exportBytesText(glyphSettings, notes, table.bytes, before, after);
+}

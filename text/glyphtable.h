@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/exporttext.h"
+#include "text/glyphfont.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The glyphs of chosen characters in the panel's layout, for firmware: one table of bytes, and
+// where each character's glyph begins in it.
+//
+// Each glyph is its advance (columns from its pen to the next one's, spacing included), its drawn
+// width w (at most the advance), then for each page (8-row band) the font's height spans, from the
+// top, the w bytes of its columns, bit 0 the band's top row.
+struct GlyphTable {
+    int rows = 8;       // the font's line height
+    int pages = 1;      // bands of 8 rows a glyph spans
+    QList<int> codes;   // the characters' Latin-1 codes, increasing
+    QList<int> starts;  // where each glyph begins in bytes
+    QByteArray bytes;
+};
+
+// The table of the characters (Latin-1 codes; each must have a glyph in the font), in increasing
+// code order, each once.
+GlyphTable glyphTable(const GlyphFont &font, const QList<char32_t> &characters);
+
+// The source text of a glyph table in a preset's language, with the settings' delimiters: the
+// banner with the table's size, the glyphs, the codes and starts and, for C, NAME_text and
+// NAME_width; for the assembler, NAME_char; BASIC gets the tables only.
+QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                       const GlyphTable &table);
+
+// The bytes the firmware stores for a table: the glyphs, a byte for each code and two for each start.
+int glyphTableBytes(const GlyphTable &table);

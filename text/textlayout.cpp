@@ -1,0 +1,82 @@
+#include "text/textlayout.h"
+
+#include <algorithm>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// The characters of a line as code points: Latin-1 and beyond alike, surrogate pairs joined.
+QList<char32_t> codePoints(const QString &line)
+{
+    QList<char32_t> codes;
+    for (const char32_t code : line.toUcs4())
+        codes.append(code);
+    return codes;
+}
+
+// Where a line or block starts when aligned in the room it leaves free: at the start, in the
+// middle (the odd pixel after it) or at the end.
+int alignedStart(int free, int alignment)
+{
+    return alignment == 0 ? 0 : alignment == 1 ? free / 2 : free;
+}
+
+} // namespace
+
+int lineWidth(const GlyphFont &font, const QString &line)
+{
+    int pen = 0;
+    int right = 0;
+    for (const char32_t code : codePoints(line)) {
+        if (const Glyph *glyph = font.glyph(code)) {
+            right = std::max(right, pen + int(glyph->columns.size()));
+            pen += glyph->advance;
+        }
+    }
+    return right;
+}
+
+TextFrame layText(const GlyphFont &font, const QStringList &lines, const TextPlacement &placement)
+{
+    TextFrame laid;
+    for (const QString &line : lines) {
+        for (const char32_t code : codePoints(line))
+            if (!font.glyph(code) && !laid.missing.contains(QString::fromUcs4(&code, 1)))
+                laid.missing += QString::fromUcs4(&code, 1);
+    }
+    const int height = int(lines.size()) * font.rows;
+    const int top = placement.y.value_or(alignedStart(Height - height, int(placement.verticalAlign)));
+    laid.pastTop = std::max(0, -top);
+    laid.pastBottom = std::max(0, top + height - Height);
+
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString &line = lines.at(index);
+        const int width = lineWidth(font, line);
+        const int left = placement.x.value_or(alignedStart(Width - width, int(placement.align)));
+        laid.pastLeft = std::max(laid.pastLeft, -left);
+        laid.pastRight = std::max(laid.pastRight, left + width - Width);
+        const int lineTop = top + int(index) * font.rows;
+        int pen = left;
+        for (const char32_t code : codePoints(line)) {
+            const Glyph *glyph = font.glyph(code);
+            if (!glyph)
+                continue;
+            for (qsizetype column = 0; column < glyph->columns.size(); ++column) {
+                const int x = pen + int(column);
+                if (x < 0 || x >= Width)
+                    continue;
+                for (int row = 0; row < font.rows; ++row) {
+                    const int y = lineTop + row;
+                    if (y >= 0 && y < Height && (glyph->columns.at(column) >> row & 1u))
+                        laid.frame.setLit(x, y, true);
+                }
+            }
+            pen += glyph->advance;
+        }
+    }
+    if (placement.invert)
+        for (std::uint8_t &byte : laid.frame.bytes)
+            byte = std::uint8_t(~byte);
+    return laid;
+}

@@ -1,0 +1,99 @@
+#include "text/glyphtable.h"
+#include "tools/commandline.h"
+#include "tools/commands.h"
+#include "tools/delimiteroptions.h"
+#include "tools/fontoptions.h"
+#include "tools/ombrixconvert.h"
+#include "tools/outputs.h"
+
+namespace {
+
+constexpr char32_t LastLatin1 = 0xFF;
+
+// The characters --chars names: each character, and "X-Y" every character from X to Y; a "-" at
+// either end is itself.
+QList<char32_t> namedCharacters(const QString &text)
+{
+    const QList<uint> typed = text.toUcs4();
+    QList<char32_t> characters;
+    for (qsizetype at = 0; at < typed.size(); ++at) {
+        if (at + 2 < typed.size() && typed.at(at + 1) == U'-') {
+            for (char32_t code = typed.at(at); code <= char32_t(typed.at(at + 2)); ++code)
+                characters.append(code);
+            at += 2;
+        } else {
+            characters.append(typed.at(at));
+        }
+    }
+    return characters;
+}
+
+// The printable Latin-1 characters: what a table holds when --chars does not choose.
+QList<char32_t> printableLatin1()
+{
+    QList<char32_t> characters;
+    for (char32_t code = U' '; code <= LastLatin1; ++code)
+        if (code < 0x7F || code >= 0xA0)
+            characters.append(code);
+    return characters;
+}
+
+} // namespace
+
+int runFont(const QStringList &arguments)
+{
+    CommandLine commandLine(
+        QStringLiteral("font"), OmbrixConvert::tr("[--chars CARACTÈRES] [-o SORTIE]"),
+        OmbrixConvert::tr(
+            "Écrit la table des glyphes d'une police dans la disposition de l'afficheur (un octet par "
+            "colonne et par bande de 8 lignes, le bit de poids faible en haut), en texte source : en C "
+            "avec NOM_text et NOM_width, qui dessinent du texte UTF-8 dans une trame comme la commande "
+            "text ; en assembleur PIC avec NOM_char, qui donne un caractère à NOM_put ; en BASIC, les "
+            "tables seules. Ex. : ombrix-convert font --chars \" -~éèàç°\" --name petite -o petite.c"));
+    const QCommandLineOption output = commandLine.addOutputOption(
+        OmbrixConvert::tr("Fichier texte à écrire (la sortie standard par défaut)."));
+    const QCommandLineOption charsOption = commandLine.addOption(
+        {QStringLiteral("chars")},
+        OmbrixConvert::tr("Les caractères de la table, en Latin-1 ; « X-Y » : de X à Y. Par défaut, tous les "
+                          "caractères imprimables du Latin-1 que la police a."),
+        OmbrixConvert::tr("CARACTÈRES"));
+    const FontOptions fontOptions(commandLine);
+    const DelimiterOptions delimiterOptions(commandLine);
+    if (!commandLine.parse(arguments))
+        return Success;
+    commandLine.positionalArguments(0, 0);
+    if (delimiterOptions.tableStartGiven())
+        commandLine.usageError(OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
+    const QString outputPath = commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const bool chosen = commandLine.isSet(charsOption);
+    const QList<char32_t> wanted = chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
+    QString beyond;
+    for (const char32_t code : wanted)
+        if (code > LastLatin1)
+            beyond += QString::fromUcs4(&code, 1);
+    if (!beyond.isEmpty())
+        commandLine.usageError(OmbrixConvert::tr("--chars : %1 hors du Latin-1").arg(quotedCharacters(beyond)));
+    if (wanted.isEmpty())
+        commandLine.usageError(OmbrixConvert::tr("--chars : aucun caractère"));
+
+    const GlyphFont font = fontOptions.font(wanted);
+    QList<char32_t> present;
+    QString missing;
+    for (const char32_t code : wanted) {
+        if (font.glyph(code))
+            present.append(code);
+        else if (!missing.contains(QString::fromUcs4(&code, 1)))
+            missing += QString::fromUcs4(&code, 1);
+    }
+    if (chosen && !missing.isEmpty())
+        throw CommandFailure{BadInput,
+                             OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(missing))};
+    if (present.isEmpty())
+        throw CommandFailure{BadInput, OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
+
+    const GlyphTable table = glyphTable(font, present);
+    const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),
+                                        delimiterOptions.tableName(), table);
+    writeOutputs({{outputPath, encodeLatin1(text).bytes}});
+    return Success;
+}

@@ -1,0 +1,90 @@
+#include "tools/fontoptions.h"
+
+#include "text/fontfile.h"
+#include "tools/inputs.h"
+#include "tools/ombrixconvert.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int DefaultThreshold = 128;
+
+} // namespace
+
+FontOptions::FontOptions(CommandLine &commandLine)
+    : commandLine(commandLine),
+      fontOption(commandLine.addOption(
+          {QStringLiteral("font")},
+          OmbrixConvert::tr("Police : un fichier (TrueType, OpenType, BDF, PCF...) ou le nom d'une famille "
+                            "installée, cherchée comme le fait le bureau. Sans elle, la police intégrée, "
+                            "haute de 8 lignes. Ex. : --font /usr/share/fonts/X11/misc/6x13.pcf.gz"),
+          OmbrixConvert::tr("POLICE"))),
+      sizeOption(commandLine.addOption(
+          {QStringLiteral("size")},
+          OmbrixConvert::tr("Hauteur de ligne de la police en pixels, de 1 à 32 (avec --font ; pour une "
+                            "police bitmap, l'une de ses tailles)."),
+          QStringLiteral("PIXELS"))),
+      thresholdOption(commandLine.addOption(
+          {QStringLiteral("threshold")},
+          OmbrixConvert::tr("Pour une police vectorielle, rendue en gris : un pixel est allumé là où la "
+                            "police en couvre au moins N/255, de 1 à 255 (128 par défaut)."),
+          QStringLiteral("N")))
+{
+}
+
+GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
+{
+    if (!commandLine.isSet(fontOption)) {
+        if (commandLine.isSet(sizeOption) || commandLine.isSet(thresholdOption))
+            commandLine.usageError(OmbrixConvert::tr("%1 et %2 vont avec --font : la police intégrée a 8 lignes")
+                                       .arg(optionName(sizeOption), optionName(thresholdOption)));
+        return embeddedFont();
+    }
+    const QString name = commandLine.value(fontOption);
+    const int pixels = commandLine.intValue(sizeOption, 1, MaxFontRows, 0);
+    if (pixels == 0)
+        commandLine.usageError(OmbrixConvert::tr("--font demande %1, la hauteur de ligne en pixels")
+                                   .arg(optionName(sizeOption)));
+    const int threshold = commandLine.intValue(thresholdOption, 1, 255, DefaultThreshold);
+    const FontFile read = readFont(name, pixels, threshold, wanted);
+    switch (read.error) {
+    case FontError::None:
+        return read.font;
+    case FontError::FamilyNotFound:
+        refuseInput(name, OmbrixConvert::tr("ni fichier ni famille de police installée"));
+    case FontError::Unreadable:
+        refuseInput(name, OmbrixConvert::tr("fichier de police illisible"));
+    case FontError::TooLarge:
+        refuseInput(read.file, OmbrixConvert::tr("fichier trop volumineux pour une police (plus de %1 octets)")
+                                   .arg(MaxFontFileBytes));
+    case FontError::NotAFont:
+        refuseInput(read.file, OmbrixConvert::tr("police endommagée ou de format inconnu"));
+    case FontError::SizeUnavailable: {
+        QStringList sizes;
+        for (const int size : read.bitmapSizes)
+            sizes.append(QString::number(size));
+        refuseInput(read.file, OmbrixConvert::tr("police bitmap sans taille de %1 pixels (tailles : %2)")
+                                   .arg(pixels)
+                                   .arg(sizes.join(QStringLiteral(", "))));
+    }
+    }
+    return {};
+}
+
+QList<char32_t> charactersOf(const QString &text)
+{
+    QList<char32_t> characters;
+    for (const char32_t code : text.toUcs4())
+        if (!characters.contains(code))
+            characters.append(code);
+    return characters;
+}
+
+QString quotedCharacters(const QString &characters)
+{
+    QStringList quoted;
+    for (const char32_t code : characters.toUcs4())
+        quoted.append(QStringLiteral("« %1 »").arg(QString::fromUcs4(&code, 1)));
+    return quoted.join(QLatin1Char(' '));
+}

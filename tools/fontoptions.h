@@ -1,0 +1,29 @@
+#pragma once
+
+#include "text/glyphfont.h"
+#include "tools/commandline.h"
+
+#include <QList>
+
+// The options that choose a font, shared by the text and font commands: --font (a file or an
+// installed family; the embedded font without it), --size and --threshold.
+class FontOptions {
+public:
+    explicit FontOptions(CommandLine &commandLine);
+
+    // After parsing: the font with the glyphs of the wanted characters (any it has), or the
+    // command ends with the reason it cannot be read.
+    GlyphFont font(const QList<char32_t> &wanted) const;
+
+private:
+    CommandLine &commandLine;
+    QCommandLineOption fontOption;
+    QCommandLineOption sizeOption;
+    QCommandLineOption thresholdOption;
+};
+
+// The characters of a text, each once, in the order met.
+QList<char32_t> charactersOf(const QString &text);
+
+// The characters as the messages name them: « a », « é ».
+QString quotedCharacters(const QString &characters);
