@@ -35,7 +35,8 @@ QString familyFile(const QString &family)
         FcChar8 *matchedFamily = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, index, &matchedFamily) != FcResultMatch)
             return {};
-        if (QString::fromUtf8(reinterpret_cast<const char *>(matchedFamily)).compare(family, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(reinterpret_cast<const char *>(matchedFamily))
+                .compare(family, Qt::CaseInsensitive) == 0)
             break;
     }
     FcChar8 *path = nullptr;
@@ -124,10 +125,12 @@ FontFile readFont(const QString &fileOrFamily, int pixels, int threshold, const 
         read.error = FontError::NotAFont;
         return read;
     }
-    const std::unique_ptr<std::remove_pointer_t<FT_Face>, decltype(&FT_Done_Face)> faceOwner(face, FT_Done_Face);
+    const std::unique_ptr<std::remove_pointer_t<FT_Face>, decltype(&FT_Done_Face)> faceOwner(face,
+                                                                                             FT_Done_Face);
 
     const bool scalable = FT_IS_SCALABLE(face);
-    if (scalable ? FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) != 0 : !selectBitmapSize(face, pixels, &read.bitmapSizes)) {
+    if (scalable ? FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) != 0
+                 : !selectBitmapSize(face, pixels, &read.bitmapSizes)) {
         read.error = scalable ? FontError::NotAFont : FontError::SizeUnavailable;
         return read;
     }

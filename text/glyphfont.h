@@ -8,8 +8,8 @@
 // One character of a font as the panel shows it: columns of lit pixels from the pen, and how far
 // the pen then moves.
 struct Glyph {
-    int advance = 0;               // columns from this glyph's pen to the next one's, spacing included
-    QList<std::uint32_t> columns;  // drawn columns from the pen on, bit 0 the line's top row
+    int advance = 0;              // columns from this glyph's pen to the next one's, spacing included
+    QList<std::uint32_t> columns; // drawn columns from the pen on, bit 0 the line's top row
     friend bool operator==(const Glyph &, const Glyph &) = default;
 };
 

@@ -55,10 +55,12 @@ QString listing(ExportPreset preset, const QString &name, const GlyphTable &tabl
                            .arg(table.codes.size())
                            .arg(table.pages);
         for (qsizetype at = 0; at < codes.size(); at += 16)
-            text += QStringLiteral("\tdt ") + codes.mid(at, 16).join(QStringLiteral(", ")) + QLatin1Char('\n');
+            text +=
+                QStringLiteral("\tdt ") + codes.mid(at, 16).join(QStringLiteral(", ")) + QLatin1Char('\n');
         text += name + QStringLiteral("_starts:\n");
         for (qsizetype at = 0; at < starts.size(); at += 4)
-            text += QStringLiteral("\tdt ") + starts.mid(at, 4).join(QStringLiteral(", ")) + QLatin1Char('\n');
+            text +=
+                QStringLiteral("\tdt ") + starts.mid(at, 4).join(QStringLiteral(", ")) + QLatin1Char('\n');
         return text;
     }
     case ExportPreset::Custom:
@@ -106,21 +108,21 @@ int glyphTableBytes(const GlyphTable &table)
 QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
                        const GlyphTable &table)
 {
-    const QStringList notes{
-        QCoreApplication::translate("GlyphTable", "Police de %1 lignes : %2 caractères, %3 octets "
-                                                  "(glyphes %4, codes et débuts %5)")
-            .arg(table.rows)
-            .arg(table.codes.size())
-            .arg(glyphTableBytes(table))
-            .arg(table.bytes.size())
-            .arg(3 * table.codes.size())};
+    const QStringList notes{QCoreApplication::translate("GlyphTable",
+                                                        "Police de %1 lignes : %2 caractères, %3 octets "
+                                                        "(glyphes %4, codes et débuts %5)")
+                                .arg(table.rows)
+                                .arg(table.codes.size())
+                                .arg(glyphTableBytes(table))
+                                .arg(table.bytes.size())
+                                .arg(3 * table.codes.size())};
     ExportSettings glyphSettings = settings;
-    glyphSettings.delimiters.tableStart = numberedTableStart(
-        preset == ExportPreset::Assembler
-            ? name + QStringLiteral("_glyphs:")
-            : preset == ExportPreset::C ? QStringLiteral("const unsigned char %1_glyphs[$n] %1_PLACE = {").arg(name)
-                                        : QStringLiteral("Dim %1_glyphs()=").arg(name),
-        int(table.bytes.size()));
+    glyphSettings.delimiters.tableStart =
+        numberedTableStart(preset == ExportPreset::Assembler ? name + QStringLiteral("_glyphs:")
+                           : preset == ExportPreset::C
+                               ? QStringLiteral("const unsigned char %1_glyphs[$n] %1_PLACE = {").arg(name)
+                               : QStringLiteral("Dim %1_glyphs()=").arg(name),
+                           int(table.bytes.size()));
     const QString before = preset == ExportPreset::C ? cTableMacros(name) : QString();
     QString after = listing(preset, name, table);
     if (preset == ExportPreset::C)

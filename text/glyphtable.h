@@ -14,10 +14,10 @@
 // width w (at most the advance), then for each page (8-row band) the font's height spans, from the
 // top, the w bytes of its columns, bit 0 the band's top row.
 struct GlyphTable {
-    int rows = 8;       // the font's line height
-    int pages = 1;      // bands of 8 rows a glyph spans
-    QList<int> codes;   // the characters' Latin-1 codes, increasing
-    QList<int> starts;  // where each glyph begins in bytes
+    int rows = 8;      // the font's line height
+    int pages = 1;     // bands of 8 rows a glyph spans
+    QList<int> codes;  // the characters' Latin-1 codes, increasing
+    QList<int> starts; // where each glyph begins in bytes
     QByteArray bytes;
 };
 

@@ -63,16 +63,20 @@ int runFont(const QStringList &arguments)
         return Success;
     commandLine.positionalArguments(0, 0);
     if (delimiterOptions.tableStartGiven())
-        commandLine.usageError(OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
-    const QString outputPath = commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+        commandLine.usageError(
+            OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
+    const QString outputPath =
+        commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
     const bool chosen = commandLine.isSet(charsOption);
-    const QList<char32_t> wanted = chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
+    const QList<char32_t> wanted =
+        chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
     QString beyond;
     for (const char32_t code : wanted)
         if (code > LastLatin1)
             beyond += QString::fromUcs4(&code, 1);
     if (!beyond.isEmpty())
-        commandLine.usageError(OmbrixConvert::tr("--chars : %1 hors du Latin-1").arg(quotedCharacters(beyond)));
+        commandLine.usageError(
+            OmbrixConvert::tr("--chars : %1 hors du Latin-1").arg(quotedCharacters(beyond)));
     if (wanted.isEmpty())
         commandLine.usageError(OmbrixConvert::tr("--chars : aucun caractère"));
 
@@ -86,10 +90,12 @@ int runFont(const QStringList &arguments)
             missing += QString::fromUcs4(&code, 1);
     }
     if (chosen && !missing.isEmpty())
-        throw CommandFailure{BadInput,
-                             OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(missing))};
+        throw CommandFailure{
+            BadInput,
+            OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(missing))};
     if (present.isEmpty())
-        throw CommandFailure{BadInput, OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
+        throw CommandFailure{BadInput,
+                             OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
     const GlyphTable table = glyphTable(font, present);
     const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),

@@ -37,8 +37,9 @@ GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
 {
     if (!commandLine.isSet(fontOption)) {
         if (commandLine.isSet(sizeOption) || commandLine.isSet(thresholdOption))
-            commandLine.usageError(OmbrixConvert::tr("%1 et %2 vont avec --font : la police intégrée a 8 lignes")
-                                       .arg(optionName(sizeOption), optionName(thresholdOption)));
+            commandLine.usageError(
+                OmbrixConvert::tr("%1 et %2 vont avec --font : la police intégrée a 8 lignes")
+                    .arg(optionName(sizeOption), optionName(thresholdOption)));
         return embeddedFont();
     }
     const QString name = commandLine.value(fontOption);
@@ -56,8 +57,9 @@ GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
     case FontError::Unreadable:
         refuseInput(name, OmbrixConvert::tr("fichier de police illisible"));
     case FontError::TooLarge:
-        refuseInput(read.file, OmbrixConvert::tr("fichier trop volumineux pour une police (plus de %1 octets)")
-                                   .arg(MaxFontFileBytes));
+        refuseInput(read.file,
+                    OmbrixConvert::tr("fichier trop volumineux pour une police (plus de %1 octets)")
+                        .arg(MaxFontFileBytes));
     case FontError::NotAFont:
         refuseInput(read.file, OmbrixConvert::tr("police endommagée ou de format inconnu"));
     case FontError::SizeUnavailable: {

@@ -28,8 +28,9 @@ Value chosen(const CommandLine &commandLine, const QCommandLineOption &option, c
         return fallback;
     const std::optional<Value> value = chosenValue(choices, commandLine.value(option));
     if (!value)
-        commandLine.usageError(OmbrixConvert::tr("%1 : « %2 » inconnu, %3 est attendu")
-                                   .arg(optionName(option), commandLine.value(option), spelledChoices(choices)));
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 : « %2 » inconnu, %3 est attendu")
+                .arg(optionName(option), commandLine.value(option), spelledChoices(choices)));
     return *value;
 }
 
@@ -45,9 +46,10 @@ QString pastEdges(const TextFrame &laid)
     QStringList parts;
     for (const auto &[pixels, edge] : edges)
         if (pixels > 0)
-            parts.append((pixels == 1 ? OmbrixConvert::tr("d'un pixel %1") : OmbrixConvert::tr("de %2 pixels %1"))
-                             .arg(edge)
-                             .arg(pixels));
+            parts.append(
+                (pixels == 1 ? OmbrixConvert::tr("d'un pixel %1") : OmbrixConvert::tr("de %2 pixels %1"))
+                    .arg(edge)
+                    .arg(pixels));
     return parts.join(OmbrixConvert::tr(" et "));
 }
 
@@ -57,10 +59,11 @@ int runText(const QStringList &arguments)
 {
     CommandLine commandLine(
         QStringLiteral("text"), OmbrixConvert::tr("TEXTE... -o FICHIER.bin"),
-        OmbrixConvert::tr("Écrit du texte dans une trame : chaque argument (ou chaque ligne d'un "
-                          "argument) est une ligne, sous la précédente. Un texte qui dépasse l'afficheur "
-                          "est refusé, avec le nombre de pixels de trop, sauf avec --clip. Ex. : "
-                          "ombrix-convert text \"Batterie 87 %\" --align center --valign middle -o batt.bin"));
+        OmbrixConvert::tr(
+            "Écrit du texte dans une trame : chaque argument (ou chaque ligne d'un "
+            "argument) est une ligne, sous la précédente. Un texte qui dépasse l'afficheur "
+            "est refusé, avec le nombre de pixels de trop, sauf avec --clip. Ex. : "
+            "ombrix-convert text \"Batterie 87 %\" --align center --valign middle -o batt.bin"));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const FontOptions fontOptions(commandLine);
@@ -74,14 +77,15 @@ int runText(const QStringList &arguments)
         commandLine.addOption({QStringLiteral("align")},
                               OmbrixConvert::tr("Alignement des lignes : left (par défaut), center, right."),
                               spelledChoices(Alignments));
-    const QCommandLineOption valignOption =
-        commandLine.addOption({QStringLiteral("valign")},
-                              OmbrixConvert::tr("Place du texte en hauteur : top (par défaut), middle, bottom."),
-                              spelledChoices(VerticalAlignments));
-    const QCommandLineOption invertOption = commandLine.addOption(
-        {QStringLiteral("invert")}, OmbrixConvert::tr("Fond allumé, texte éteint."));
+    const QCommandLineOption valignOption = commandLine.addOption(
+        {QStringLiteral("valign")},
+        OmbrixConvert::tr("Place du texte en hauteur : top (par défaut), middle, bottom."),
+        spelledChoices(VerticalAlignments));
+    const QCommandLineOption invertOption =
+        commandLine.addOption({QStringLiteral("invert")}, OmbrixConvert::tr("Fond allumé, texte éteint."));
     const QCommandLineOption clipOption = commandLine.addOption(
-        {QStringLiteral("clip")}, OmbrixConvert::tr("Coupe le texte aux bords de l'afficheur au lieu de le refuser."));
+        {QStringLiteral("clip")},
+        OmbrixConvert::tr("Coupe le texte aux bords de l'afficheur au lieu de le refuser."));
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -105,11 +109,13 @@ int runText(const QStringList &arguments)
     const GlyphFont font = fontOptions.font(charactersOf(lines.join(QString())));
     const TextFrame laid = layText(font, lines, placement);
     if (!laid.missing.isEmpty())
-        throw CommandFailure{BadInput, OmbrixConvert::tr("caractères absents de la police : %1")
-                                           .arg(quotedCharacters(laid.missing))};
+        throw CommandFailure{
+            BadInput,
+            OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(laid.missing))};
     if (!laid.fits() && !placement.clip)
-        throw CommandFailure{BadInput, OmbrixConvert::tr("le texte dépasse l'afficheur %1 (--clip le coupe)")
-                                           .arg(pastEdges(laid))};
+        throw CommandFailure{
+            BadInput,
+            OmbrixConvert::tr("le texte dépasse l'afficheur %1 (--clip le coupe)").arg(pastEdges(laid))};
     writeOutputs({{outputPath, laid.frame.toByteArray()}});
     return Success;
 }

@@ -1,0 +1,441 @@
+// Text on the panel: the embedded font's glyphs against bytes worked by hand, text laid into
+// frames, fonts read from files (a small BDF font made here), ombrix-convert's text and font
+// commands, and the C routines of a glyph table compiled and run against what text writes.
+#include "text/embeddedfont.h"
+#include "text/textlayout.h"
+#include "toolchain.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <vector>
+
+using namespace FrameGeometry;
+
+using Bytes488 = std::map<int, int>; // the bytes of a frame that are not 0
+
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+Q_DECLARE_METATYPE(TextPlacement)
+Q_DECLARE_METATYPE(Bytes488)
+
+namespace {
+
+const EmbeddedGlyph *embeddedGlyph(char16_t code)
+{
+    for (const EmbeddedGlyph &glyph : embeddedFontGlyphs())
+        if (glyph.code == code)
+            return &glyph;
+    return nullptr;
+}
+
+// A BDF font of two glyphs, 8 rows, baseline under row 6: "A" (4 columns, advance 5) and "é"
+// (5 columns, its hook on row 7, advance 6). Worked by hand from the rows below, bit 0 on top:
+// A is 7E 09 09 7E, é is 38 54 56 55 98.
+const char TinyBdf[] = "STARTFONT 2.1\n"
+                       "FONT -ombrix-tiny-medium-r-normal--8-80-75-75-c-50-iso8859-1\n"
+                       "SIZE 8 75 75\n"
+                       "FONTBOUNDINGBOX 5 8 0 -1\n"
+                       "STARTPROPERTIES 3\nPIXEL_SIZE 8\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\n"
+                       "CHARS 2\n"
+                       "STARTCHAR A\nENCODING 65\nSWIDTH 625 0\nDWIDTH 5 0\nBBX 4 7 0 0\nBITMAP\n"
+                       "60\n90\n90\nF0\n90\n90\n90\nENDCHAR\n"
+                       "STARTCHAR eacute\nENCODING 233\nSWIDTH 625 0\nDWIDTH 6 0\nBBX 5 8 0 -1\nBITMAP\n"
+                       "10\n20\n70\n88\nF8\n80\n70\n08\nENDCHAR\n"
+                       "ENDFONT\n";
+
+Frame frameOf(const Bytes488 &bytes, bool inverted = false)
+{
+    Frame frame;
+    if (inverted)
+        frame.bytes.fill(0xFF);
+    for (const auto &[at, value] : bytes)
+        frame.bytes[std::size_t(at)] = std::uint8_t(inverted ? ~value : value);
+    return frame;
+}
+
+TextPlacement at(int x, int y)
+{
+    TextPlacement placement;
+    placement.x = x;
+    placement.y = y;
+    return placement;
+}
+
+TextPlacement aligned(TextPlacement::Align align, TextPlacement::VerticalAlign verticalAlign)
+{
+    TextPlacement placement;
+    placement.align = align;
+    placement.verticalAlign = verticalAlign;
+    return placement;
+}
+
+} // namespace
+
+class TestText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void embeddedGlyphsAsDrawn_data();
+    void embeddedGlyphsAsDrawn();
+    void embeddedFontCoversFrench();
+    void lookalikesDiffer_data();
+    void lookalikesDiffer();
+    void textLaidAsWorkedByHand_data();
+    void textLaidAsWorkedByHand();
+    void textCommand_data();
+    void textCommand();
+    void fontCommandRefuses_data();
+    void fontCommandRefuses();
+    void cRoutinesDrawAsTheTextCommand_data();
+    void cRoutinesDrawAsTheTextCommand();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    int convert(const QStringList &arguments, QByteArray *output) const
+    {
+        return runTool(QStringLiteral(OMBRIX_CONVERT), arguments, dir.path(), output);
+    }
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+void TestText::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QFile bdf(path(QStringLiteral("tiny.bdf")));
+    QVERIFY(bdf.open(QIODevice::WriteOnly));
+    bdf.write(TinyBdf);
+    QFile damaged(path(QStringLiteral("damaged.ttf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\x00\x01\x00\x00\x00\x10", 6) + QByteArray(200, '\xFF'));
+}
+
+// Bit 0 is the top row: a column lit on rows 3 to 6 is 0x08 + 0x10 + 0x20 + 0x40 = 0x78.
+void TestText::embeddedGlyphsAsDrawn_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<std::vector<std::uint8_t>>("columns");
+    QTest::newRow("A") << 0x41 << std::vector<std::uint8_t>{0x78, 0x14, 0x14, 0x78};
+    QTest::newRow("e acute") << 0xE9 << std::vector<std::uint8_t>{0x30, 0x5A, 0x59, 0x50};
+    QTest::newRow("7") << 0x37 << std::vector<std::uint8_t>{0x04, 0x64, 0x14, 0x0C};
+    QTest::newRow("space") << 0x20 << std::vector<std::uint8_t>{0x00, 0x00};
+    QTest::newRow("no-break space") << 0xA0 << std::vector<std::uint8_t>{0x00, 0x00};
+}
+
+void TestText::embeddedGlyphsAsDrawn()
+{
+    QFETCH(int, code);
+    QFETCH(std::vector<std::uint8_t>, columns);
+    const EmbeddedGlyph *glyph = embeddedGlyph(char16_t(code));
+    QVERIFY(glyph);
+    QCOMPARE(std::vector<std::uint8_t>(glyph->columns, glyph->columns + glyph->width), columns);
+}
+
+// Printable ASCII and the Latin-1 letters and signs French needs, nothing else.
+void TestText::embeddedFontCoversFrench()
+{
+    std::vector<char16_t> expected;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        expected.push_back(c);
+    for (char16_t c :
+         {0xA0, 0xAB, 0xB0, 0xB1, 0xB5, 0xBB, 0xC0, 0xC2, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCE, 0xCF, 0xD4,
+          0xD9, 0xDB, 0xDC, 0xE0, 0xE2, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEE, 0xEF, 0xF4, 0xF9, 0xFB, 0xFC})
+        expected.push_back(c);
+    std::vector<char16_t> actual;
+    for (const EmbeddedGlyph &glyph : embeddedFontGlyphs())
+        actual.push_back(glyph.code);
+    QCOMPARE(actual, expected);
+}
+
+void TestText::lookalikesDiffer_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("0 O") << int('0') << int('O');
+    QTest::newRow("1 l") << int('1') << int('l');
+    QTest::newRow("1 I") << int('1') << int('I');
+    QTest::newRow("l I") << int('l') << int('I');
+    QTest::newRow("5 S") << int('5') << int('S');
+    QTest::newRow("8 B") << int('8') << int('B');
+    QTest::newRow("É È") << 0xC9 << 0xC8;
+    QTest::newRow("é è") << 0xE9 << 0xE8;
+}
+
+void TestText::lookalikesDiffer()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const EmbeddedGlyph *a = embeddedGlyph(char16_t(first));
+    const EmbeddedGlyph *b = embeddedGlyph(char16_t(second));
+    QVERIFY(a && b);
+    QVERIFY(std::vector<std::uint8_t>(a->columns, a->columns + a->width) !=
+            std::vector<std::uint8_t>(b->columns, b->columns + b->width));
+}
+
+// "A" of the embedded font is 78 14 14 78, 4 columns, 8 rows from its top.
+void TestText::textLaidAsWorkedByHand_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<TextPlacement>("placement");
+    QTest::addColumn<Bytes488>("bytes");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QList<int>>("past"); // left, right, top, bottom
+
+    using A = TextPlacement::Align;
+    using V = TextPlacement::VerticalAlign;
+    const QStringList a{QStringLiteral("A")};
+    QTest::newRow("top left") << a << at(0, 0) << Bytes488{{0, 0x78}, {1, 0x14}, {2, 0x14}, {3, 0x78}}
+                              << QString() << QList<int>{0, 0, 0, 0};
+    // Three rows down: 0x78 << 3 = 0x3C0, 0xC0 in page 0 and 0x03 in page 1 (byte 61 on).
+    QTest::newRow("between two pages")
+        << a << at(1, 3) << Bytes488{{1, 0xC0}, {2, 0xA0}, {3, 0xA0}, {4, 0xC0}, {62, 0x03}, {65, 0x03}}
+        << QString() << QList<int>{0, 0, 0, 0};
+    // Columns 59 and 60 end the left half; 61 and 62 begin the right one at byte 244.
+    QTest::newRow("across the halves")
+        << a << at(59, 0) << Bytes488{{59, 0x78}, {60, 0x14}, {244, 0x14}, {245, 0x78}} << QString()
+        << QList<int>{0, 0, 0, 0};
+    QTest::newRow("right edge exactly")
+        << a << at(118, 24)
+        << Bytes488{{427 + 57, 0x78}, {427 + 58, 0x14}, {427 + 59, 0x14}, {427 + 60, 0x78}} << QString()
+        << QList<int>{0, 0, 0, 0};
+    QTest::newRow("one past the right edge, cut")
+        << a << at(119, 24) << Bytes488{{427 + 58, 0x78}, {427 + 59, 0x14}, {427 + 60, 0x14}} << QString()
+        << QList<int>{0, 1, 0, 0};
+    QTest::newRow("two past the left edge, cut")
+        << a << at(-2, 0) << Bytes488{{0, 0x14}, {1, 0x78}} << QString() << QList<int>{2, 0, 0, 0};
+    QTest::newRow("one row above the top, cut")
+        << a << at(0, -1) << Bytes488{{0, 0x3C}, {1, 0x0A}, {2, 0x0A}, {3, 0x3C}} << QString()
+        << QList<int>{0, 0, 1, 0};
+    QTest::newRow("aligned right and bottom")
+        << a << aligned(A::Right, V::Bottom)
+        << Bytes488{{427 + 57, 0x78}, {427 + 58, 0x14}, {427 + 59, 0x14}, {427 + 60, 0x78}} << QString()
+        << QList<int>{0, 0, 0, 0};
+    // (122 - 4) / 2 = 59; (32 - 8) / 2 = 12: rows 12 to 19, half in page 1, half in page 2.
+    QTest::newRow("centred, middle") << a << aligned(A::Center, V::Middle)
+                                     << Bytes488{{61 + 59, 0x80}, {61 + 60, 0x40},  {305 + 0, 0x40},
+                                                 {305 + 1, 0x80}, {122 + 59, 0x07}, {122 + 60, 0x01},
+                                                 {366 + 0, 0x01}, {366 + 1, 0x07}}
+                                     << QString() << QList<int>{0, 0, 0, 0};
+    QTest::newRow("two lines, each a page")
+        << QStringList{QStringLiteral("A"), QStringLiteral("A")} << at(0, 0)
+        << Bytes488{{0, 0x78},  {1, 0x14},  {2, 0x14},  {3, 0x78},
+                    {61, 0x78}, {62, 0x14}, {63, 0x14}, {64, 0x78}}
+        << QString() << QList<int>{0, 0, 0, 0};
+    QTest::newRow("five lines, 8 rows past the bottom") << QStringList(5, QStringLiteral(" ")) << at(0, 0)
+                                                        << Bytes488{} << QString() << QList<int>{0, 0, 0, 8};
+    QTest::newRow("missing characters named once, the rest drawn")
+        << QStringList{QString::fromUtf8("€A€∑")} << at(0, 0)
+        << Bytes488{{0, 0x78}, {1, 0x14}, {2, 0x14}, {3, 0x78}} << QString::fromUtf8("€∑")
+        << QList<int>{0, 0, 0, 0};
+    TextPlacement inverted = at(0, 0);
+    inverted.invert = true;
+    QTest::newRow("inverted") << a << inverted << Bytes488{{0, 0x78}, {1, 0x14}, {2, 0x14}, {3, 0x78}}
+                              << QString() << QList<int>{0, 0, 0, 0};
+}
+
+void TestText::textLaidAsWorkedByHand()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(TextPlacement, placement);
+    QFETCH(Bytes488, bytes);
+    QFETCH(QString, missing);
+    QFETCH(QList<int>, past);
+    const TextFrame laid = layText(embeddedFont(), lines, placement);
+    QCOMPARE(laid.frame.toByteArray().toHex(), frameOf(bytes, placement.invert).toByteArray().toHex());
+    QCOMPARE(laid.missing, missing);
+    QCOMPARE((QList<int>{laid.pastLeft, laid.pastRight, laid.pastTop, laid.pastBottom}), past);
+}
+
+void TestText::textCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<Bytes488>("bytes"); // the frame written, when the command succeeds
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("embedded font, at a place")
+        << QStringList{"A", "--x", "59", "--y", "0"} << 0
+        << Bytes488{{59, 0x78}, {60, 0x14}, {244, 0x14}, {245, 0x78}} << QString();
+    QTest::newRow("a BDF font of 8 rows") << QStringList{"Aé", "--font", "tiny.bdf", "--size", "8"} << 0
+                                          << Bytes488{{0, 0x7E}, {1, 0x09}, {2, 0x09}, {3, 0x7E}, {5, 0x38},
+                                                      {6, 0x54}, {7, 0x56}, {8, 0x55}, {9, 0x98}}
+                                          << QString();
+    QTest::newRow("a BDF font, right-aligned: é's 5 columns end at 121")
+        << QStringList{"é", "--font", "tiny.bdf", "--size", "8", "--align", "right"} << 0
+        << Bytes488{{244 + 56, 0x38}, {244 + 57, 0x54}, {244 + 58, 0x56}, {244 + 59, 0x55}, {244 + 60, 0x98}}
+        << QString();
+    QTest::newRow("one pixel too far right")
+        << QStringList{"A", "--x", "119"} << 1 << Bytes488{}
+        << "le texte dépasse l'afficheur d'un pixel à droite (--clip le coupe)";
+    QTest::newRow("too far right and too low")
+        << QStringList{"A", "--x", "120", "--y", "30"} << 1 << Bytes488{}
+        << "le texte dépasse l'afficheur de 2 pixels à droite et de 6 pixels en bas (--clip le coupe)";
+    QTest::newRow("cut when asked") << QStringList{"A", "--x", "119", "--clip"} << 0
+                                    << Bytes488{{244 + 58, 0x78}, {244 + 59, 0x14}, {244 + 60, 0x14}}
+                                    << QString();
+    QTest::newRow("characters the font lacks")
+        << QStringList{"é€A∑", "--font", "tiny.bdf", "--size", "8"} << 1 << Bytes488{}
+        << "caractères absents de la police : « € » « ∑ »";
+    QTest::newRow("a bitmap font at a size it lacks")
+        << QStringList{"A", "--font", "tiny.bdf", "--size", "9"} << 1 << Bytes488{}
+        << "tiny.bdf : police bitmap sans taille de 9 pixels (tailles : 8)";
+    QTest::newRow("a damaged font") << QStringList{"A", "--font", "damaged.ttf", "--size", "8"} << 1
+                                    << Bytes488{} << "damaged.ttf : police endommagée ou de format inconnu";
+    QTest::newRow("a folder") << QStringList{"A", "--font", ".", "--size", "8"} << 1 << Bytes488{}
+                              << ". : fichier de police illisible";
+    QTest::newRow("no such family") << QStringList{"A", "--font", "Pas Une Police", "--size", "8"} << 1
+                                    << Bytes488{}
+                                    << "Pas Une Police : ni fichier ni famille de police installée";
+    QTest::newRow("a size without a font")
+        << QStringList{"A", "--size", "8"} << 2 << Bytes488{} << "--size et --threshold vont avec --font";
+    QTest::newRow("a size past the display") << QStringList{"A", "--font", "tiny.bdf", "--size", "33"} << 2
+                                             << Bytes488{} << "--size : valeur « 33 » incorrecte";
+}
+
+// The command writes the frame or, refusing, says why and writes nothing.
+void TestText::textCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(Bytes488, bytes);
+    QFETCH(QString, message);
+    QFile::remove(path(QStringLiteral("text.bin")));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("text")} + arguments +
+                         QStringList{QStringLiteral("-o"), QStringLiteral("text.bin")},
+                     &output),
+             exitCode);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(path(QStringLiteral("text.bin"))));
+        return;
+    }
+    QCOMPARE(readFile(QStringLiteral("text.bin")).toHex(), frameOf(bytes).toByteArray().toHex());
+}
+
+void TestText::fontCommandRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("beyond Latin-1") << QStringList{"--chars", "a€"} << 2 << "--chars : « € » hors du Latin-1";
+    QTest::newRow("missing from the font")
+        << QStringList{"--chars", "A-C", "--font", "tiny.bdf", "--size", "8"} << 1
+        << "caractères absents de la police : « B » « C »";
+    QTest::newRow("the routines name the tables")
+        << QStringList{"--table-start", "x"} << 2 << "--table-start ne va pas avec font";
+}
+
+void TestText::fontCommandRefuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFile::remove(path(QStringLiteral("font.c")));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("-o"), QStringLiteral("font.c")} +
+                         arguments,
+                     &output),
+             exitCode);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("font.c"))));
+}
+
+void TestText::cRoutinesDrawAsTheTextCommand_data()
+{
+    QTest::addColumn<QStringList>("fontOptions");
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<QStringList>("texts"); // each drawn at each place
+    QTest::newRow("embedded font") << QStringList{} << QStringLiteral(" -~éèàç°«»ÀÇÉ")
+                                   << QStringList{QStringLiteral("Batterie 87 %"),
+                                                  QStringLiteral("« Café » 25 °C"),
+                                                  QStringLiteral("ÀÇÉ|jgy_")};
+    QTest::newRow("a BDF font") << QStringList{QStringLiteral("--font"), QStringLiteral("tiny.bdf"),
+                                               QStringLiteral("--size"), QStringLiteral("8")}
+                                << QStringLiteral("Aé")
+                                << QStringList{QStringLiteral("AéA"), QStringLiteral("éé")};
+}
+
+// The table's text compiled with a program that draws each text at each place with NAME_text,
+// one frame each, and writes them; ombrix-convert text, given the same font, text and place
+// (--clip), writes the same frames byte for byte. NAME_width agrees with the frames' extent.
+void TestText::cRoutinesDrawAsTheTextCommand()
+{
+    QFETCH(QStringList, fontOptions);
+    QFETCH(QString, chars);
+    QFETCH(QStringList, texts);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no C compiler");
+    const QList<QPoint> places{{0, 0}, {3, 5}, {55, 13}, {-4, 27}, {110, -3}, {120, 30}};
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("--chars"), chars,
+                                 QStringLiteral("--name"), QStringLiteral("small"), QStringLiteral("-o"),
+                                 QStringLiteral("small.c")} +
+                         fontOptions,
+                     &output),
+             0);
+    QByteArray program =
+        "#include <stdio.h>\n#include <string.h>\n"
+        "void small_text(unsigned char frame[488], int x, int y, const char *text);\n"
+        "int small_width(const char *text);\n"
+        "int main(void)\n{\n    unsigned char frame[488];\n    FILE *out = fopen(\"drawn.bin\", \"wb\");\n"
+        "    if (!out) return 1;\n";
+    QByteArray expected;
+    for (const QString &text : texts) {
+        QByteArray literal;
+        for (const char byte : text.toUtf8())
+            literal += QByteArray("\\x") + QByteArray::number(quint8(byte), 16);
+        for (const QPoint &place : places) {
+            program += "    memset(frame, 0, sizeof frame);\n    small_text(frame, " +
+                       QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) + ", \"" +
+                       literal + "\");\n    fwrite(frame, 1, 488, out);\n";
+            QCOMPARE(convert(QStringList{QStringLiteral("text"), text, QStringLiteral("--x"),
+                                         QString::number(place.x()), QStringLiteral("--y"),
+                                         QString::number(place.y()), QStringLiteral("--clip"),
+                                         QStringLiteral("-o"), QStringLiteral("one.bin")} +
+                                 fontOptions,
+                             &output),
+                     0);
+            expected += readFile(QStringLiteral("one.bin"));
+        }
+        program += "    printf(\"%d\\n\", small_width(\"" + literal + "\"));\n";
+    }
+    program += "    return fclose(out) != 0;\n}\n";
+    QFile host(path(QStringLiteral("host.c")));
+    QVERIFY(host.open(QIODevice::WriteOnly));
+    host.write(program);
+    host.close();
+    QCOMPARE(runTool(compiler,
+                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                      QStringLiteral("-pedantic"), QStringLiteral("-Werror"), QStringLiteral("small.c"),
+                      QStringLiteral("host.c"), QStringLiteral("-o"), QStringLiteral("host")},
+                     dir.path(), &output),
+             0);
+    QVERIFY2(output.isEmpty(), output.constData());
+    QCOMPARE(runTool(path(QStringLiteral("host")), {}, dir.path(), &output), 0);
+    QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
+    // Each width: where the text drawn at (0, 0) ends, its last lit column plus one at most.
+    const QList<QByteArray> widths = output.trimmed().split('\n');
+    QCOMPARE(widths.size(), texts.size());
+    for (qsizetype t = 0; t < texts.size(); ++t) {
+        const Frame atOrigin = Frame::fromBytes(expected.constData() + t * places.size() * Bytes);
+        int lastLit = -1;
+        for (int x = 0; x < Width; ++x)
+            for (int y = 0; y < Height; ++y)
+                if (atOrigin.isLit(x, y))
+                    lastLit = x;
+        QVERIFY2(widths.at(t).toInt() >= lastLit + 1, widths.at(t).constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestText)
+#include "tst_text.moc"
