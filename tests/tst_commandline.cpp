@@ -396,6 +396,7 @@ private slots:
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
+    void exportOfManyFramesCompiles_data();
     void exportOfManyFramesCompiles();
     void exportOfManyFramesAssembles();
     void exportOfManyFramesReadsBack_data();
@@ -403,6 +404,7 @@ private slots:
     void exportPreparesAsToBin();
     void flatFramesAreToldOf_data();
     void flatFramesAreToldOf();
+    void exportKeepsTheAnimationsDelays_data();
     void exportKeepsTheAnimationsDelays();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
@@ -456,6 +458,13 @@ void TestCommandLine::initTestCase()
     QVERIFY(QImage(Height, Width, QImage::Format_RGB32).save(path(QStringLiteral("turned.png")), "PNG"));
     QVERIFY(greyRamp().save(path(QStringLiteral("ramp.ppm")), "PPM"));
     writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("ramp.png"))).chopped(20));
+    // The ramp followed by zeros up to each file size limit, and one byte past it.
+    for (const qint64 limit : {qint64(4) << 20, qint64(32) << 20}) {
+        const QByteArray ramp = readAll(path(QStringLiteral("ramp.png")));
+        const QByteArray padded = ramp + QByteArray(limit - ramp.size(), '\0');
+        writeAll(path(QStringLiteral("ramp%1mib.png").arg(limit >> 20)), padded);
+        writeAll(path(QStringLiteral("ramp%1mib+1.png").arg(limit >> 20)), padded + '\0');
+    }
     writeAll(path(QStringLiteral("huge.bmp")), hugeBmpHeader());
     // 2897 x 2896 pixels of 8 bytes: 67 117 696 bytes of rows, past the 64 MiB a PNG may inflate to.
     writeAll(path(QStringLiteral("rgba16.png")), rgba16PngHeader(2897, 2896));
@@ -740,6 +749,8 @@ void TestCommandLine::framesListChoosesAmongTheInputs_data()
     QTest::newRow("numbered across the inputs")
         << QStringList{gif, gif} << "78-81" << QList<int>{78, 79, 0, 1};
     QTest::newRow("the last frame") << QStringList{gif} << "79-" << QList<int>{79};
+    QTest::newRow("a one-frame range") << QStringList{gif} << "40-40" << QList<int>{40};
+    QTest::newRow("a one-frame range on the last frame") << QStringList{gif} << "79-79" << QList<int>{79};
 }
 
 void TestCommandLine::framesListChoosesAmongTheInputs()
@@ -820,15 +831,37 @@ void TestCommandLine::exportMatchesTheApplication()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
-// The C text of 67 frames is taken by the host C compiler as it stands, warnings as errors, and a
-// program that walks its list of tables gives back the 67 frames in order.
+void TestCommandLine::exportOfManyFramesCompiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<QList<int>>("expected"); // the frames of the file walked, in order
+
+    QList<int> every;
+    for (int n = 0; n < MaxFrames; ++n)
+        every.append(n);
+    QTest::newRow("67 frames, --all")
+        << QStringLiteral("scrambled67.bin") << QStringList{QStringLiteral("--all")} << every;
+    // Positions in the list are no longer frame numbers: image_frames[1] is image_10.
+    QTest::newRow("frames chosen") << QStringLiteral("scrambled12.bin")
+                                   << QStringList{QStringLiteral("--frames"), QStringLiteral("3,10-")}
+                                   << QList<int>{3, 10, 11};
+}
+
+// The C text of many frames is taken by the host C compiler as it stands, warnings as errors, and
+// a program that walks its list of tables, as a firmware does, gives back the frames in order.
 void TestCommandLine::exportOfManyFramesCompiles()
 {
+    QFETCH(QString, file);
+    QFETCH(QStringList, choice);
+    QFETCH(QList<int>, expected);
+
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
     if (compiler.isEmpty())
         QSKIP("no host C compiler (cc)");
-    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled67.bin"),
-                              QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("frames.c")});
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), file, QStringLiteral("-o"), QStringLiteral("frames.c")} +
+            choice);
     QCOMPARE(exported.exitCode, 0);
     writeAll(path(QStringLiteral("walk.c")), "#include <stdio.h>\n"
                                              "#include \"frames.c\"\n"
@@ -836,7 +869,7 @@ void TestCommandLine::exportOfManyFramesCompiles()
                                              "{\n"
                                              "    FILE *out = fopen(\"walked.bin\", \"wb\");\n"
                                              "    for (unsigned int i = 0; i < image_count; ++i)\n"
-                                             "        fwrite(image_frames[i], 1, sizeof image_0, out);\n"
+                                             "        fwrite(image_frames[i], 1, 488, out);\n"
                                              "    return fclose(out) != 0;\n"
                                              "}\n");
     QByteArray output;
@@ -848,7 +881,11 @@ void TestCommandLine::exportOfManyFramesCompiles()
              0);
     QVERIFY2(output.isEmpty(), output.constData());
     QCOMPARE(runTool(path(QStringLiteral("walk")), {}, dir.path(), &output), 0);
-    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), scrambledFrames(MaxFrames));
+    const QByteArray all = readAll(path(file));
+    QByteArray wanted;
+    for (const int n : expected)
+        wanted += all.mid(n * Bytes, Bytes);
+    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), wanted);
 }
 
 // The assembler text of 12 frames assembles as it stands; its program memory holds the frames'
@@ -988,7 +1025,8 @@ void TestCommandLine::flatFramesAreToldOf_data()
     QTest::newRow("resized, no pixel lit") << toBin + resized << unlit;
     QTest::newRow("resized, a picture without contrast")
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
-                       QStringLiteral("-")} + resized
+                       QStringLiteral("-")} +
+               resized
         << QString();
 }
 
@@ -1005,31 +1043,74 @@ void TestCommandLine::flatFramesAreToldOf()
     QCOMPARE(QString::fromUtf8(result.err), warning);
 }
 
-// The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:
-// in C an array of milliseconds, for the assembler a table of hundredths, low byte then high.
-void TestCommandLine::exportKeepsTheAnimationsDelays()
+void TestCommandLine::exportKeepsTheAnimationsDelays_data()
 {
+    QTest::addColumn<QString>("gif");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("delaysMs"); // of the frames exported, in order
+
+    // Three pictures of 7, 25 and 300 hundredths of a second; in nodelay.gif the second has no
+    // graphic control block at all, so no delay.
     QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
     const int hundredths[] = {7, 25, 300};
     for (int i = 0; i < 3; ++i)
         pictures[i].delayHundredths = hundredths[i];
     writeAll(path(QStringLiteral("delays.gif")), GifWriter::gifFile(Width, Height, pictures));
+    pictures[1].delayHundredths = -1;
+    writeAll(path(QStringLiteral("nodelay.gif")), GifWriter::gifFile(Width, Height, pictures));
 
-    const Run c = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all")});
+    const QStringList fit{QStringLiteral("--size"), QStringLiteral("fit")};
+    const QStringList all{QStringLiteral("--all")};
+    // Decoded whole at the display's size or turned; brought to the display picture by picture,
+    // as decoded, under --size.
+    QTest::newRow("decoded") << QStringLiteral("delays.gif") << all << QList<int>{70, 250, 3000};
+    QTest::newRow("turned") << QStringLiteral("delays.gif")
+                            << all + QStringList{QStringLiteral("--rotate"), QStringLiteral("180")}
+                            << QList<int>{70, 250, 3000};
+    QTest::newRow("streamed under --size")
+        << QStringLiteral("delays.gif") << all + fit << QList<int>{70, 250, 3000};
+    QTest::newRow("frames chosen") << QStringLiteral("delays.gif")
+                                   << QStringList{QStringLiteral("--frames"), QStringLiteral("0,2")}
+                                   << QList<int>{70, 3000};
+    QTest::newRow("frames chosen, streamed")
+        << QStringLiteral("delays.gif") << QStringList{QStringLiteral("--frames"), QStringLiteral("1-")} + fit
+        << QList<int>{250, 3000};
+    QTest::newRow("a picture without a delay")
+        << QStringLiteral("nodelay.gif") << all << QList<int>{70, 0, 3000};
+    QTest::newRow("a picture without a delay, streamed")
+        << QStringLiteral("nodelay.gif") << all + fit << QList<int>{70, 0, 3000};
+}
+
+// The delays of an animation's pictures go with its frames: in C an array of milliseconds, for
+// the assembler a table of hundredths, low byte then high.
+void TestCommandLine::exportKeepsTheAnimationsDelays()
+{
+    QFETCH(QString, gif);
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, delaysMs);
+
+    QStringList milliseconds;
+    for (const int delay : delaysMs)
+        milliseconds << QString::number(delay);
+    const Run c = run(QStringList{QStringLiteral("export"), gif} + options);
     QCOMPARE(c.exitCode, 0);
-    QVERIFY2(c.out.endsWith("const unsigned int image_delays_ms[3] = {\n\t70, 250, 3000\n};\n"),
-             c.out.right(200));
+    const QByteArray array = QStringLiteral("const unsigned int image_delays_ms[%1] = {\n\t%2\n};\n")
+                                 .arg(delaysMs.size())
+                                 .arg(milliseconds.join(QStringLiteral(", ")))
+                                 .toLatin1();
+    QVERIFY2(c.out.endsWith(array), c.out.right(200));
     const Run readBack = run(
         {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
     QCOMPARE(readBack.exitCode, 0);
-    QCOMPARE(readBack.out.size(), 3 * Bytes);
+    QCOMPARE(readBack.out.size(), delaysMs.size() * Bytes);
 
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     if (assembler.isEmpty())
         QSKIP("gpasm (Debian package gputils) is not installed");
-    const Run exported = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
-                              QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
-                              QStringLiteral("delays.inc")});
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), gif, QStringLiteral("--preset"), QStringLiteral("asm"),
+                        QStringLiteral("-o"), QStringLiteral("delays.inc")} +
+            options);
     QCOMPARE(exported.exitCode, 0);
     writeAll(path(QStringLiteral("delays.asm")),
              "\tprocessor 16f877a\n\torg 0\n#include \"delays.inc\"\n\tend\n");
@@ -1038,10 +1119,12 @@ void TestCommandLine::exportKeepsTheAnimationsDelays()
                  0,
              output.constData());
     const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("delays.hex"))));
-    const int expected[] = {0x3407, 0x3400, 0x3419, 0x3400, 0x342C, 0x3401};
-    QCOMPARE(int(words.size()), 3 * Bytes + 6);
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(words.at(3 * Bytes + i), expected[i]);
+    const int frameWords = int(delaysMs.size()) * Bytes;
+    QCOMPARE(int(words.size()), frameWords + 2 * int(delaysMs.size()));
+    for (int i = 0; i < delaysMs.size(); ++i) {
+        QCOMPARE(words.at(frameWords + 2 * i), 0x3400 | (delaysMs.at(i) / 10 & 0xFF));
+        QCOMPARE(words.at(frameWords + 2 * i + 1), 0x3400 | (delaysMs.at(i) / 10 >> 8));
+    }
 }
 
 void TestCommandLine::exportAtStartSettings()
@@ -1157,6 +1240,24 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
         << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
+    // One byte past the file size limits: 4 MiB at the display's size, 32 MiB with options.
+    const QString tooBigForDisplay =
+        QStringLiteral("fichier trop volumineux pour une image de 122 * 32 pixels (plus de 4194304 octets)");
+    const QString tooBigForAny =
+        QStringLiteral("fichier trop volumineux pour une image (plus de 33554432 octets)");
+    QTest::newRow("PNG of 4 MiB and a byte") << toBin(QStringLiteral("ramp4mib+1.png")) << QByteArray() << 1
+                                             << QStringLiteral("ramp4mib+1.png : ") + tooBigForDisplay;
+    QTest::newRow("PNG of 4 MiB and a byte on standard input")
+        << toBin(QStringLiteral("-")) << readAll(path(QStringLiteral("ramp4mib+1.png"))) << 1
+        << QStringLiteral("entrée standard : ") + tooBigForDisplay;
+    QTest::newRow("PNG of 32 MiB and a byte, turned")
+        << toBin(QStringLiteral("ramp32mib+1.png")) +
+               QStringList{QStringLiteral("--rotate"), QStringLiteral("180")}
+        << QByteArray() << 1 << QStringLiteral("ramp32mib+1.png : ") + tooBigForAny;
+    QTest::newRow("PNG of 32 MiB and a byte, under --size")
+        << toBin(QStringLiteral("ramp32mib+1.png")) +
+               QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1 << QStringLiteral("ramp32mib+1.png : ") + tooBigForAny;
     QTest::newRow("cut PNG") << toBin(QStringLiteral("cut.png")) << QByteArray() << 1
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
@@ -1167,25 +1268,29 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("16-bit RGBA PNG of 2897 x 2896, under --size")
         << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
         << QByteArray() << 1
-        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
-                          "ou PNG de plus de 64 Mio une fois décodé)");
+        << QStringLiteral(
+               "rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+               "ou PNG de plus de 64 Mio une fois décodé)");
     QTest::newRow("16-bit RGBA PNG of 2897 x 2896, turned")
         << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
         << QByteArray() << 1
-        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
-                          "ou PNG de plus de 64 Mio une fois décodé)");
+        << QStringLiteral(
+               "rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+               "ou PNG de plus de 64 Mio une fois décodé)");
     // A GIF screen of 65 535 x 65 535 pixels, over the pixel limit: no preparation takes it,
     // and its one picture lies within it.
     const QString bigScreenMessage = QStringLiteral(
         "bigscreen.gif : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, ou PNG de "
         "plus de 64 Mio une fois décodé)");
-    QTest::newRow("GIF screen over the pixels") << toBin(QStringLiteral("bigscreen.gif")) << QByteArray() << 1
-                                                << bigScreenMessage;
+    QTest::newRow("GIF screen over the pixels")
+        << toBin(QStringLiteral("bigscreen.gif")) << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("GIF screen over the pixels, under --size")
-        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << toBin(QStringLiteral("bigscreen.gif")) +
+               QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
         << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("GIF screen over the pixels, turned")
-        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
+        << toBin(QStringLiteral("bigscreen.gif")) +
+               QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
         << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
@@ -1288,6 +1393,11 @@ void TestCommandLine::badInputChangesNothing_data()
         << framesList(QStringLiteral("70-90")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
     QTest::newRow("--frames open range naming none")
         << framesList(QStringLiteral("85-")) << QByteArray() << 2 << QStringLiteral("pas de trame 85 ;");
+    QTest::newRow("--frames open range one past the last")
+        << framesList(QStringLiteral("80-")) << QByteArray() << 2
+        << QStringLiteral("--frames : pas de trame 80 ; il y en a 80, numérotées de 0 à 79");
+    QTest::newRow("--frames one-frame range one past the last")
+        << framesList(QStringLiteral("80-80")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
     QTest::newRow("--frames of a .bin")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
                        QStringLiteral("2"),        QStringLiteral("-o"),      QStringLiteral("out.bmp")}
@@ -1711,6 +1821,12 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
             << toBin(QStringLiteral("clearblack.gif"), turn) << bytesOf(Frame());
     QTest::newRow("JPEG of 122 x 32")
         << toBin(QStringLiteral("display.jpg"), {}) << bytesOf(imageToFrame(blackThenWhite(Width, Height)));
+    // Files exactly at the size limits are read.
+    QTest::newRow("PNG of exactly 4 MiB")
+        << toBin(QStringLiteral("ramp4mib.png"), {}) << bytesOf(imageToFrame(greyRamp()));
+    QTest::newRow("PNG of exactly 32 MiB, turned half a turn")
+        << toBin(QStringLiteral("ramp32mib.png"), {QStringLiteral("--rotate"), QStringLiteral("180")})
+        << bytesOf(imageToFrame(greyRamp().mirrored(true, true)));
     // turned.jpg is 32 x 122 with its corner x < 16, y < 64 black. Turned a quarter anticlockwise,
     // pixel (x, y) goes to (y, 31 - x): the corner to columns 0 to 63, rows 16 to 31, which the
     // vertical flip then takes to rows 0 to 15. Flipped first, it would end in columns 58 to 121.
