@@ -352,6 +352,43 @@ Run runInTerminal(const QString &workDir, int columns, const QStringList &argume
     return {process.exitCode(), process.readAllStandardOutput().replace("\r\n", "\n"), {}};
 }
 
+// Runs the program with its standard output on a pseudo-terminal, through a small python3
+// program, and returns how long each frame stayed on screen, in milliseconds: the time between
+// the arrival of its header and of the next one's. Empty when it could not run.
+QList<int> frameGapsInTerminal(const QString &workDir, const QStringList &arguments)
+{
+    static const char watcher[] = R"(
+import os, pty, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+seen, arrivals = b'', []
+while True:
+    try:
+        data = os.read(fd, 65536)
+    except OSError:
+        break
+    if not data:
+        break
+    seen += data
+    arrivals += [time.monotonic()] * (seen.count(b' trame ') - len(arrivals))
+status = os.waitpid(pid, 0)[1]
+print(' '.join(str(round(1000 * (b - a))) for a, b in zip(arrivals, arrivals[1:])))
+sys.exit(os.waitstatus_to_exitcode(status))
+)";
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(watcher),
+                                                         QStringLiteral(OMBRIX_CONVERT)} +
+                                                 arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QList<int> gaps;
+    for (const QByteArray &gap : process.readAllStandardOutput().simplified().split(' '))
+        gaps.append(gap.toInt());
+    return gaps;
+}
+
 // Frames of bytes no two frames share in the same place, from a small linear congruential
 // generator: a frame out of place or out of order shows.
 QByteArray scrambledFrames(int count)
@@ -431,6 +468,8 @@ private slots:
     void showFitsTheTerminal_data();
     void showFitsTheTerminal();
     void showPlaysInPlace();
+    void showPlaysForTheDelays_data();
+    void showPlaysForTheDelays();
     void patternWritesTestFrames_data();
     void patternWritesTestFrames();
     void patternBytesRoundTripsThroughDump();
@@ -2000,6 +2039,45 @@ void TestCommandLine::showPlaysInPlace()
     const Run piped = run({QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play")});
     QCOMPARE(piped.exitCode, 2);
     QVERIFY(piped.err.contains("--play ne s'emploie que dans un terminal"));
+}
+
+void TestCommandLine::showPlaysForTheDelays_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("delaysMs"); // how long each frame but the last shows
+
+    // 1.2 s, then a picture without a delay, which shows for a tenth of a second.
+    QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
+    pictures[0].delayHundredths = 120;
+    pictures[1].delayHundredths = -1;
+    writeAll(path(QStringLiteral("play.gif")), GifWriter::gifFile(Width, Height, pictures));
+
+    QTest::newRow("the GIF's delays") << QStringList() << QList<int>{1200, 100};
+    QTest::newRow("the GIF's delays, streamed under --size")
+        << QStringList{QStringLiteral("--size"), QStringLiteral("fit")} << QList<int>{1200, 100};
+    QTest::newRow("--fps over the GIF's delays")
+        << QStringList{QStringLiteral("--fps"), QStringLiteral("4")} << QList<int>{250, 250};
+}
+
+// How long each frame stays on screen, measured in a terminal. The margins are wide, so that a
+// loaded machine passes: at least half the delay, and less than a second more than it.
+void TestCommandLine::showPlaysForTheDelays()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, delaysMs);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 is not installed");
+
+    const QList<int> gaps =
+        frameGapsInTerminal(dir.path(), QStringList{QStringLiteral("show"), QStringLiteral("play.gif"),
+                                                    QStringLiteral("--play"), QStringLiteral("--ascii")} +
+                                            options);
+    QCOMPARE(gaps.size(), delaysMs.size());
+    for (int i = 0; i < gaps.size(); ++i) {
+        const QByteArray shown = QByteArray::number(gaps.at(i)) + " ms";
+        QVERIFY2(gaps.at(i) >= delaysMs.at(i) / 2, shown);
+        QVERIFY2(gaps.at(i) < delaysMs.at(i) + 1000, shown);
+    }
 }
 
 void TestCommandLine::patternWritesTestFrames_data()
