@@ -108,6 +108,25 @@ QByteArray greyJpegInScans(int scanCount)
                        [](int, JSAMPLE *row) { std::fill(row, row + 4096, JSAMPLE(128)); });
 }
 
+// The picture as a four-component JPEG in inverted CMYK with its Adobe marker, as libjpeg writes
+// CMYK: c, m, y the picture's red, green and blue and k darkening to the right, so that it reads
+// as (r, g, b) k / 255.
+QByteArray adobeCmykJpeg(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    return encodedJpeg(
+        rgb.width(), rgb.height(), 4, JCS_CMYK, [](jpeg_compress_struct &) {},
+        [&rgb](int y, JSAMPLE *row) {
+            for (int x = 0; x < rgb.width(); ++x, row += 4) {
+                const QRgb pixel = rgb.pixel(x, y);
+                row[0] = JSAMPLE(qRed(pixel));
+                row[1] = JSAMPLE(qGreen(pixel));
+                row[2] = JSAMPLE(qBlue(pixel));
+                row[3] = JSAMPLE(255 - x % 128);
+            }
+        });
+}
+
 QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
 {
     QBuffer buffer;
@@ -1280,6 +1299,8 @@ void TestFiles::readersDecodeAsTheToolkit_data()
         << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 75, true);
     QTest::newRow("JPEG odd size") << encoded(syntheticPhoto(123, 37), "JPEG");
     QTest::newRow("JPEG with a colour profile") << encoded(withProfile, "JPEG");
+    QTest::newRow("JPEG CMYK (Adobe)") << adobeCmykJpeg(photo);
+    QTest::newRow("JPEG CMYK (Adobe), display size") << adobeCmykJpeg(syntheticPhoto(Width, Height));
 }
 
 // The readers give every pixel exactly as the toolkit's decoders do, so that a picture read
@@ -1344,6 +1365,7 @@ void TestFiles::framesMadeWhileDecoding_data()
         {"PNG interlaced, wide", interlacedPng(syntheticPhoto(9001, 21))}, // rows read in pieces
         {"JPEG", encoded(tall, "JPEG")},
         {"JPEG progressive", encoded(translucent, "JPEG", 75, true)},
+        {"JPEG CMYK", adobeCmykJpeg(tall)},
         {"BMP", encoded(tall, "BMP")},
         {"BMP 1-bit", encoded(tall.convertToFormat(QImage::Format_Mono), "BMP")},
     };
