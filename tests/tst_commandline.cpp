@@ -1038,6 +1038,15 @@ void TestCommandLine::flatFramesAreToldOf_data()
     QImage oneGrey(Width, Height, QImage::Format_RGB32);
     oneGrey.fill(qRgb(200, 200, 200));
     QVERIFY(oneGrey.save(path(QStringLiteral("onegrey.png")), "PNG"));
+    // Greys 100 and 100 + spread: contrast is 64 levels or more.
+    for (const int spread : {63, 64}) {
+        QImage greys = twoGreys.copy();
+        greys.fill(qRgb(100 + spread, 100 + spread, 100 + spread));
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width / 2; ++x)
+                greys.setPixel(x, y, qRgb(100, 100, 100));
+        QVERIFY(greys.save(path(QStringLiteral("spread%1.png").arg(spread)), "PNG"));
+    }
 
     const QString unlit =
         QStringLiteral("ombrix-convert : twogreys.png : la trame de l'image 0 n'a aucun pixel "
@@ -1062,6 +1071,19 @@ void TestCommandLine::flatFramesAreToldOf_data()
     // Resized, the frame is made while the picture is decoded, its contrast noted on the way.
     const QStringList resized{QStringLiteral("--size"), QStringLiteral("fit")};
     QTest::newRow("resized, no pixel lit") << toBin + resized << unlit;
+    for (const QStringList &how : {QStringList(), resized}) {
+        const QString path = how.isEmpty() ? QStringLiteral("as it is") : QStringLiteral("resized");
+        QTest::addRow("%s, contrast of exactly 64 levels", qPrintable(path))
+            << QStringList{QStringLiteral("to-bin"), QStringLiteral("spread64.png"), QStringLiteral("-o"),
+                           QStringLiteral("-")} +
+                   how
+            << QString(unlit).replace(QStringLiteral("twogreys.png"), QStringLiteral("spread64.png"));
+        QTest::addRow("%s, contrast of 63 levels", qPrintable(path))
+            << QStringList{QStringLiteral("to-bin"), QStringLiteral("spread63.png"), QStringLiteral("-o"),
+                           QStringLiteral("-")} +
+                   how
+            << QString();
+    }
     QTest::newRow("resized, a picture without contrast")
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
                        QStringLiteral("-")} +
@@ -1916,6 +1938,14 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
                                       {QStringLiteral("--gamma"), QStringLiteral("2"),
                                        QStringLiteral("--threshold"), QStringLiteral("128")})
                              << bytesOf(imageToFrame(greyRamp(), 65));
+    // The middle grey is on the light side of the hardest contrast: nothing lit. At the display's
+    // size, so that no resizing brings its greys a hair off 128.
+    QImage middleGrey(Width, Height, QImage::Format_RGB32);
+    middleGrey.fill(qRgb(128, 128, 128));
+    QVERIFY(middleGrey.save(path(QStringLiteral("grey128.png")), "PNG"));
+    QTest::newRow("contrast 100, the middle grey")
+        << toBin(QStringLiteral("grey128.png"), {QStringLiteral("--contrast"), QStringLiteral("100")})
+        << bytesOf(Frame());
     Preparation levelled;
     levelled.size = SizeMode::Fit;
     levelled.dithering = Dithering::Atkinson;
