@@ -2031,6 +2031,7 @@ void TestCommandLine::showFitsTheTerminal_data()
         << 80 << QStringList{QStringLiteral("--full")} << PreviewCharacters::Unicode;
     QTest::newRow("80 columns, --ascii")
         << 80 << QStringList{QStringLiteral("--ascii")} << PreviewCharacters::Ascii;
+    QTest::newRow("121 columns, one short: compact") << 121 << QStringList() << PreviewCharacters::Quadrants;
     QTest::newRow("122 columns") << 122 << QStringList() << PreviewCharacters::Unicode;
 }
 

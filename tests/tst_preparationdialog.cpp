@@ -321,6 +321,24 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Atkinson;
     QTest::newRow("large JPEG, stretch, read shrunk") << QStringLiteral("large.jpg") << c;
+    // Turned and dithered, where a grey a level off moves the diffused error and shows.
+    c = Choices();
+    c.size = SizeMode::Fill;
+    c.rotation = 90;
+    c.flipHorizontal = true;
+    c.dithering = Dithering::FloydSteinberg;
+    QTest::newRow("large JPEG, fill, 90, flipped, floyd-steinberg") << QStringLiteral("large.jpg") << c;
+    c = Choices();
+    c.rotation = 180;
+    c.dithering = Dithering::Atkinson;
+    c.contrast = 30;
+    QTest::newRow("large JPEG, fit, 180, atkinson, contrast 30") << QStringLiteral("large.jpg") << c;
+    c = Choices();
+    c.size = SizeMode::Stretch;
+    c.rotation = 270;
+    c.dithering = Dithering::Bayer8;
+    c.invert = true;
+    QTest::newRow("large JPEG, stretch, 270, bayer8, inverted") << QStringLiteral("large.jpg") << c;
     c = Choices();
     c.dithering = Dithering::None;
     c.threshold = 150;
@@ -330,8 +348,7 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.rotation = 270;
     c.flipVertical = true;
     c.dithering = Dithering::FloydSteinberg;
-    QTest::newRow("16-bit translucent PNG, fill, 270, flipped")
-        << QStringLiteral("translucent16.png") << c;
+    QTest::newRow("16-bit translucent PNG, fill, 270, flipped") << QStringLiteral("translucent16.png") << c;
     c = Choices();
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Bayer4;
