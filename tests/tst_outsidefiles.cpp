@@ -157,6 +157,8 @@ void TestOutsideFiles::initTestCase()
                 .save(path(QStringLiteral("mirrored.bmp")), "BMP"));
     QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.jpg")), "JPEG", 95));
     QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.png")), "PNG"));
+    QVERIFY(Halves::picture(Width + 1, Height).save(path(QStringLiteral("wider.png")), "PNG"));
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 95));
     QVERIFY(writeAll(path(QStringLiteral("two.bin")),
                      markedFrame(3).toByteArray() + markedFrame(4).toByteArray()));
     QVERIFY(writeAll(path(QStringLiteral("one.bin")), markedFrame(7).toByteArray()));
@@ -243,6 +245,12 @@ void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared_data()
         << "doubled.jpg" << true << "doubled.jpg : JPEG, 244 x 64 pixels";
     QTest::newRow("PNG of another size, OK") << "doubled.png" << true << "doubled.png : PNG, 244 x 64 pixels";
     QTest::newRow("JPEG, Cancel") << "doubled.jpg" << false << "doubled.jpg : JPEG, 244 x 64 pixels";
+    // On either edge of "Charger BMP": one column too many, or the display's size in a format it
+    // does not take. Fitted, the 123 columns' middle falls in display column 60, which is still
+    // half black (grey 126.5, under 128).
+    QTest::newRow("PNG one column wider, OK") << "wider.png" << true << "wider.png : PNG, 123 x 32 pixels";
+    QTest::newRow("JPEG of the display's size, OK")
+        << "display.jpg" << true << "display.jpg : JPEG, 122 x 32 pixels";
 }
 
 // Through the dialog to "Sauvegarder BIN": fitted under a threshold of 128, the picture's black
