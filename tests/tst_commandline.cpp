@@ -1213,6 +1213,15 @@ void TestCommandLine::exportOfAPicture()
         run({QStringLiteral("export"), QStringLiteral("-")}, readAll(path(QStringLiteral("ramp.png"))));
     QCOMPARE(fromStandardInput.exitCode, 0);
     QCOMPARE(fromStandardInput.out, expected);
+    // Standard input is read up to 32 MiB, the most a picture may have with options: exactly
+    // that much is read.
+    const Run atTheLimit = run(
+        {QStringLiteral("export"), QStringLiteral("-"), QStringLiteral("--rotate"), QStringLiteral("180")},
+        readAll(path(QStringLiteral("ramp32mib.png"))));
+    QCOMPARE(atTheLimit.exitCode, 0);
+    QCOMPARE(atTheLimit.out, exportText({presetDelimiters(ExportPreset::C), 16, true},
+                                        imageToFrame(greyRamp().mirrored(true, true)))
+                                 .toLatin1());
 }
 
 void TestCommandLine::dumpIsTheApplicationsDump()
