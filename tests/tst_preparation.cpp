@@ -644,6 +644,8 @@ void TestPreparation::shrinkingKeepsEightPixelsASide_data()
     QTest::newRow("1951 x 512 stretched: just under 16") << QSize(1951, 512) << SizeMode::Stretch << 0 << 1;
     QTest::newRow("512 x 1952 filled: 4.2 across") << QSize(512, 1952) << SizeMode::Fill << 0 << 1;
     QTest::newRow("512 x 1952 turned, filled: 16 a side") << QSize(512, 1952) << SizeMode::Fill << 90 << 2;
+    QTest::newRow("512 x 1952 turned half a turn, filled: 4.2 across")
+        << QSize(512, 1952) << SizeMode::Fill << 180 << 1;
     QTest::newRow("the display's size, exact") << QSize(Width, Height) << SizeMode::Exact << 0 << 1;
     QTest::newRow("8192 x 2048, exact") << QSize(8192, 2048) << SizeMode::Exact << 0 << 1;
 }
