@@ -219,6 +219,18 @@ void TestPreparationDialog::initTestCase()
     gif.write(GifWriter::gifFile(
         100, 40, {GifWriter::filledPicture(100, 40, 1), middle, GifWriter::filledPicture(100, 40, 0)}));
     gif.close();
+    // The display's picture followed by zeros up to 32 MiB, the most a picture file may have,
+    // and one byte past it.
+    QFile padded(path(QStringLiteral("display32mib.png")));
+    QVERIFY(padded.open(QIODevice::WriteOnly));
+    const QByteArray display = readAll(path(QStringLiteral("display.png")));
+    padded.write(display + QByteArray((qsizetype(32) << 20) - display.size(), '\0'));
+    padded.close();
+    QVERIFY(padded.copy(path(QStringLiteral("display32mib+1.png"))));
+    QFile over(path(QStringLiteral("display32mib+1.png")));
+    QVERIFY(over.open(QIODevice::Append));
+    over.write("", 1);
+    over.close();
     QFile text(path(QStringLiteral("notes.txt")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a picture\n");
@@ -235,6 +247,9 @@ void TestPreparationDialog::defaults_data()
                                        << QStringLiteral("display.png : PNG, 122 x 32 pixels") << 0;
     QTest::newRow("JPEG of another size") << QStringLiteral("halves.jpg") << int(SizeMode::Fit)
                                           << QStringLiteral("halves.jpg : JPEG, 244 x 64 pixels") << 0;
+    QTest::newRow("display-sized PNG of exactly 32 MiB")
+        << QStringLiteral("display32mib.png") << int(SizeMode::Exact)
+        << QStringLiteral("display32mib.png : PNG, 122 x 32 pixels") << 0;
     QTest::newRow("animated GIF") << QStringLiteral("three.gif") << int(SizeMode::Fit)
                                   << QStringLiteral("three.gif : GIF, 100 x 40 pixels") << 3;
 }
@@ -479,6 +494,11 @@ void TestPreparationDialog::unreadablePictures_data()
     QTest::newRow("text") << QStringLiteral("notes.txt")
                           << QStringLiteral("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
     QTest::newRow("cut JPEG") << QStringLiteral("cut.jpg") << QStringLiteral("Image incomplète ou illisible");
+    QTest::newRow("PNG of 32 MiB and a byte")
+        << QStringLiteral("display32mib+1.png")
+        << QStringLiteral(
+               "Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\nfichier de "
+               "plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
 }
 
 void TestPreparationDialog::unreadablePictures()
