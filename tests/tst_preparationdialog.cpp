@@ -332,6 +332,11 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.dithering = Dithering::None;
     c.threshold = LitThreshold;
     QTest::newRow("display-sized, exact, threshold 40") << QStringLiteral("display.png") << c;
+    // The ends of the threshold's range, as ombrix-convert takes them: nothing lit, every pixel lit.
+    for (const int threshold : {0, 256}) {
+        c.threshold = threshold;
+        QTest::addRow("display-sized, exact, threshold %d", threshold) << QStringLiteral("display.png") << c;
+    }
     c = Choices();
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Atkinson;
