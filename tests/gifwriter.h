@@ -22,7 +22,8 @@ struct Picture {
     std::vector<unsigned char> indices; // width x height colour indices, row after row
     int transparentIndex = -1;          // -1: no transparent colour
     Disposal disposal = Unspecified;    // what becomes of it before the next one is drawn
-    int delayHundredths = 10;           // how long it shows, in hundredths of a second
+    int delayHundredths = 10;           // how long it shows, in hundredths of a second; -1 writes
+                                        // no graphic control block (so no transparency either)
 };
 
 // A picture of the given size with every pixel at index.
@@ -73,7 +74,8 @@ inline QByteArray compressedPixels(const std::vector<unsigned char> &indices)
     return out;
 }
 
-// A whole GIF file: the logical screen, then each picture behind its graphic control block.
+// A whole GIF file: the logical screen, then each picture behind its graphic control block, if
+// it has one.
 inline QByteArray gifFile(int screenWidth, int screenHeight, const QList<Picture> &pictures)
 {
     QByteArray out("GIF89a");
@@ -85,11 +87,13 @@ inline QByteArray gifFile(int screenWidth, int screenHeight, const QList<Picture
     out.append(QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6));
     for (const Picture &picture : pictures) {
         const bool transparent = picture.transparentIndex >= 0;
-        out.append("\x21\xF9\x04", 3);
-        out.append(char((picture.disposal << 2) | (transparent ? 1 : 0)));
-        appendLe16(out, picture.delayHundredths);
-        out.append(char(transparent ? picture.transparentIndex : 0));
-        out.append(char(0));
+        if (picture.delayHundredths >= 0) {
+            out.append("\x21\xF9\x04", 3);
+            out.append(char((picture.disposal << 2) | (transparent ? 1 : 0)));
+            appendLe16(out, picture.delayHundredths);
+            out.append(char(transparent ? picture.transparentIndex : 0));
+            out.append(char(0));
+        }
         out.append(char(0x2C));
         appendLe16(out, picture.left);
         appendLe16(out, picture.top);

@@ -231,6 +231,8 @@ void TestAnimation::boundsScreensOfAnySize_data()
     QTest::addColumn<AnimationError>("error");
     QTest::newRow("one screen of 2048 x 2048") << 2048 << 1 << AnimationError::None;
     QTest::newRow("nine screens of 2048 x 2048") << 2048 << 9 << AnimationError::TooLarge;
+    // 2 x 4096 x 4096 pixels: exactly the bound, which is still read.
+    QTest::newRow("two screens of 4096 x 4096") << 4096 << 2 << AnimationError::None;
     QTest::newRow("three screens of 4096 x 4096") << 4096 << 3 << AnimationError::TooLarge;
 }
 

@@ -352,6 +352,43 @@ Run runInTerminal(const QString &workDir, int columns, const QStringList &argume
     return {process.exitCode(), process.readAllStandardOutput().replace("\r\n", "\n"), {}};
 }
 
+// Runs the program with its standard output on a pseudo-terminal, through a small python3
+// program, and returns how long each frame stayed on screen, in milliseconds: the time between
+// the arrival of its header and of the next one's. Empty when it could not run.
+QList<int> frameGapsInTerminal(const QString &workDir, const QStringList &arguments)
+{
+    static const char watcher[] = R"(
+import os, pty, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+seen, arrivals = b'', []
+while True:
+    try:
+        data = os.read(fd, 65536)
+    except OSError:
+        break
+    if not data:
+        break
+    seen += data
+    arrivals += [time.monotonic()] * (seen.count(b' trame ') - len(arrivals))
+status = os.waitpid(pid, 0)[1]
+print(' '.join(str(round(1000 * (b - a))) for a, b in zip(arrivals, arrivals[1:])))
+sys.exit(os.waitstatus_to_exitcode(status))
+)";
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(watcher),
+                                                         QStringLiteral(OMBRIX_CONVERT)} +
+                                                 arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QList<int> gaps;
+    for (const QByteArray &gap : process.readAllStandardOutput().simplified().split(' '))
+        gaps.append(gap.toInt());
+    return gaps;
+}
+
 // Frames of bytes no two frames share in the same place, from a small linear congruential
 // generator: a frame out of place or out of order shows.
 QByteArray scrambledFrames(int count)
@@ -396,6 +433,7 @@ private slots:
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
+    void exportOfManyFramesCompiles_data();
     void exportOfManyFramesCompiles();
     void exportOfManyFramesAssembles();
     void exportOfManyFramesReadsBack_data();
@@ -403,6 +441,7 @@ private slots:
     void exportPreparesAsToBin();
     void flatFramesAreToldOf_data();
     void flatFramesAreToldOf();
+    void exportKeepsTheAnimationsDelays_data();
     void exportKeepsTheAnimationsDelays();
     void exportOfAPicture();
     void dumpIsTheApplicationsDump();
@@ -429,6 +468,8 @@ private slots:
     void showFitsTheTerminal_data();
     void showFitsTheTerminal();
     void showPlaysInPlace();
+    void showPlaysForTheDelays_data();
+    void showPlaysForTheDelays();
     void patternWritesTestFrames_data();
     void patternWritesTestFrames();
     void patternBytesRoundTripsThroughDump();
@@ -456,6 +497,13 @@ void TestCommandLine::initTestCase()
     QVERIFY(QImage(Height, Width, QImage::Format_RGB32).save(path(QStringLiteral("turned.png")), "PNG"));
     QVERIFY(greyRamp().save(path(QStringLiteral("ramp.ppm")), "PPM"));
     writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("ramp.png"))).chopped(20));
+    // The ramp followed by zeros up to each file size limit, and one byte past it.
+    for (const qint64 limit : {qint64(4) << 20, qint64(32) << 20}) {
+        const QByteArray ramp = readAll(path(QStringLiteral("ramp.png")));
+        const QByteArray padded = ramp + QByteArray(limit - ramp.size(), '\0');
+        writeAll(path(QStringLiteral("ramp%1mib.png").arg(limit >> 20)), padded);
+        writeAll(path(QStringLiteral("ramp%1mib+1.png").arg(limit >> 20)), padded + '\0');
+    }
     writeAll(path(QStringLiteral("huge.bmp")), hugeBmpHeader());
     // 2897 x 2896 pixels of 8 bytes: 67 117 696 bytes of rows, past the 64 MiB a PNG may inflate to.
     writeAll(path(QStringLiteral("rgba16.png")), rgba16PngHeader(2897, 2896));
@@ -740,6 +788,8 @@ void TestCommandLine::framesListChoosesAmongTheInputs_data()
     QTest::newRow("numbered across the inputs")
         << QStringList{gif, gif} << "78-81" << QList<int>{78, 79, 0, 1};
     QTest::newRow("the last frame") << QStringList{gif} << "79-" << QList<int>{79};
+    QTest::newRow("a one-frame range") << QStringList{gif} << "40-40" << QList<int>{40};
+    QTest::newRow("a one-frame range on the last frame") << QStringList{gif} << "79-79" << QList<int>{79};
 }
 
 void TestCommandLine::framesListChoosesAmongTheInputs()
@@ -820,15 +870,37 @@ void TestCommandLine::exportMatchesTheApplication()
     QCOMPARE(readAll(path(QStringLiteral("out.bin"))), expected);
 }
 
-// The C text of 67 frames is taken by the host C compiler as it stands, warnings as errors, and a
-// program that walks its list of tables gives back the 67 frames in order.
+void TestCommandLine::exportOfManyFramesCompiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<QList<int>>("expected"); // the frames of the file walked, in order
+
+    QList<int> every;
+    for (int n = 0; n < MaxFrames; ++n)
+        every.append(n);
+    QTest::newRow("67 frames, --all")
+        << QStringLiteral("scrambled67.bin") << QStringList{QStringLiteral("--all")} << every;
+    // Positions in the list are no longer frame numbers: image_frames[1] is image_10.
+    QTest::newRow("frames chosen") << QStringLiteral("scrambled12.bin")
+                                   << QStringList{QStringLiteral("--frames"), QStringLiteral("3,10-")}
+                                   << QList<int>{3, 10, 11};
+}
+
+// The C text of many frames is taken by the host C compiler as it stands, warnings as errors, and
+// a program that walks its list of tables, as a firmware does, gives back the frames in order.
 void TestCommandLine::exportOfManyFramesCompiles()
 {
+    QFETCH(QString, file);
+    QFETCH(QStringList, choice);
+    QFETCH(QList<int>, expected);
+
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
     if (compiler.isEmpty())
         QSKIP("no host C compiler (cc)");
-    const Run exported = run({QStringLiteral("export"), QStringLiteral("scrambled67.bin"),
-                              QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("frames.c")});
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), file, QStringLiteral("-o"), QStringLiteral("frames.c")} +
+            choice);
     QCOMPARE(exported.exitCode, 0);
     writeAll(path(QStringLiteral("walk.c")), "#include <stdio.h>\n"
                                              "#include \"frames.c\"\n"
@@ -836,7 +908,7 @@ void TestCommandLine::exportOfManyFramesCompiles()
                                              "{\n"
                                              "    FILE *out = fopen(\"walked.bin\", \"wb\");\n"
                                              "    for (unsigned int i = 0; i < image_count; ++i)\n"
-                                             "        fwrite(image_frames[i], 1, sizeof image_0, out);\n"
+                                             "        fwrite(image_frames[i], 1, 488, out);\n"
                                              "    return fclose(out) != 0;\n"
                                              "}\n");
     QByteArray output;
@@ -848,7 +920,11 @@ void TestCommandLine::exportOfManyFramesCompiles()
              0);
     QVERIFY2(output.isEmpty(), output.constData());
     QCOMPARE(runTool(path(QStringLiteral("walk")), {}, dir.path(), &output), 0);
-    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), scrambledFrames(MaxFrames));
+    const QByteArray all = readAll(path(file));
+    QByteArray wanted;
+    for (const int n : expected)
+        wanted += all.mid(n * Bytes, Bytes);
+    QCOMPARE(readAll(path(QStringLiteral("walked.bin"))), wanted);
 }
 
 // The assembler text of 12 frames assembles as it stands; its program memory holds the frames'
@@ -962,6 +1038,15 @@ void TestCommandLine::flatFramesAreToldOf_data()
     QImage oneGrey(Width, Height, QImage::Format_RGB32);
     oneGrey.fill(qRgb(200, 200, 200));
     QVERIFY(oneGrey.save(path(QStringLiteral("onegrey.png")), "PNG"));
+    // Greys 100 and 100 + spread: contrast is 64 levels or more.
+    for (const int spread : {63, 64}) {
+        QImage greys = twoGreys.copy();
+        greys.fill(qRgb(100 + spread, 100 + spread, 100 + spread));
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width / 2; ++x)
+                greys.setPixel(x, y, qRgb(100, 100, 100));
+        QVERIFY(greys.save(path(QStringLiteral("spread%1.png").arg(spread)), "PNG"));
+    }
 
     const QString unlit =
         QStringLiteral("ombrix-convert : twogreys.png : la trame de l'image 0 n'a aucun pixel "
@@ -986,9 +1071,23 @@ void TestCommandLine::flatFramesAreToldOf_data()
     // Resized, the frame is made while the picture is decoded, its contrast noted on the way.
     const QStringList resized{QStringLiteral("--size"), QStringLiteral("fit")};
     QTest::newRow("resized, no pixel lit") << toBin + resized << unlit;
+    for (const QStringList &how : {QStringList(), resized}) {
+        const QString path = how.isEmpty() ? QStringLiteral("as it is") : QStringLiteral("resized");
+        QTest::addRow("%s, contrast of exactly 64 levels", qPrintable(path))
+            << QStringList{QStringLiteral("to-bin"), QStringLiteral("spread64.png"), QStringLiteral("-o"),
+                           QStringLiteral("-")} +
+                   how
+            << QString(unlit).replace(QStringLiteral("twogreys.png"), QStringLiteral("spread64.png"));
+        QTest::addRow("%s, contrast of 63 levels", qPrintable(path))
+            << QStringList{QStringLiteral("to-bin"), QStringLiteral("spread63.png"), QStringLiteral("-o"),
+                           QStringLiteral("-")} +
+                   how
+            << QString();
+    }
     QTest::newRow("resized, a picture without contrast")
         << QStringList{QStringLiteral("to-bin"), QStringLiteral("onegrey.png"), QStringLiteral("-o"),
-                       QStringLiteral("-")} + resized
+                       QStringLiteral("-")} +
+               resized
         << QString();
 }
 
@@ -1005,31 +1104,74 @@ void TestCommandLine::flatFramesAreToldOf()
     QCOMPARE(QString::fromUtf8(result.err), warning);
 }
 
-// The delays of an animation's pictures (7, 25 and 300 hundredths of a second) go with its frames:
-// in C an array of milliseconds, for the assembler a table of hundredths, low byte then high.
-void TestCommandLine::exportKeepsTheAnimationsDelays()
+void TestCommandLine::exportKeepsTheAnimationsDelays_data()
 {
+    QTest::addColumn<QString>("gif");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("delaysMs"); // of the frames exported, in order
+
+    // Three pictures of 7, 25 and 300 hundredths of a second; in nodelay.gif the second has no
+    // graphic control block at all, so no delay.
     QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
     const int hundredths[] = {7, 25, 300};
     for (int i = 0; i < 3; ++i)
         pictures[i].delayHundredths = hundredths[i];
     writeAll(path(QStringLiteral("delays.gif")), GifWriter::gifFile(Width, Height, pictures));
+    pictures[1].delayHundredths = -1;
+    writeAll(path(QStringLiteral("nodelay.gif")), GifWriter::gifFile(Width, Height, pictures));
 
-    const Run c = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all")});
+    const QStringList fit{QStringLiteral("--size"), QStringLiteral("fit")};
+    const QStringList all{QStringLiteral("--all")};
+    // Decoded whole at the display's size or turned; brought to the display picture by picture,
+    // as decoded, under --size.
+    QTest::newRow("decoded") << QStringLiteral("delays.gif") << all << QList<int>{70, 250, 3000};
+    QTest::newRow("turned") << QStringLiteral("delays.gif")
+                            << all + QStringList{QStringLiteral("--rotate"), QStringLiteral("180")}
+                            << QList<int>{70, 250, 3000};
+    QTest::newRow("streamed under --size")
+        << QStringLiteral("delays.gif") << all + fit << QList<int>{70, 250, 3000};
+    QTest::newRow("frames chosen") << QStringLiteral("delays.gif")
+                                   << QStringList{QStringLiteral("--frames"), QStringLiteral("0,2")}
+                                   << QList<int>{70, 3000};
+    QTest::newRow("frames chosen, streamed")
+        << QStringLiteral("delays.gif") << QStringList{QStringLiteral("--frames"), QStringLiteral("1-")} + fit
+        << QList<int>{250, 3000};
+    QTest::newRow("a picture without a delay")
+        << QStringLiteral("nodelay.gif") << all << QList<int>{70, 0, 3000};
+    QTest::newRow("a picture without a delay, streamed")
+        << QStringLiteral("nodelay.gif") << all + fit << QList<int>{70, 0, 3000};
+}
+
+// The delays of an animation's pictures go with its frames: in C an array of milliseconds, for
+// the assembler a table of hundredths, low byte then high.
+void TestCommandLine::exportKeepsTheAnimationsDelays()
+{
+    QFETCH(QString, gif);
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, delaysMs);
+
+    QStringList milliseconds;
+    for (const int delay : delaysMs)
+        milliseconds << QString::number(delay);
+    const Run c = run(QStringList{QStringLiteral("export"), gif} + options);
     QCOMPARE(c.exitCode, 0);
-    QVERIFY2(c.out.endsWith("const unsigned int image_delays_ms[3] = {\n\t70, 250, 3000\n};\n"),
-             c.out.right(200));
+    const QByteArray array = QStringLiteral("const unsigned int image_delays_ms[%1] = {\n\t%2\n};\n")
+                                 .arg(delaysMs.size())
+                                 .arg(milliseconds.join(QStringLiteral(", ")))
+                                 .toLatin1();
+    QVERIFY2(c.out.endsWith(array), c.out.right(200));
     const Run readBack = run(
         {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
     QCOMPARE(readBack.exitCode, 0);
-    QCOMPARE(readBack.out.size(), 3 * Bytes);
+    QCOMPARE(readBack.out.size(), delaysMs.size() * Bytes);
 
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     if (assembler.isEmpty())
         QSKIP("gpasm (Debian package gputils) is not installed");
-    const Run exported = run({QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
-                              QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("-o"),
-                              QStringLiteral("delays.inc")});
+    const Run exported =
+        run(QStringList{QStringLiteral("export"), gif, QStringLiteral("--preset"), QStringLiteral("asm"),
+                        QStringLiteral("-o"), QStringLiteral("delays.inc")} +
+            options);
     QCOMPARE(exported.exitCode, 0);
     writeAll(path(QStringLiteral("delays.asm")),
              "\tprocessor 16f877a\n\torg 0\n#include \"delays.inc\"\n\tend\n");
@@ -1038,10 +1180,12 @@ void TestCommandLine::exportKeepsTheAnimationsDelays()
                  0,
              output.constData());
     const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("delays.hex"))));
-    const int expected[] = {0x3407, 0x3400, 0x3419, 0x3400, 0x342C, 0x3401};
-    QCOMPARE(int(words.size()), 3 * Bytes + 6);
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(words.at(3 * Bytes + i), expected[i]);
+    const int frameWords = int(delaysMs.size()) * Bytes;
+    QCOMPARE(int(words.size()), frameWords + 2 * int(delaysMs.size()));
+    for (int i = 0; i < delaysMs.size(); ++i) {
+        QCOMPARE(words.at(frameWords + 2 * i), 0x3400 | (delaysMs.at(i) / 10 & 0xFF));
+        QCOMPARE(words.at(frameWords + 2 * i + 1), 0x3400 | (delaysMs.at(i) / 10 >> 8));
+    }
 }
 
 void TestCommandLine::exportAtStartSettings()
@@ -1069,6 +1213,15 @@ void TestCommandLine::exportOfAPicture()
         run({QStringLiteral("export"), QStringLiteral("-")}, readAll(path(QStringLiteral("ramp.png"))));
     QCOMPARE(fromStandardInput.exitCode, 0);
     QCOMPARE(fromStandardInput.out, expected);
+    // Standard input is read up to 32 MiB, the most a picture may have with options: exactly
+    // that much is read.
+    const Run atTheLimit = run(
+        {QStringLiteral("export"), QStringLiteral("-"), QStringLiteral("--rotate"), QStringLiteral("180")},
+        readAll(path(QStringLiteral("ramp32mib.png"))));
+    QCOMPARE(atTheLimit.exitCode, 0);
+    QCOMPARE(atTheLimit.out, exportText({presetDelimiters(ExportPreset::C), 16, true},
+                                        imageToFrame(greyRamp().mirrored(true, true)))
+                                 .toLatin1());
 }
 
 void TestCommandLine::dumpIsTheApplicationsDump()
@@ -1157,6 +1310,24 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
         << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
+    // One byte past the file size limits: 4 MiB at the display's size, 32 MiB with options.
+    const QString tooBigForDisplay =
+        QStringLiteral("fichier trop volumineux pour une image de 122 * 32 pixels (plus de 4194304 octets)");
+    const QString tooBigForAny =
+        QStringLiteral("fichier trop volumineux pour une image (plus de 33554432 octets)");
+    QTest::newRow("PNG of 4 MiB and a byte") << toBin(QStringLiteral("ramp4mib+1.png")) << QByteArray() << 1
+                                             << QStringLiteral("ramp4mib+1.png : ") + tooBigForDisplay;
+    QTest::newRow("PNG of 4 MiB and a byte on standard input")
+        << toBin(QStringLiteral("-")) << readAll(path(QStringLiteral("ramp4mib+1.png"))) << 1
+        << QStringLiteral("entrée standard : ") + tooBigForDisplay;
+    QTest::newRow("PNG of 32 MiB and a byte, turned")
+        << toBin(QStringLiteral("ramp32mib+1.png")) +
+               QStringList{QStringLiteral("--rotate"), QStringLiteral("180")}
+        << QByteArray() << 1 << QStringLiteral("ramp32mib+1.png : ") + tooBigForAny;
+    QTest::newRow("PNG of 32 MiB and a byte, under --size")
+        << toBin(QStringLiteral("ramp32mib+1.png")) +
+               QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 1 << QStringLiteral("ramp32mib+1.png : ") + tooBigForAny;
     QTest::newRow("cut PNG") << toBin(QStringLiteral("cut.png")) << QByteArray() << 1
                              << QStringLiteral("cut.png : ") + sizeMessage;
     QTest::newRow("huge BMP header") << toBin(QStringLiteral("huge.bmp")) << QByteArray() << 1
@@ -1167,25 +1338,29 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("16-bit RGBA PNG of 2897 x 2896, under --size")
         << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
         << QByteArray() << 1
-        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
-                          "ou PNG de plus de 64 Mio une fois décodé)");
+        << QStringLiteral(
+               "rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+               "ou PNG de plus de 64 Mio une fois décodé)");
     QTest::newRow("16-bit RGBA PNG of 2897 x 2896, turned")
         << toBin(QStringLiteral("rgba16.png")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
         << QByteArray() << 1
-        << QStringLiteral("rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
-                          "ou PNG de plus de 64 Mio une fois décodé)");
+        << QStringLiteral(
+               "rgba16.png : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, "
+               "ou PNG de plus de 64 Mio une fois décodé)");
     // A GIF screen of 65 535 x 65 535 pixels, over the pixel limit: no preparation takes it,
     // and its one picture lies within it.
     const QString bigScreenMessage = QStringLiteral(
         "bigscreen.gif : image trop grande (plus de 16777216 pixels ou de 65535 pixels de côté, ou PNG de "
         "plus de 64 Mio une fois décodé)");
-    QTest::newRow("GIF screen over the pixels") << toBin(QStringLiteral("bigscreen.gif")) << QByteArray() << 1
-                                                << bigScreenMessage;
+    QTest::newRow("GIF screen over the pixels")
+        << toBin(QStringLiteral("bigscreen.gif")) << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("GIF screen over the pixels, under --size")
-        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << toBin(QStringLiteral("bigscreen.gif")) +
+               QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
         << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("GIF screen over the pixels, turned")
-        << toBin(QStringLiteral("bigscreen.gif")) + QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
+        << toBin(QStringLiteral("bigscreen.gif")) +
+               QStringList{QStringLiteral("--rotate"), QStringLiteral("90")}
         << QByteArray() << 1 << bigScreenMessage;
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
@@ -1288,6 +1463,11 @@ void TestCommandLine::badInputChangesNothing_data()
         << framesList(QStringLiteral("70-90")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
     QTest::newRow("--frames open range naming none")
         << framesList(QStringLiteral("85-")) << QByteArray() << 2 << QStringLiteral("pas de trame 85 ;");
+    QTest::newRow("--frames open range one past the last")
+        << framesList(QStringLiteral("80-")) << QByteArray() << 2
+        << QStringLiteral("--frames : pas de trame 80 ; il y en a 80, numérotées de 0 à 79");
+    QTest::newRow("--frames one-frame range one past the last")
+        << framesList(QStringLiteral("80-80")) << QByteArray() << 2 << QStringLiteral("pas de trame 80 ;");
     QTest::newRow("--frames of a .bin")
         << QStringList{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
                        QStringLiteral("2"),        QStringLiteral("-o"),      QStringLiteral("out.bmp")}
@@ -1711,6 +1891,12 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
             << toBin(QStringLiteral("clearblack.gif"), turn) << bytesOf(Frame());
     QTest::newRow("JPEG of 122 x 32")
         << toBin(QStringLiteral("display.jpg"), {}) << bytesOf(imageToFrame(blackThenWhite(Width, Height)));
+    // Files exactly at the size limits are read.
+    QTest::newRow("PNG of exactly 4 MiB")
+        << toBin(QStringLiteral("ramp4mib.png"), {}) << bytesOf(imageToFrame(greyRamp()));
+    QTest::newRow("PNG of exactly 32 MiB, turned half a turn")
+        << toBin(QStringLiteral("ramp32mib.png"), {QStringLiteral("--rotate"), QStringLiteral("180")})
+        << bytesOf(imageToFrame(greyRamp().mirrored(true, true)));
     // turned.jpg is 32 x 122 with its corner x < 16, y < 64 black. Turned a quarter anticlockwise,
     // pixel (x, y) goes to (y, 31 - x): the corner to columns 0 to 63, rows 16 to 31, which the
     // vertical flip then takes to rows 0 to 15. Flipped first, it would end in columns 58 to 121.
@@ -1761,6 +1947,14 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
                                       {QStringLiteral("--gamma"), QStringLiteral("2"),
                                        QStringLiteral("--threshold"), QStringLiteral("128")})
                              << bytesOf(imageToFrame(greyRamp(), 65));
+    // The middle grey is on the light side of the hardest contrast: nothing lit. At the display's
+    // size, so that no resizing brings its greys a hair off 128.
+    QImage middleGrey(Width, Height, QImage::Format_RGB32);
+    middleGrey.fill(qRgb(128, 128, 128));
+    QVERIFY(middleGrey.save(path(QStringLiteral("grey128.png")), "PNG"));
+    QTest::newRow("contrast 100, the middle grey")
+        << toBin(QStringLiteral("grey128.png"), {QStringLiteral("--contrast"), QStringLiteral("100")})
+        << bytesOf(Frame());
     Preparation levelled;
     levelled.size = SizeMode::Fit;
     levelled.dithering = Dithering::Atkinson;
@@ -1846,6 +2040,7 @@ void TestCommandLine::showFitsTheTerminal_data()
         << 80 << QStringList{QStringLiteral("--full")} << PreviewCharacters::Unicode;
     QTest::newRow("80 columns, --ascii")
         << 80 << QStringList{QStringLiteral("--ascii")} << PreviewCharacters::Ascii;
+    QTest::newRow("121 columns, one short: compact") << 121 << QStringList() << PreviewCharacters::Quadrants;
     QTest::newRow("122 columns") << 122 << QStringList() << PreviewCharacters::Unicode;
 }
 
@@ -1884,6 +2079,45 @@ void TestCommandLine::showPlaysInPlace()
     const Run piped = run({QStringLiteral("show"), QStringLiteral("two.bin"), QStringLiteral("--play")});
     QCOMPARE(piped.exitCode, 2);
     QVERIFY(piped.err.contains("--play ne s'emploie que dans un terminal"));
+}
+
+void TestCommandLine::showPlaysForTheDelays_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("delaysMs"); // how long each frame but the last shows
+
+    // 1.2 s, then a picture without a delay, which shows for a tenth of a second.
+    QList<GifWriter::Picture> pictures{rowLit(0), rowLit(1), rowLit(2)};
+    pictures[0].delayHundredths = 120;
+    pictures[1].delayHundredths = -1;
+    writeAll(path(QStringLiteral("play.gif")), GifWriter::gifFile(Width, Height, pictures));
+
+    QTest::newRow("the GIF's delays") << QStringList() << QList<int>{1200, 100};
+    QTest::newRow("the GIF's delays, streamed under --size")
+        << QStringList{QStringLiteral("--size"), QStringLiteral("fit")} << QList<int>{1200, 100};
+    QTest::newRow("--fps over the GIF's delays")
+        << QStringList{QStringLiteral("--fps"), QStringLiteral("4")} << QList<int>{250, 250};
+}
+
+// How long each frame stays on screen, measured in a terminal. The margins are wide, so that a
+// loaded machine passes: at least half the delay, and less than a second more than it.
+void TestCommandLine::showPlaysForTheDelays()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, delaysMs);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 is not installed");
+
+    const QList<int> gaps =
+        frameGapsInTerminal(dir.path(), QStringList{QStringLiteral("show"), QStringLiteral("play.gif"),
+                                                    QStringLiteral("--play"), QStringLiteral("--ascii")} +
+                                            options);
+    QCOMPARE(gaps.size(), delaysMs.size());
+    for (int i = 0; i < gaps.size(); ++i) {
+        const QByteArray shown = QByteArray::number(gaps.at(i)) + " ms";
+        QVERIFY2(gaps.at(i) >= delaysMs.at(i) / 2, shown);
+        QVERIFY2(gaps.at(i) < delaysMs.at(i) + 1000, shown);
+    }
 }
 
 void TestCommandLine::patternWritesTestFrames_data()

@@ -4,6 +4,7 @@
 #include "app/prompts.h"
 #include "bmpheader.h"
 #include "export/exporttext.h"
+#include "filedialoganswer.h"
 #include "form/framelistview.h"
 #include "frames/frame.h"
 #include "frames/maindialogimpl.h"
@@ -959,9 +960,10 @@ void TestConverter::saveDialogAsksNoQuestionOfItsOwn()
             fileDialog->reject();
         } else {
             accepted = true;
-            fileDialog->selectFile(existing);
             // Accepted from the event loop, so that a box it opens meets this poll again.
-            QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                fileDialog, [fileDialog, existing] { chooseInFileDialog(fileDialog, existing); },
+                Qt::QueuedConnection);
         }
     });
     poll.start();

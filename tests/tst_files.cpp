@@ -90,22 +90,48 @@ QByteArray be32(quint32 value)
     return bytes;
 }
 
-// A flat grey 4096 x 4096 progressive JPEG in the given number of scans: the DC whole, then AC
-// coefficients 1, 2, ... each whole in a scan of its own. Every scan is valid and reads all
-// 262 144 blocks; libjpeg would decode it whatever the number of scans.
-QByteArray greyJpegInScans(int scanCount)
+// A flat grey side x side progressive JPEG in the given number of scans (at most 127): the DC
+// whole, then AC coefficients 1, 2, ... each in a scan of its own; past 64 scans, these leave out
+// their last bit, which the further scans then add, a coefficient a scan. Every scan is valid and
+// reads all the blocks (262 144 at 4096 x 4096); libjpeg would decode it whatever the number of
+// scans.
+QByteArray greyJpegInScans(int scanCount, int side = 4096)
 {
+    const int refined = scanCount > 64 ? 1 : 0;
     std::vector<jpeg_scan_info> scans(std::size_t(scanCount), jpeg_scan_info{});
     for (int k = 0; k < scanCount; ++k) {
-        scans[std::size_t(k)].comps_in_scan = 1;
-        scans[std::size_t(k)].Ss = scans[std::size_t(k)].Se = k;
+        jpeg_scan_info &scan = scans[std::size_t(k)];
+        scan.comps_in_scan = 1;
+        const int coefficient = k < 64 ? k : k - 63;
+        scan.Ss = scan.Se = coefficient;
+        scan.Ah = k < 64 ? 0 : 1;
+        scan.Al = k > 0 && k < 64 ? refined : 0;
     }
     const auto inScans = [&scans, scanCount](jpeg_compress_struct &info) {
         info.scan_info = scans.data();
         info.num_scans = scanCount;
     };
-    return encodedJpeg(4096, 4096, 1, JCS_GRAYSCALE, inScans,
-                       [](int, JSAMPLE *row) { std::fill(row, row + 4096, JSAMPLE(128)); });
+    return encodedJpeg(side, side, 1, JCS_GRAYSCALE, inScans,
+                       [side](int, JSAMPLE *row) { std::fill(row, row + side, JSAMPLE(128)); });
+}
+
+// The picture as a four-component JPEG in inverted CMYK with its Adobe marker, as libjpeg writes
+// CMYK: c, m, y the picture's red, green and blue and k darkening to the right, so that it reads
+// as (r, g, b) k / 255.
+QByteArray adobeCmykJpeg(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    return encodedJpeg(
+        rgb.width(), rgb.height(), 4, JCS_CMYK, [](jpeg_compress_struct &) {},
+        [&rgb](int y, JSAMPLE *row) {
+            for (int x = 0; x < rgb.width(); ++x, row += 4) {
+                const QRgb pixel = rgb.pixel(x, y);
+                row[0] = JSAMPLE(qRed(pixel));
+                row[1] = JSAMPLE(qGreen(pixel));
+                row[2] = JSAMPLE(qBlue(pixel));
+                row[3] = JSAMPLE(255 - x % 128);
+            }
+        });
 }
 
 QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
@@ -1151,6 +1177,7 @@ void TestFiles::anySizeReaderRefuses_data()
     // Under the 100 scans, but 33 scans each reading every block of a 4096 x 4096 picture: more
     // than 32 full-size components of blocks, refused before the first scan is decoded.
     QTest::newRow("JPEG of 4096 x 4096 in 33 valid scans") << greyJpegInScans(33) << corrupt;
+    QTest::newRow("JPEG of 16 x 16 in 101 valid scans") << greyJpegInScans(101, 16) << corrupt;
 }
 
 // The reader of pictures of any size, behind the command line's preparation options, refuses the
@@ -1225,6 +1252,8 @@ void TestFiles::anySizeReaderLimit_data()
     // The scans of a JPEG may read 32 full-size components of blocks: 32 scans of a grey
     // 4096 x 4096 picture.
     QTest::newRow("JPEG of 4096 x 4096 in 32 scans") << greyJpegInScans(32) << PictureError::None;
+    // At most 100 scans, however small the picture.
+    QTest::newRow("JPEG of 16 x 16 in 100 scans") << greyJpegInScans(100, 16) << PictureError::None;
 }
 
 // The limit on pixels is a bound, not a size: a picture of exactly that many is read.
@@ -1280,6 +1309,8 @@ void TestFiles::readersDecodeAsTheToolkit_data()
         << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 75, true);
     QTest::newRow("JPEG odd size") << encoded(syntheticPhoto(123, 37), "JPEG");
     QTest::newRow("JPEG with a colour profile") << encoded(withProfile, "JPEG");
+    QTest::newRow("JPEG CMYK (Adobe)") << adobeCmykJpeg(photo);
+    QTest::newRow("JPEG CMYK (Adobe), display size") << adobeCmykJpeg(syntheticPhoto(Width, Height));
 }
 
 // The readers give every pixel exactly as the toolkit's decoders do, so that a picture read
@@ -1344,6 +1375,7 @@ void TestFiles::framesMadeWhileDecoding_data()
         {"PNG interlaced, wide", interlacedPng(syntheticPhoto(9001, 21))}, // rows read in pieces
         {"JPEG", encoded(tall, "JPEG")},
         {"JPEG progressive", encoded(translucent, "JPEG", 75, true)},
+        {"JPEG CMYK", adobeCmykJpeg(tall)},
         {"BMP", encoded(tall, "BMP")},
         {"BMP 1-bit", encoded(tall.convertToFormat(QImage::Format_Mono), "BMP")},
     };

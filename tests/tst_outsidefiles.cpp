@@ -2,6 +2,7 @@
 // command line, files dropped on the window, and the preparation dialog for pictures that
 // "Charger BMP" refuses for their format or size. Also: the form and menus are otherwise unchanged.
 #include "app/ombrixwindow.h"
+#include "filedialoganswer.h"
 #include "form/preparationdialog.h"
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
@@ -23,7 +24,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -55,35 +55,52 @@ bool writeAll(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-// What the next modal window showed: a message box's text, or the preparation dialog's file.
+// What a modal window showed: a file dialog's filters, a message box's text, the preparation
+// dialog's file; "stuck" with the window's title when the answer left it open, "unexpected" for
+// any other window.
 struct Modal {
-    QString kind; // "box", "preparation" or empty when none came
+    QString kind;
     QString text;
 };
 
-// Answers every modal window that comes while the test runs: message boxes are read and closed;
-// the preparation dialog is set to a threshold of 128 and confirmed, or cancelled.
+// Answers each modal window once, as soon as its own event loop runs: the file dialog is given
+// fileToOpen, message boxes are read and closed, the preparation dialog is set to a threshold of
+// 128 and confirmed, or cancelled. A window still open after its answer is recorded and rejected,
+// so that a test fails on what it saw instead of waiting for its time-out.
 class ModalAnswers : public QObject {
 public:
     explicit ModalAnswers(QDialogButtonBox::StandardButton preparationAnswer)
         : preparationAnswer(preparationAnswer)
     {
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [this] { answer(); });
-        poll.start();
+        qApp->installEventFilter(this);
     }
     QList<Modal> seen;
-    QString fileToOpen; // chosen in a file dialog
+    QString fileToOpen;
+    QStringList kinds() const
+    {
+        QStringList all;
+        for (const Modal &modal : seen)
+            all << modal.kind;
+        return all;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A dialog is shown before its exec() takes events: the answer is queued to run in that loop.
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal())
+                QMetaObject::invokeMethod(
+                    dialog, [this, dialog] { answer(dialog); }, Qt::QueuedConnection);
+        return false;
+    }
 
 private:
-    void answer()
+    void answer(QDialog *modal)
     {
-        QWidget *modal = QApplication::activeModalWidget();
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             seen.append({QStringLiteral("files"), files->nameFilters().join(u';')});
-            files->selectFile(fileToOpen);
-            // Accepted from the event loop, so that the dialog it leads to meets this poll again.
-            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            chooseInFileDialog(files, fileToOpen);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             seen.append({QStringLiteral("box"), box->text()});
             box->button(QMessageBox::Ok)->click();
@@ -93,10 +110,15 @@ private:
             tone->setCurrentIndex(tone->findData(int(Dithering::None)));
             dialog->findChild<QSpinBox *>(QStringLiteral("threshold"))->setValue(128);
             dialog->findChild<QDialogButtonBox *>()->button(preparationAnswer)->click();
+        } else {
+            seen.append({QStringLiteral("unexpected"), modal->windowTitle()});
+        }
+        if (modal->isVisible()) {
+            seen.append({QStringLiteral("stuck"), modal->windowTitle()});
+            modal->reject();
         }
     }
     QDialogButtonBox::StandardButton preparationAnswer;
-    QTimer poll;
 };
 
 } // namespace
@@ -135,6 +157,8 @@ void TestOutsideFiles::initTestCase()
                 .save(path(QStringLiteral("mirrored.bmp")), "BMP"));
     QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.jpg")), "JPEG", 95));
     QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("doubled.png")), "PNG"));
+    QVERIFY(Halves::picture(Width + 1, Height).save(path(QStringLiteral("wider.png")), "PNG"));
+    QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.jpg")), "JPEG", 95));
     QVERIFY(writeAll(path(QStringLiteral("two.bin")),
                      markedFrame(3).toByteArray() + markedFrame(4).toByteArray()));
     QVERIFY(writeAll(path(QStringLiteral("one.bin")), markedFrame(7).toByteArray()));
@@ -221,6 +245,12 @@ void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared_data()
         << "doubled.jpg" << true << "doubled.jpg : JPEG, 244 x 64 pixels";
     QTest::newRow("PNG of another size, OK") << "doubled.png" << true << "doubled.png : PNG, 244 x 64 pixels";
     QTest::newRow("JPEG, Cancel") << "doubled.jpg" << false << "doubled.jpg : JPEG, 244 x 64 pixels";
+    // On either edge of "Charger BMP": one column too many, or the display's size in a format it
+    // does not take. Fitted, the 123 columns' middle falls in display column 60, which is still
+    // half black (grey 126.5, under 128).
+    QTest::newRow("PNG one column wider, OK") << "wider.png" << true << "wider.png : PNG, 123 x 32 pixels";
+    QTest::newRow("JPEG of the display's size, OK")
+        << "display.jpg" << true << "display.jpg : JPEG, 122 x 32 pixels";
 }
 
 // Through the dialog to "Sauvegarder BIN": fitted under a threshold of 128, the picture's black
@@ -339,10 +369,8 @@ void TestOutsideFiles::contextMenuThroughTheRealFileDialog()
     ModalAnswers answers(QDialogButtonBox::Ok);
     answers.fileToOpen = path(QStringLiteral("doubled.jpg"));
     prepare->trigger();
-    QCOMPARE(answers.seen.size(), 2);
-    QCOMPARE(answers.seen.at(0).kind, QStringLiteral("files"));
+    QCOMPARE(answers.kinds(), (QStringList{"files", "preparation"}));
     QCOMPARE(answers.seen.at(0).text, QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)"));
-    QCOMPARE(answers.seen.at(1).kind, QStringLiteral("preparation"));
     QCOMPARE(QFileInfo(converter()->TxtBmp->text()), QFileInfo(answers.fileToOpen));
     QVERIFY(converter()->saveBin(path(QStringLiteral("chosen.bin"))));
     QCOMPARE(readAll(path(QStringLiteral("chosen.bin"))), Halves::leftHalfLit());

@@ -644,6 +644,8 @@ void TestPreparation::shrinkingKeepsEightPixelsASide_data()
     QTest::newRow("1951 x 512 stretched: just under 16") << QSize(1951, 512) << SizeMode::Stretch << 0 << 1;
     QTest::newRow("512 x 1952 filled: 4.2 across") << QSize(512, 1952) << SizeMode::Fill << 0 << 1;
     QTest::newRow("512 x 1952 turned, filled: 16 a side") << QSize(512, 1952) << SizeMode::Fill << 90 << 2;
+    QTest::newRow("512 x 1952 turned half a turn, filled: 4.2 across")
+        << QSize(512, 1952) << SizeMode::Fill << 180 << 1;
     QTest::newRow("the display's size, exact") << QSize(Width, Height) << SizeMode::Exact << 0 << 1;
     QTest::newRow("8192 x 2048, exact") << QSize(8192, 2048) << SizeMode::Exact << 0 << 1;
 }
@@ -694,6 +696,9 @@ void TestPreparation::toneMovesAFlatGrey_data()
     QTest::newRow("contrast -100") << 10 << toneOf(false, 0, -100, 1.0) << 128.0;
     QTest::newRow("contrast +100, dark") << 127 << toneOf(false, 0, 100, 1.0) << 0.0;
     QTest::newRow("contrast +100, light") << 129 << toneOf(false, 0, 100, 1.0) << 255.0;
+    // The middle grey itself, left where it is by any finite contrast.
+    QTest::newRow("contrast +50, the middle grey") << 128 << toneOf(false, 0, 50, 1.0) << 128.0;
+    QTest::newRow("contrast -50, the middle grey") << 128 << toneOf(false, 0, -50, 1.0) << 128.0;
     QTest::newRow("gamma 2") << 100 << toneOf(false, 0, 0, 2.0) << 159.687;  // 255 sqrt(100/255)
     QTest::newRow("gamma 0.5") << 100 << toneOf(false, 0, 0, 0.5) << 39.216; // 255 (100/255)^2
     QTest::newRow("gamma 5, black stays") << 0 << toneOf(false, 0, 0, 5.0) << 0.0;
@@ -730,31 +735,43 @@ void TestPreparation::toneMovesAFlatGrey()
 
 void TestPreparation::autoLevelsStretchALowContrastRamp_data()
 {
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("rowsALevel");
     QTest::addColumn<bool>("autoLevels");
     QTest::addColumn<int>("threshold");
     QTest::addColumn<int>("litRows"); // rows 0 .. litRows - 1 lit, the others not
 
-    // Row y is grey 110 + y. A row is 122 pixels, more than 1 % of the display's 3904: the darkest
-    // 1 % is row 0, the lightest row 31, so the stretch makes row y grey 255 y / 31.
-    QTest::newRow("as it is, threshold 1") << false << 1 << 0;
-    QTest::newRow("as it is, threshold 128") << false << 128 << 18;
-    QTest::newRow("stretched, threshold 1") << true << 1 << 1;
-    QTest::newRow("stretched, threshold 9") << true << 9 << 2;      // 8.23 for row 1
-    QTest::newRow("stretched, threshold 128") << true << 128 << 16; // 123.4 for row 15, 131.6 for 16
-    QTest::newRow("stretched, threshold 255") << true << 255 << 31;
+    // Row y is grey base + y / rowsALevel. A row is 122 pixels, more than 1 % of the display's
+    // 3904: with 110 + y, the darkest 1 % is row 0, the lightest row 31, so the stretch makes row y
+    // grey 255 y / 31.
+    QTest::newRow("as it is, threshold 1") << 110 << 1 << false << 1 << 0;
+    QTest::newRow("as it is, threshold 128") << 110 << 1 << false << 128 << 18;
+    QTest::newRow("stretched, threshold 1") << 110 << 1 << true << 1 << 1;
+    QTest::newRow("stretched, threshold 9") << 110 << 1 << true << 9 << 2; // 8.23 for row 1
+    QTest::newRow("stretched, threshold 128")
+        << 110 << 1 << true << 128 << 16; // 123.4 for row 15, 131.6 for 16
+    QTest::newRow("stretched, threshold 255") << 110 << 1 << true << 255 << 31;
+    // Greys 100 and 101, half the picture each: exactly one level apart, stretched to black and
+    // white; left as they are, both would be lit.
+    QTest::newRow("one level apart, stretched") << 100 << 16 << true << 128 << 16;
+    QTest::newRow("one level apart, as it is") << 100 << 16 << false << 128 << 32;
 }
 
 void TestPreparation::autoLevelsStretchALowContrastRamp()
 {
+    QFETCH(int, base);
+    QFETCH(int, rowsALevel);
     QFETCH(bool, autoLevels);
     QFETCH(int, threshold);
     QFETCH(int, litRows);
 
-    const auto rampOf = [](int width) {
+    const auto rampOf = [&](int width) {
         QImage ramp(width, Height, QImage::Format_RGB32);
-        for (int y = 0; y < Height; ++y)
+        for (int y = 0; y < Height; ++y) {
+            const int grey = base + y / rowsALevel;
             for (int x = 0; x < width; ++x)
-                ramp.setPixel(x, y, qRgb(110 + y, 110 + y, 110 + y));
+                ramp.setPixel(x, y, qRgb(grey, grey, grey));
+        }
         return ramp;
     };
     // Whole, and half as wide fitted in the middle: the white margins do not count in the levels.

@@ -219,6 +219,18 @@ void TestPreparationDialog::initTestCase()
     gif.write(GifWriter::gifFile(
         100, 40, {GifWriter::filledPicture(100, 40, 1), middle, GifWriter::filledPicture(100, 40, 0)}));
     gif.close();
+    // The display's picture followed by zeros up to 32 MiB, the most a picture file may have,
+    // and one byte past it.
+    QFile padded(path(QStringLiteral("display32mib.png")));
+    QVERIFY(padded.open(QIODevice::WriteOnly));
+    const QByteArray display = readAll(path(QStringLiteral("display.png")));
+    padded.write(display + QByteArray((qsizetype(32) << 20) - display.size(), '\0'));
+    padded.close();
+    QVERIFY(padded.copy(path(QStringLiteral("display32mib+1.png"))));
+    QFile over(path(QStringLiteral("display32mib+1.png")));
+    QVERIFY(over.open(QIODevice::Append));
+    over.write("", 1);
+    over.close();
     QFile text(path(QStringLiteral("notes.txt")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a picture\n");
@@ -235,6 +247,9 @@ void TestPreparationDialog::defaults_data()
                                        << QStringLiteral("display.png : PNG, 122 x 32 pixels") << 0;
     QTest::newRow("JPEG of another size") << QStringLiteral("halves.jpg") << int(SizeMode::Fit)
                                           << QStringLiteral("halves.jpg : JPEG, 244 x 64 pixels") << 0;
+    QTest::newRow("display-sized PNG of exactly 32 MiB")
+        << QStringLiteral("display32mib.png") << int(SizeMode::Exact)
+        << QStringLiteral("display32mib.png : PNG, 122 x 32 pixels") << 0;
     QTest::newRow("animated GIF") << QStringLiteral("three.gif") << int(SizeMode::Fit)
                                   << QStringLiteral("three.gif : GIF, 100 x 40 pixels") << 3;
 }
@@ -317,10 +332,33 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.dithering = Dithering::None;
     c.threshold = LitThreshold;
     QTest::newRow("display-sized, exact, threshold 40") << QStringLiteral("display.png") << c;
+    // The ends of the threshold's range, as ombrix-convert takes them: nothing lit, every pixel lit.
+    for (const int threshold : {0, 256}) {
+        c.threshold = threshold;
+        QTest::addRow("display-sized, exact, threshold %d", threshold) << QStringLiteral("display.png") << c;
+    }
     c = Choices();
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Atkinson;
     QTest::newRow("large JPEG, stretch, read shrunk") << QStringLiteral("large.jpg") << c;
+    // Turned and dithered, where a grey a level off moves the diffused error and shows.
+    c = Choices();
+    c.size = SizeMode::Fill;
+    c.rotation = 90;
+    c.flipHorizontal = true;
+    c.dithering = Dithering::FloydSteinberg;
+    QTest::newRow("large JPEG, fill, 90, flipped, floyd-steinberg") << QStringLiteral("large.jpg") << c;
+    c = Choices();
+    c.rotation = 180;
+    c.dithering = Dithering::Atkinson;
+    c.contrast = 30;
+    QTest::newRow("large JPEG, fit, 180, atkinson, contrast 30") << QStringLiteral("large.jpg") << c;
+    c = Choices();
+    c.size = SizeMode::Stretch;
+    c.rotation = 270;
+    c.dithering = Dithering::Bayer8;
+    c.invert = true;
+    QTest::newRow("large JPEG, stretch, 270, bayer8, inverted") << QStringLiteral("large.jpg") << c;
     c = Choices();
     c.dithering = Dithering::None;
     c.threshold = 150;
@@ -330,8 +368,7 @@ void TestPreparationDialog::sameFrameAsToBin_data()
     c.rotation = 270;
     c.flipVertical = true;
     c.dithering = Dithering::FloydSteinberg;
-    QTest::newRow("16-bit translucent PNG, fill, 270, flipped")
-        << QStringLiteral("translucent16.png") << c;
+    QTest::newRow("16-bit translucent PNG, fill, 270, flipped") << QStringLiteral("translucent16.png") << c;
     c = Choices();
     c.size = SizeMode::Stretch;
     c.dithering = Dithering::Bayer4;
@@ -462,6 +499,11 @@ void TestPreparationDialog::unreadablePictures_data()
     QTest::newRow("text") << QStringLiteral("notes.txt")
                           << QStringLiteral("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
     QTest::newRow("cut JPEG") << QStringLiteral("cut.jpg") << QStringLiteral("Image incomplète ou illisible");
+    QTest::newRow("PNG of 32 MiB and a byte")
+        << QStringLiteral("display32mib+1.png")
+        << QStringLiteral(
+               "Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\nfichier de "
+               "plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
 }
 
 void TestPreparationDialog::unreadablePictures()
