@@ -8,7 +8,7 @@
 # _ombrix_convert_flags.
 
 _ombrix_convert_commands() {
-  echo "to-bin to-image export dump from-text show pattern"
+  echo "to-bin to-image export dump from-text show pattern text font"
 }
 
 # The options of one command.
@@ -23,6 +23,8 @@ _ombrix_convert_options() {
     from-text) echo "-o --output $delimiters" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
     pattern) echo "-o --output" ;;
+    text) echo "-o --output --font --size --threshold -x -y --x --y --align --valign --invert --clip" ;;
+    font) echo "-o --output --chars --font --size --threshold $delimiters" ;;
   esac
   echo "-h --help"
 }
@@ -38,12 +40,14 @@ _ombrix_convert_values() {
     --flip) echo "horizontal vertical" ;;
     --levels) echo "auto" ;;
     --pack) echo "runs delta" ;;
+    --align) echo "left center right" ;;
+    --valign) echo "top middle bottom" ;;
   esac
 }
 
 # The options that take no value.
 _ombrix_convert_flags() {
-  echo "--invert --all --ascii --compact --full --play -h --help"
+  echo "--invert --all --ascii --compact --full --play --clip -h --help"
 }
 
 # True for an option that takes a value, as the next word or after "=". A lone "-" is no

@@ -46,7 +46,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 touch logo.png logo.bin
 
-expect "--help --version dump export from-text pattern show to-bin to-image" ""
+expect "--help --version dump export font from-text pattern show text to-bin to-image" ""
 expect "to-bin to-image" to
 expect "--preset" export --pr
 expect "asm basic c" export --preset ""
@@ -61,6 +61,7 @@ expect "horizontal vertical" to-bin --flip ""
 expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --play --rotate --size --threshold -h" show -
 expect "auto" to-bin --levels ""
 expect "delta runs" export --pack ""
+expect "center left right" text --align ""
 expect "" show --gamma ""
 expect "--frame --help -h" dump -
 expect "" to-bin --threshold ""
