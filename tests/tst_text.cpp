@@ -116,6 +116,11 @@ void TestText::initTestCase()
     QFile damaged(path(QStringLiteral("damaged.ttf")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray("\x00\x01\x00\x00\x00\x10", 6) + QByteArray(200, '\xFF'));
+    // One byte past the largest font file read, made sparse: refused before it is read.
+    QFile huge(path(QStringLiteral("huge.ttf")));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(32 * 1024 * 1024 + 1));
+    QFile largest(path(QStringLiteral("largest.ttf")));
+    QVERIFY(largest.open(QIODevice::WriteOnly) && largest.resize(32 * 1024 * 1024));
 }
 
 // Bit 0 is the top row: a column lit on rows 3 to 6 is 0x08 + 0x10 + 0x20 + 0x40 = 0x78.
@@ -289,6 +294,12 @@ void TestText::textCommand_data()
         << "tiny.bdf : police bitmap sans taille de 9 pixels (tailles : 8)";
     QTest::newRow("a damaged font") << QStringList{"A", "--font", "damaged.ttf", "--size", "8"} << 1
                                     << Bytes488{} << "damaged.ttf : police endommagée ou de format inconnu";
+    QTest::newRow("a font file past 32 MiB") << QStringList{"A", "--font", "huge.ttf", "--size", "8"} << 1
+                                             << Bytes488{}
+                                             << "huge.ttf : fichier trop volumineux pour une police (plus de 33554432 octets)";
+    QTest::newRow("a font file of exactly 32 MiB is read, and is no font")
+        << QStringList{"A", "--font", "largest.ttf", "--size", "8"} << 1 << Bytes488{}
+        << "largest.ttf : police endommagée ou de format inconnu";
     QTest::newRow("a folder") << QStringList{"A", "--font", ".", "--size", "8"} << 1 << Bytes488{}
                               << ". : fichier de police illisible";
     QTest::newRow("no such family") << QStringList{"A", "--font", "Pas Une Police", "--size", "8"} << 1
