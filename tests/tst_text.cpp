@@ -5,6 +5,7 @@
 #include "text/textlayout.h"
 #include "toolchain.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +90,8 @@ private slots:
     void textCommand();
     void fontCommandRefuses_data();
     void fontCommandRefuses();
+    void assemblerRoutineHandsTheGlyphs_data();
+    void assemblerRoutineHandsTheGlyphs();
     void cRoutinesDrawAsTheTextCommand_data();
     void cRoutinesDrawAsTheTextCommand();
 
@@ -446,6 +449,96 @@ void TestText::cRoutinesDrawAsTheTextCommand()
                     lastLit = x;
         QVERIFY2(widths.at(t).toInt() >= lastLit + 1, widths.at(t).constData());
     }
+}
+
+void TestText::assemblerRoutineHandsTheGlyphs_data()
+{
+    QTest::addColumn<QStringList>("fontOptions");
+    QTest::addColumn<QString>("chars"); // in the table
+    QTest::addColumn<QString>("drawn"); // one call each
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QList<int>>("advances");
+    // Each glyph's columns (worked by hand above), then its blank spacing column.
+    QTest::newRow("embedded font; B not in the table")
+        << QStringList{} << QStringLiteral("A7") << QStringLiteral("AB7")
+        << QByteArray::fromHex("7814147800" "0464140C00") << QList<int>{5, 0, 5};
+    QTest::newRow("a BDF font; x not in the table")
+        << QStringList{QStringLiteral("--font"), QStringLiteral("tiny.bdf"), QStringLiteral("--size"),
+                       QStringLiteral("8")}
+        << QStringLiteral("Aé") << QStringLiteral("éxA") << QByteArray::fromHex("385456559800" "7E09097E00")
+        << QList<int>{6, 0, 5};
+}
+
+// The table's assembler text, beyond 2K words, with tests/pic/glyphs.asm, run in gpsim: each call
+// of small_char hands the glyph's columns and its spacing to small_put (PORTB), returns its
+// advance (PORTC), 0 for a character the table lacks, and gives back the caller's bank.
+void TestText::assemblerRoutineHandsTheGlyphs()
+{
+    QFETCH(QStringList, fontOptions);
+    QFETCH(QString, chars);
+    QFETCH(QString, drawn);
+    QFETCH(QByteArray, columns);
+    QFETCH(QList<int>, advances);
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("gpsim"));
+    if (assembler.isEmpty() || simulator.isEmpty())
+        QSKIP("gpasm and gpsim (Debian packages gputils, gpsim) are not installed");
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("--chars"), chars, QStringLiteral("--preset"),
+                                 QStringLiteral("asm"), QStringLiteral("--name"), QStringLiteral("small"),
+                                 QStringLiteral("-o"), QStringLiteral("small.inc")} +
+                         fontOptions,
+                     &output),
+             0);
+    QByteArray list = "\tdt ";
+    for (const char32_t code : drawn.toUcs4())
+        list += "D'" + QByteArray::number(uint(code)) + "', ";
+    list.chop(2);
+    list += "\nchars_count equ D'" + QByteArray::number(drawn.toUcs4().size()) + "'\n";
+    QFile charsFile(path(QStringLiteral("chars.inc")));
+    QVERIFY(charsFile.open(QIODevice::WriteOnly));
+    charsFile.write(list);
+    charsFile.close();
+    for (const char *name : {"glyphs.asm", "gpsim-script.stc"}) {
+        QFile::remove(path(QString::fromLatin1(name)));
+        QVERIFY(QFile::copy(QStringLiteral(OMBRIX_TESTS_DIR "/pic/") + QString::fromLatin1(name),
+                            path(QString::fromLatin1(name))));
+    }
+    QFile::remove(path(QStringLiteral("gpsim.log")));
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("glyphs.hex"),
+                                 QStringLiteral("glyphs.asm")},
+                     dir.path(), &output) == 0,
+             output.constData());
+    QVERIFY(runTool(simulator,
+                    {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
+                     QStringLiteral("glyphs.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
+                    dir.path(), &output) >= 0);
+    // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
+    static const QRegularExpression write(QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
+    QByteArray put;
+    QList<int> returned;
+    int verdict = -1;
+    const QStringList log = QString::fromLatin1(readFile(QStringLiteral("gpsim.log"))).split(QLatin1Char('\n'));
+    for (const QString &line : log) {
+        const QRegularExpressionMatch match = write.match(line);
+        if (!match.hasMatch())
+            continue;
+        const int value = match.captured(1).toInt(nullptr, 16);
+        switch (match.captured(2).toInt(nullptr, 16)) {
+        case 0x06:
+            put.append(char(value));
+            break;
+        case 0x07:
+            returned.append(value);
+            break;
+        case 0x08:
+            verdict = value;
+            break;
+        }
+    }
+    QCOMPARE(put.toHex(' '), columns.toHex(' '));
+    QCOMPARE(returned, advances);
+    QCOMPARE(verdict, 0xFF);
 }
 
 QTEST_GUILESS_MAIN(TestText)
