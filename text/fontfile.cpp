@@ -1,5 +1,6 @@
 #include "text/fontfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <fontconfig/fontconfig.h>

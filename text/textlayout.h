@@ -10,6 +10,7 @@
 
 // Where text goes on the display: at a pixel (the top-left corner of its first line), or aligned.
 struct TextPlacement {
+    // Both in the order start, middle, end: their values say where in the free room text goes.
     enum class Align { Left, Center, Right };
     enum class VerticalAlign { Top, Middle, Bottom };
     std::optional<int> x; // replaces the horizontal alignment
