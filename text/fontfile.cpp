@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 
 #include <algorithm>
 #include <memory>
@@ -58,17 +59,18 @@ bool selectBitmapSize(FT_Face face, int pixels, QList<int> *sizes)
 }
 
 // One glyph, rendered, in the line's band of rows: its top is where the font's ascent puts it.
-Glyph renderedGlyph(FT_GlyphSlot slot, int ascent, int rows, int threshold)
+// bitmap: one byte a pixel, values 0 to levels - 1 (its coverage), or one bit a pixel.
+Glyph renderedGlyph(FT_GlyphSlot slot, const FT_Bitmap &bitmap, int ascent, int rows, int threshold)
 {
     Glyph glyph;
     glyph.advance = int((slot->advance.x + 32) >> 6);
-    const FT_Bitmap &bitmap = slot->bitmap;
     const int top = ascent - slot->bitmap_top;
     const int left = std::max(0, slot->bitmap_left);
     const int cut = std::max(0, -slot->bitmap_left); // columns left of the pen are lost
-    const int width = int(bitmap.width);
+    const int width = bitmap.buffer ? int(bitmap.width) : 0; // a glyph may come without pixels
+    const int levels = std::max(2, int(bitmap.num_grays));
     glyph.columns.fill(0, std::max(0, left + width - cut));
-    for (int row = 0; row < int(bitmap.rows); ++row) {
+    for (int row = 0; bitmap.buffer && row < int(bitmap.rows); ++row) {
         const int y = top + row;
         if (y < 0 || y >= rows)
             continue;
@@ -76,7 +78,7 @@ Glyph renderedGlyph(FT_GlyphSlot slot, int ascent, int rows, int threshold)
         for (int column = cut; column < width; ++column) {
             const bool lit = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
                                  ? (line[column / 8] >> (7 - column % 8) & 1) != 0
-                                 : line[column] >= threshold;
+                                 : line[column] * 255 >= threshold * (levels - 1);
             if (lit)
                 glyph.columns[left + column - cut] |= std::uint32_t(1) << y;
         }
@@ -87,6 +89,25 @@ Glyph renderedGlyph(FT_GlyphSlot slot, int ascent, int rows, int threshold)
     // columns, so that no character draws into the next one's place on the panel.
     glyph.advance = std::max(glyph.advance, int(glyph.columns.size()));
     return glyph;
+}
+
+// The glyph in the slot with its pixels as renderedGlyph() reads them: one bit or one byte a
+// pixel; a font's other depths (2 or 4 bits of grey, colour) are converted to a byte. False when
+// they cannot be.
+bool readGlyph(FT_Library library, FT_GlyphSlot slot, int ascent, int rows, int threshold, Glyph *glyph)
+{
+    const FT_Bitmap &bitmap = slot->bitmap;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        *glyph = renderedGlyph(slot, bitmap, ascent, rows, threshold);
+        return true;
+    }
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    const bool ok = FT_Bitmap_Convert(library, &bitmap, &converted, 1) == 0;
+    if (ok)
+        *glyph = renderedGlyph(slot, converted, ascent, rows, threshold);
+    FT_Bitmap_Done(library, &converted);
+    return ok;
 }
 
 } // namespace
@@ -142,12 +163,12 @@ FontFile readFont(const QString &fileOrFamily, int pixels, int threshold, const 
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0 || read.font.glyphs.contains(code))
             continue;
+        Glyph glyph;
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
-            FT_Render_Glyph(face->glyph, scalable ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
-            read.error = FontError::NotAFont;
-            return read;
-        }
-        read.font.glyphs.insert(code, renderedGlyph(face->glyph, ascent, pixels, threshold));
+            FT_Render_Glyph(face->glyph, scalable ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0 ||
+            !readGlyph(library, face->glyph, ascent, pixels, threshold, &glyph))
+            return {FontError::NotAFont, {}, read.file, {}}; // a glyph it cannot draw: the file is damaged
+        read.font.glyphs.insert(code, glyph);
     }
     return read;
 }
