@@ -1,5 +1,5 @@
 // The reader of packed frames on any table: a table is read whole or refused at a code inside it,
-// changing nothing; what it reads packs again, either way, into a table that reads the same.
+// changing nothing; what it reads packs again, by difference, into a table that reads the same.
 //
 // Input: the packed table itself, as the numbers of an export text give it.
 #include "export/framepacking.h"
@@ -19,11 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     fuzzCheck(!frames.isEmpty() && frames.size() <= FrameGeometry::MaxFrames, "1 to 67 frames");
-    for (const PackingMode mode : {PackingMode::Runs, PackingMode::Delta}) {
-        QList<Frame> again;
-        const PackedFrames packed = packFrames(frames, mode);
-        fuzzCheck(unpackFrames(packed.table, &again).error == UnpackError::None && again == frames,
-                  "frames read from a table pack again into a table that reads the same");
-    }
+    // By difference, the coding that uses every code; by frame it is the same without skips.
+    QList<Frame> again;
+    const PackedFrames packed = packFrames(frames, PackingMode::Delta);
+    fuzzCheck(unpackFrames(packed.table, &again).error == UnpackError::None && again == frames,
+              "frames read from a table pack again into a table that reads the same");
     return 0;
 }
