@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const int pixels = data[0] % MaxFontRows + 1;
     QTemporaryFile file;
-    if (!file.open() || file.write(reinterpret_cast<const char *>(data) + 1, qint64(size) - 1) != qint64(size) - 1)
+    if (!file.open() ||
+        file.write(reinterpret_cast<const char *>(data) + 1, qint64(size) - 1) != qint64(size) - 1)
         return 0;
     file.close();
     QList<char32_t> ascii;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 
-// The tools that prove an export is taken as is: the host C compiler and the PIC assembler.
+// The tools that prove an export is taken as is: the host C compiler, the PIC assembler and its
+// simulator.
 
 // Runs a tool in dir and returns its exit code, or -1 when it could not be started; output gets
 // what it printed, both streams together.
@@ -42,4 +46,45 @@ inline std::map<int, int> hexWords(const QByteArray &hexFile)
         }
     }
     return words;
+}
+
+// The arguments that compile C sources into program as strictly as the exports promise: C11,
+// every common warning, pedantic, warnings as errors.
+inline QStringList strictCArguments(const QStringList &sources, const QString &program)
+{
+    return QStringList{QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                       QStringLiteral("-pedantic"), QStringLiteral("-Werror")} +
+           sources + QStringList{QStringLiteral("-o"), program};
+}
+
+// One register write that gpsim logged ("log w REG"): the register's address and the value.
+struct RegisterWrite {
+    int address;
+    int value;
+};
+
+// Runs a program assembled for the PIC in gpsim with a command script (which logs the writes
+// to gpsim.log in dir and stops the program), and returns the writes it logged, in order.
+inline QList<RegisterWrite> gpsimWrites(const QString &simulator, const QString &dir, const QString &codFile,
+                                        const QString &script)
+{
+    QByteArray output;
+    QFile::remove(dir + QStringLiteral("/gpsim.log"));
+    runTool(simulator,
+            {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
+             codFile, QStringLiteral("-c"), script},
+            dir, &output);
+    QFile log(dir + QStringLiteral("/gpsim.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
+    static const QRegularExpression wrote(
+        QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
+    QList<RegisterWrite> writes;
+    while (!log.atEnd()) {
+        const QRegularExpressionMatch match = wrote.match(QString::fromLatin1(log.readLine()));
+        if (match.hasMatch())
+            writes.append({match.captured(2).toInt(nullptr, 16), match.captured(1).toInt(nullptr, 16)});
+    }
+    return writes;
 }

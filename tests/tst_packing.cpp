@@ -368,9 +368,8 @@ void TestPacking::cDecoderDrawsEveryFrameOnTheHost()
     host.close();
     QByteArray output;
     QCOMPARE(runTool(compiler,
-                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
-                      QStringLiteral("-pedantic"), QStringLiteral("-Werror"), QStringLiteral("frames.c"),
-                      QStringLiteral("host.c"), QStringLiteral("-o"), QStringLiteral("host")},
+                     strictCArguments({QStringLiteral("frames.c"), QStringLiteral("host.c")},
+                                      QStringLiteral("host")),
                      dir.path(), &output),
              0);
     QVERIFY2(output.isEmpty(), output.constData());
@@ -534,7 +533,6 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim()
         QVERIFY(QFile::copy(QStringLiteral(OMBRIX_TESTS_DIR "/pic/") + QString::fromLatin1(name),
                             path(QString::fromLatin1(name))));
     }
-    QFile::remove(path(QStringLiteral("gpsim.log")));
     QByteArray output;
     QVERIFY2(runTool(assembler,
                      {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg,
@@ -542,34 +540,21 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim()
                       QStringLiteral("-o"), QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
                      dir.path(), &output) == 0,
              output.constData());
-    QVERIFY(
-        runTool(simulator,
-                {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
-                 QStringLiteral("test.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
-                dir.path(), &output) >= 0);
-    QFile log(path(QStringLiteral("gpsim.log")));
-    QVERIFY2(log.open(QIODevice::ReadOnly), output.constData());
-    // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
-    static const QRegularExpression write(
-        QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
     constexpr int PortB = 0x06, PortC = 0x07, PortD = 0x08;
     QByteArray panel(Bytes, '\0'), drawn;
     int place = 0, verdict = -1;
-    while (!log.atEnd()) {
-        const QRegularExpressionMatch match = write.match(QString::fromLatin1(log.readLine()));
-        if (!match.hasMatch())
-            continue;
-        const int value = match.captured(1).toInt(nullptr, 16);
-        const int address = match.captured(2).toInt(nullptr, 16);
-        if (address == PortB) {
+    for (const RegisterWrite &write :
+         gpsimWrites(simulator, dir.path(), QStringLiteral("test.cod"), QStringLiteral("gpsim-script.stc"))) {
+        if (write.address == PortB) {
             QVERIFY(place < Bytes);
-            panel[place++] = char(value);
-        } else if (address == PortC) {
-            QVERIFY2(value >= 1 && value <= Bytes - place, qPrintable(QString::number(value)));
+            panel[place++] = char(write.value);
+        } else if (write.address == PortC) {
+            QVERIFY2(write.value >= 1 && write.value <= Bytes - place,
+                     qPrintable(QString::number(write.value)));
             QVERIFY(!drawn.isEmpty()); // never in the first frame
-            place += value;
-        } else if (address == PortD) {
-            verdict = value;
+            place += write.value;
+        } else if (write.address == PortD) {
+            verdict = write.value;
         }
         if (place == Bytes) {
             drawn += panel;

@@ -5,7 +5,6 @@
 #include "text/textlayout.h"
 #include "toolchain.h"
 
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -297,9 +296,9 @@ void TestText::textCommand_data()
         << "tiny.bdf : police bitmap sans taille de 9 pixels (tailles : 8)";
     QTest::newRow("a damaged font") << QStringList{"A", "--font", "damaged.ttf", "--size", "8"} << 1
                                     << Bytes488{} << "damaged.ttf : police endommagée ou de format inconnu";
-    QTest::newRow("a font file past 32 MiB") << QStringList{"A", "--font", "huge.ttf", "--size", "8"} << 1
-                                             << Bytes488{}
-                                             << "huge.ttf : fichier trop volumineux pour une police (plus de 33554432 octets)";
+    QTest::newRow("a font file past 32 MiB")
+        << QStringList{"A", "--font", "huge.ttf", "--size", "8"} << 1 << Bytes488{}
+        << "huge.ttf : fichier trop volumineux pour une police (plus de 33554432 octets)";
     QTest::newRow("a font file of exactly 32 MiB is read, and is no font")
         << QStringList{"A", "--font", "largest.ttf", "--size", "8"} << 1 << Bytes488{}
         << "largest.ttf : police endommagée ou de format inconnu";
@@ -429,9 +428,8 @@ void TestText::cRoutinesDrawAsTheTextCommand()
     host.write(program);
     host.close();
     QCOMPARE(runTool(compiler,
-                     {QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
-                      QStringLiteral("-pedantic"), QStringLiteral("-Werror"), QStringLiteral("small.c"),
-                      QStringLiteral("host.c"), QStringLiteral("-o"), QStringLiteral("host")},
+                     strictCArguments({QStringLiteral("small.c"), QStringLiteral("host.c")},
+                                      QStringLiteral("host")),
                      dir.path(), &output),
              0);
     QVERIFY2(output.isEmpty(), output.constData());
@@ -461,11 +459,15 @@ void TestText::assemblerRoutineHandsTheGlyphs_data()
     // Each glyph's columns (worked by hand above), then its blank spacing column.
     QTest::newRow("embedded font; B not in the table")
         << QStringList{} << QStringLiteral("A7") << QStringLiteral("AB7")
-        << QByteArray::fromHex("7814147800" "0464140C00") << QList<int>{5, 0, 5};
+        << QByteArray::fromHex("7814147800"
+                               "0464140C00")
+        << QList<int>{5, 0, 5};
     QTest::newRow("a BDF font; x not in the table")
         << QStringList{QStringLiteral("--font"), QStringLiteral("tiny.bdf"), QStringLiteral("--size"),
                        QStringLiteral("8")}
-        << QStringLiteral("Aé") << QStringLiteral("éxA") << QByteArray::fromHex("385456559800" "7E09097E00")
+        << QStringLiteral("Aé") << QStringLiteral("éxA")
+        << QByteArray::fromHex("385456559800"
+                               "7E09097E00")
         << QList<int>{6, 0, 5};
 }
 
@@ -484,9 +486,9 @@ void TestText::assemblerRoutineHandsTheGlyphs()
     if (assembler.isEmpty() || simulator.isEmpty())
         QSKIP("gpasm and gpsim (Debian packages gputils, gpsim) are not installed");
     QByteArray output;
-    QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("--chars"), chars, QStringLiteral("--preset"),
-                                 QStringLiteral("asm"), QStringLiteral("--name"), QStringLiteral("small"),
-                                 QStringLiteral("-o"), QStringLiteral("small.inc")} +
+    QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("--chars"), chars,
+                                 QStringLiteral("--preset"), QStringLiteral("asm"), QStringLiteral("--name"),
+                                 QStringLiteral("small"), QStringLiteral("-o"), QStringLiteral("small.inc")} +
                          fontOptions,
                      &output),
              0);
@@ -504,37 +506,22 @@ void TestText::assemblerRoutineHandsTheGlyphs()
         QVERIFY(QFile::copy(QStringLiteral(OMBRIX_TESTS_DIR "/pic/") + QString::fromLatin1(name),
                             path(QString::fromLatin1(name))));
     }
-    QFile::remove(path(QStringLiteral("gpsim.log")));
-    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("glyphs.hex"),
-                                 QStringLiteral("glyphs.asm")},
+    QVERIFY2(runTool(assembler,
+                     {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("glyphs.hex"),
+                      QStringLiteral("glyphs.asm")},
                      dir.path(), &output) == 0,
              output.constData());
-    QVERIFY(runTool(simulator,
-                    {QStringLiteral("-i"), QStringLiteral("-S"), QStringLiteral("disable"), QStringLiteral("-s"),
-                     QStringLiteral("glyphs.cod"), QStringLiteral("-c"), QStringLiteral("gpsim-script.stc")},
-                    dir.path(), &output) >= 0);
-    // "  Wrote: 0x00VV to portb(0x0006) was 0x00.."
-    static const QRegularExpression write(QStringLiteral("Wrote: 0x([0-9A-Fa-f]+) to \\w*\\(0x([0-9A-Fa-f]+)\\)"));
     QByteArray put;
     QList<int> returned;
     int verdict = -1;
-    const QStringList log = QString::fromLatin1(readFile(QStringLiteral("gpsim.log"))).split(QLatin1Char('\n'));
-    for (const QString &line : log) {
-        const QRegularExpressionMatch match = write.match(line);
-        if (!match.hasMatch())
-            continue;
-        const int value = match.captured(1).toInt(nullptr, 16);
-        switch (match.captured(2).toInt(nullptr, 16)) {
-        case 0x06:
-            put.append(char(value));
-            break;
-        case 0x07:
-            returned.append(value);
-            break;
-        case 0x08:
-            verdict = value;
-            break;
-        }
+    for (const RegisterWrite &write : gpsimWrites(simulator, dir.path(), QStringLiteral("glyphs.cod"),
+                                                  QStringLiteral("gpsim-script.stc"))) {
+        if (write.address == 0x06)
+            put.append(char(write.value));
+        else if (write.address == 0x07)
+            returned.append(write.value);
+        else if (write.address == 0x08)
+            verdict = write.value;
     }
     QCOMPARE(put.toHex(' '), columns.toHex(' '));
     QCOMPARE(returned, advances);

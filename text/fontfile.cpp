@@ -66,7 +66,7 @@ Glyph renderedGlyph(FT_GlyphSlot slot, const FT_Bitmap &bitmap, int ascent, int 
     glyph.advance = int((slot->advance.x + 32) >> 6);
     const int top = ascent - slot->bitmap_top;
     const int left = std::max(0, slot->bitmap_left);
-    const int cut = std::max(0, -slot->bitmap_left); // columns left of the pen are lost
+    const int cut = std::max(0, -slot->bitmap_left);         // columns left of the pen are lost
     const int width = bitmap.buffer ? int(bitmap.width) : 0; // a glyph may come without pixels
     const int levels = std::max(2, int(bitmap.num_grays));
     glyph.columns.fill(0, std::max(0, left + width - cut));
