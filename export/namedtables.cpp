@@ -24,29 +24,6 @@ QString tableName(const QString &name, int number)
     return QStringLiteral("%1_%2").arg(name).arg(number);
 }
 
-// How the lines of a list are joined: C and BASIC continue one list over several lines with a
-// comma at each line's end; each assembler line is a directive of its own and takes none.
-enum class ListLines { CommaAtEnd, Separate };
-
-// The items, a given number on each line after the line start, separated by ", ".
-QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine,
-               ListLines lineEnds = ListLines::CommaAtEnd)
-{
-    QStringList lines;
-    for (qsizetype at = 0; at < items.size(); at += perLine)
-        lines.append(lineStart + items.mid(at, perLine).join(QStringLiteral(", ")));
-    return lines.join(lineEnds == ListLines::CommaAtEnd ? QStringLiteral(",\n") : QStringLiteral("\n"));
-}
-
-// The numbers in decimal, the one notation every preset's language reads the same.
-QStringList decimal(const QList<int> &numbers)
-{
-    QStringList texts;
-    for (const int number : numbers)
-        texts.append(QString::number(number));
-    return texts;
-}
-
 QString cDelays(const QString &name, const QList<int> &delaysMs)
 {
     if (delaysMs.isEmpty())
@@ -168,4 +145,20 @@ QString packedListing(ExportPreset preset, const QString &name, const QList<int>
         break;
     }
     return {};
+}
+
+QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine, ListLines lineEnds)
+{
+    QStringList lines;
+    for (qsizetype at = 0; at < items.size(); at += perLine)
+        lines.append(lineStart + items.mid(at, perLine).join(QStringLiteral(", ")));
+    return lines.join(lineEnds == ListLines::CommaAtEnd ? QStringLiteral(",\n") : QStringLiteral("\n"));
+}
+
+QStringList decimal(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int number : numbers)
+        texts.append(QString::number(number));
+    return texts;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The name the presets give their table.
 inline const QString DefaultTableName = QStringLiteral("image");
@@ -30,3 +31,14 @@ QString framesListing(ExportPreset preset, const QString &name, const QList<int>
 // table as framesListing() writes it. For C and the assembler; BASIC has no packed export.
 QString packedListing(ExportPreset preset, const QString &name, const QList<int> &starts,
                       const QList<int> &delaysMs);
+
+// How the lines of a list are joined: C and BASIC continue one list over several lines with a
+// comma at each line's end; each assembler line is a directive of its own and takes none.
+enum class ListLines { CommaAtEnd, Separate };
+
+// The items, a given number on each line after the line start, separated by ", ".
+QString listed(const QStringList &items, const QString &lineStart, qsizetype perLine,
+               ListLines lineEnds = ListLines::CommaAtEnd);
+
+// The numbers in decimal, the one notation every preset's language reads the same.
+QStringList decimal(const QList<int> &numbers);

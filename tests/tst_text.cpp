@@ -452,10 +452,10 @@ void TestText::cRoutinesDrawAsTheTextCommand()
 void TestText::assemblerRoutineHandsTheGlyphs_data()
 {
     QTest::addColumn<QStringList>("fontOptions");
-    QTest::addColumn<QString>("chars"); // in the table
-    QTest::addColumn<QString>("drawn"); // one call each
-    QTest::addColumn<QByteArray>("columns");
-    QTest::addColumn<QList<int>>("advances");
+    QTest::addColumn<QString>("chars");       // in the table
+    QTest::addColumn<QString>("drawn");       // one call each
+    QTest::addColumn<QByteArray>("columns");  // empty: as the text command draws each character
+    QTest::addColumn<QList<int>>("advances"); // empty: any, at least one column each
     // Each glyph's columns (worked by hand above), then its blank spacing column.
     QTest::newRow("embedded font; B not in the table")
         << QStringList{} << QStringLiteral("A7") << QStringLiteral("AB7")
@@ -469,6 +469,13 @@ void TestText::assemblerRoutineHandsTheGlyphs_data()
         << QByteArray::fromHex("385456559800"
                                "7E09097E00")
         << QList<int>{6, 0, 5};
+    // 191 characters of two bands: over 4 000 words of tables from H'0800', across H'1000'. Each
+    // call hands the top band of the glyph that text draws at (0, 0), then its spacing.
+    QTest::newRow("an outline font of 16 rows, every printable Latin-1 character")
+        << QStringList{QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
+                       QStringLiteral("16")}
+        << QStringLiteral(" -~\u00A0-\u00FF") << QStringLiteral("A~\u00A0\u00E9\u00FF") << QByteArray()
+        << QList<int>{};
 }
 
 // The table's assembler text, beyond 2K words, with tests/pic/glyphs.asm, run in gpsim: each call
@@ -523,9 +530,28 @@ void TestText::assemblerRoutineHandsTheGlyphs()
         else if (write.address == 0x08)
             verdict = write.value;
     }
-    QCOMPARE(put.toHex(' '), columns.toHex(' '));
-    QCOMPARE(returned, advances);
     QCOMPARE(verdict, 0xFF);
+    if (!advances.isEmpty()) {
+        QCOMPARE(put.toHex(' '), columns.toHex(' '));
+        QCOMPARE(returned, advances);
+        return;
+    }
+    QCOMPARE(returned.size(), drawn.size());
+    qsizetype at = 0;
+    for (qsizetype index = 0; index < drawn.size(); ++index) {
+        const int advance = returned.at(index);
+        QVERIFY(advance > 0);
+        QCOMPARE(convert(QStringList{QStringLiteral("text"), drawn.mid(index, 1), QStringLiteral("--x"),
+                                     QStringLiteral("0"), QStringLiteral("--y"), QStringLiteral("0"),
+                                     QStringLiteral("-o"), QStringLiteral("one.bin")} +
+                             fontOptions,
+                         &output),
+                 0);
+        QCOMPARE(put.mid(at, advance).toHex(' '),
+                 readFile(QStringLiteral("one.bin")).left(advance).toHex(' '));
+        at += advance;
+    }
+    QCOMPARE(at, put.size());
 }
 
 QTEST_GUILESS_MAIN(TestText)

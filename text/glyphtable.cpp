@@ -13,14 +13,6 @@ namespace {
 
 constexpr int PageRows = 8;
 
-QStringList decimal(const QList<int> &numbers)
-{
-    QStringList texts;
-    for (const int number : numbers)
-        texts.append(QString::number(number));
-    return texts;
-}
-
 QList<int> highLow(const QList<int> &starts)
 {
     QList<int> bytes;
@@ -35,43 +27,37 @@ QString listing(ExportPreset preset, const QString &name, const GlyphTable &tabl
     switch (preset) {
     case ExportPreset::C:
         return QStringLiteral("#define %1_ROWS %2\n#define %1_PAGES %3\n#define %1_COUNT %4\n"
-                              "const unsigned char %1_codes[%4] %1_PLACE = {\n\t%5\n};\n"
-                              "const unsigned char %1_starts[%6] %1_PLACE = {\n\t%7\n};\n")
+                              "const unsigned char %1_codes[%4] %1_PLACE = {\n%5\n};\n"
+                              "const unsigned char %1_starts[%6] %1_PLACE = {\n%7\n};\n")
             .arg(name)
             .arg(table.rows)
             .arg(table.pages)
             .arg(table.codes.size())
-            .arg(decimal(table.codes).join(QStringLiteral(", ")))
+            .arg(listed(decimal(table.codes), QStringLiteral("\t"), 16))
             .arg(2 * table.codes.size())
-            .arg(decimal(highLow(table.starts)).join(QStringLiteral(", ")));
+            .arg(listed(decimal(highLow(table.starts)), QStringLiteral("\t"), 16));
     case ExportPreset::Assembler: {
         QStringList codes, starts;
         for (const int code : table.codes)
             codes.append(QStringLiteral("D'%1'").arg(code));
         for (const int start : table.starts)
             starts.append(QStringLiteral("high(D'%1'), low(D'%1')").arg(start));
-        QString text = QStringLiteral("%1_glyph_count equ D'%2'\n%1_pages equ D'%3'\n%1_codes:\n")
-                           .arg(name)
-                           .arg(table.codes.size())
-                           .arg(table.pages);
-        for (qsizetype at = 0; at < codes.size(); at += 16)
-            text +=
-                QStringLiteral("\tdt ") + codes.mid(at, 16).join(QStringLiteral(", ")) + QLatin1Char('\n');
-        text += name + QStringLiteral("_starts:\n");
-        for (qsizetype at = 0; at < starts.size(); at += 4)
-            text +=
-                QStringLiteral("\tdt ") + starts.mid(at, 4).join(QStringLiteral(", ")) + QLatin1Char('\n');
-        return text;
+        return QStringLiteral("%1_glyph_count equ D'%2'\n%1_pages equ D'%3'\n%1_codes:\n%4\n%1_starts:\n%5\n")
+            .arg(name)
+            .arg(table.codes.size())
+            .arg(table.pages)
+            .arg(listed(codes, QStringLiteral("\tdt "), 16, ListLines::Separate))
+            .arg(listed(starts, QStringLiteral("\tdt "), 4, ListLines::Separate));
     }
     case ExportPreset::Custom:
         return QStringLiteral("Const %1_rows=%2\nConst %1_pages=%3\nConst %1_count=%4\n"
-                              "Dim %1_codes()=\n\t\t%5\nDim %1_starts()=\n\t\t%6\n")
+                              "Dim %1_codes()=\n%5\nDim %1_starts()=\n%6\n")
             .arg(name)
             .arg(table.rows)
             .arg(table.pages)
             .arg(table.codes.size())
-            .arg(decimal(table.codes).join(QStringLiteral(", ")))
-            .arg(decimal(highLow(table.starts)).join(QStringLiteral(", ")));
+            .arg(listed(decimal(table.codes), QStringLiteral("\t\t"), 16))
+            .arg(listed(decimal(highLow(table.starts)), QStringLiteral("\t\t"), 16));
     }
     return {};
 }
