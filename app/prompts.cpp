@@ -52,3 +52,22 @@ QColor QtPrompts::pickColor(const QColor &initial)
 {
     return QColorDialog::getColor(initial);
 }
+
+Prompts::UnsavedChanges QtPrompts::askUnsavedChanges(QWidget *parent, const QString &title,
+                                                     const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save =
+        box.addButton(QCoreApplication::translate("FrameEditor", "Enregistrer"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QCoreApplication::translate("FrameEditor", "Ne pas enregistrer"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton *cancel =
+        box.addButton(QCoreApplication::translate("FrameEditor", "Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedChanges::Save;
+    return box.clickedButton() == discard ? UnsavedChanges::Discard : UnsavedChanges::Cancel;
+}

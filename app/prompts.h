@@ -17,10 +17,13 @@ public:
     virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
     // An invalid colour when the user cancelled.
     virtual QColor pickColor(const QColor &initial) = 0;
+    // Before changes not saved are lost: save them first, lose them, or go back to them.
+    enum class UnsavedChanges { Save, Discard, Cancel };
+    virtual UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
 // The Qt dialogs: file dialogs starting in ".", the overwrite question box, warning boxes
-// with one OK button, the colour dialog.
+// with one OK button, the colour dialog, the question of unsaved changes.
 class QtPrompts : public Prompts {
 public:
     QString openFileName(QWidget *parent, const QString &filter) override;
@@ -28,4 +31,5 @@ public:
     bool replaceExisting(const QString &fileName) override;
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     QColor pickColor(const QColor &initial) override;
+    UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) override;
 };

@@ -21,4 +21,15 @@ set(OMBRIX_GUI_SOURCES
   form/preparationdialog.h   form/preparationdialog.cpp
   export/exportcommands.cpp
   images/images.h            images/images.cpp
+  frames/sourcepicturemessage.h frames/sourcepicturemessage.cpp
+  editor/framedocument.h     editor/framedocument.cpp
+  editor/editcommands.h      editor/editcommands.cpp
+  editor/framecanvas.h       editor/framecanvas.cpp
+  editor/frametools.h        editor/frametools.cpp
+  editor/framestrip.h        editor/framestrip.cpp
+  editor/textoptions.h       editor/textoptions.cpp
+  editor/exportchoices.h     editor/exportchoices.cpp
+  editor/preparedframes.h    editor/preparedframes.cpp
+  editor/frameeditor.h       editor/frameeditor.cpp
+  editor/editorfiles.cpp
 )

@@ -5,24 +5,41 @@
 
 #include <QLabel>
 
-PixelTip::PixelTip(QLabel *label, StateOf stateOf) : QObject(label), label(label), stateOf(std::move(stateOf))
+PixelTip::PixelTip(QWidget *widget, PixelAt pixelAt, StateOf stateOf)
+    : QObject(widget), pixelAt(std::move(pixelAt)), stateOf(std::move(stateOf))
 {
     const auto textAt = [this](QPoint point) { return tipAt(point); };
-    new PointerTip(label, textAt, this);
+    new PointerTip(widget, textAt, this);
+}
+
+PixelTip::PixelAt PixelTip::stretchedOver(QLabel *label)
+{
+    return [label](QPoint point) { return displayPixelAt(label->contentsRect(), point); };
+}
+
+PixelTip::StateOf PixelTip::frameState(std::function<std::optional<Frame>()> shownFrame)
+{
+    return [shownFrame = std::move(shownFrame)](QPoint pixel) {
+        const std::optional<Frame> frame = shownFrame();
+        return PixelState{frame ? std::optional(frame->isLit(pixel.x(), pixel.y())) : std::nullopt,
+                          std::nullopt};
+    };
 }
 
 PixelTip *PixelTip::overFrame(QLabel *label, std::function<std::optional<Frame>()> shownFrame)
 {
-    return new PixelTip(label, [shownFrame = std::move(shownFrame)](QPoint pixel) {
-        const std::optional<Frame> frame = shownFrame();
-        return PixelState{frame ? std::optional(frame->isLit(pixel.x(), pixel.y())) : std::nullopt,
-                          std::nullopt};
-    });
+    return new PixelTip(label, stretchedOver(label), frameState(std::move(shownFrame)));
+}
+
+PixelTip *PixelTip::overFrameIn(QWidget *widget, PixelAt pixelAt,
+                                std::function<std::optional<Frame>()> shownFrame)
+{
+    return new PixelTip(widget, std::move(pixelAt), frameState(std::move(shownFrame)));
 }
 
 PixelTip *PixelTip::overPicture(QLabel *label, std::function<QImage()> shownPicture)
 {
-    return new PixelTip(label, [shownPicture = std::move(shownPicture)](QPoint pixel) {
+    return new PixelTip(label, stretchedOver(label), [shownPicture = std::move(shownPicture)](QPoint pixel) {
         const QImage picture = shownPicture();
         if (picture.isNull())
             return PixelState{};
@@ -36,7 +53,7 @@ PixelTip *PixelTip::overPicture(QLabel *label, std::function<QImage()> shownPict
 
 QString PixelTip::tipAt(QPoint point) const
 {
-    const std::optional<QPoint> pixel = displayPixelAt(label->contentsRect(), point);
+    const std::optional<QPoint> pixel = pixelAt(point);
     if (!pixel)
         return {};
     const PixelState state = stateOf(*pixel);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QWidget;
 
 // The tool tip of a preview that shows the display's 122 x 32 pixels stretched over the label:
 // under the pointer, which byte and bit hold the pixel and what it holds.
@@ -22,6 +23,9 @@ public:
     // Over a picture to be converted: shownPicture gives the picture (null while the placeholder
     // is shown); the tip also gives the pixel's grey level against the threshold.
     static PixelTip *overPicture(QLabel *label, std::function<QImage()> shownPicture);
+    // Over any widget that draws a frame: pixelAt gives the display pixel under a point of it.
+    static PixelTip *overFrameIn(QWidget *widget, std::function<std::optional<QPoint>(QPoint)> pixelAt,
+                                 std::function<std::optional<Frame>()> shownFrame);
 
     // The tip for a point in the label's coordinates; empty outside the picture.
     QString tipAt(QPoint point) const;
@@ -32,9 +36,12 @@ private:
         std::optional<int> grey;
     };
     using StateOf = std::function<PixelState(QPoint)>;
+    using PixelAt = std::function<std::optional<QPoint>(QPoint)>;
 
-    PixelTip(QLabel *label, StateOf stateOf);
+    PixelTip(QWidget *widget, PixelAt pixelAt, StateOf stateOf);
+    static PixelAt stretchedOver(QLabel *label);
+    static StateOf frameState(std::function<std::optional<Frame>()> shownFrame);
 
-    QLabel *label;
+    PixelAt pixelAt;
     StateOf stateOf;
 };

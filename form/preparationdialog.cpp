@@ -276,4 +276,29 @@ void PreparationDialog::updateView()
                                    "une autre taille."));
     problem->setVisible(!prepared);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(prepared);
+    if (allPictures)
+        allPictures->setEnabled(prepared);
+}
+
+void PreparationDialog::offerAllPictures()
+{
+    if (source.pictures.size() < 2 || allPictures)
+        return;
+    allPictures = buttons->addButton(tr("Toutes les images → éditeur"), QDialogButtonBox::ActionRole);
+    allPictures->setObjectName(QStringLiteral("allPictures"));
+    allPictures->setEnabled(shownFrame.has_value());
+    connect(allPictures, &QPushButton::clicked, this, [this] { done(AllPictures); });
+}
+
+QList<Frame> PreparationDialog::allFrames() const
+{
+    const Preparation chosen = preparation();
+    QList<Frame> frames;
+    for (const QImage &picture : picturesRead(source, readingFor(source, chosen))) {
+        Frame frame;
+        if (prepareFrame(picture, chosen, &frame) != PreparationError::None)
+            return {};
+        frames.append(frame);
+    }
+    return frames;
 }

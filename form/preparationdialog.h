@@ -17,6 +17,7 @@ class QDialogButtonBox;
 class QFormLayout;
 class QLayout;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 
@@ -36,6 +37,13 @@ public:
     std::optional<Frame> frame() const { return shownFrame; }
     // That frame as a 122 x 32 picture, lit pixels black and the others white.
     QImage preparedPicture() const;
+
+    // For an animation of several pictures: a button that ends the dialog with AllPictures, for
+    // every picture prepared with the same choices. Enabled while the choices give a frame.
+    void offerAllPictures();
+    static constexpr int AllPictures = 2;
+    // Every picture of the source prepared with the choices, in order; empty if one could not be.
+    QList<Frame> allFrames() const;
 
     // How much larger than the display the live view draws it.
     static constexpr int ViewZoom = 4;
@@ -83,4 +91,5 @@ private:
     QLabel *view;
     QLabel *problem;
     QDialogButtonBox *buttons;
+    QPushButton *allPictures = nullptr;
 };

@@ -6,39 +6,12 @@
 #include "frames/maindialogimpl.h"
 #include "frames/picturefile.h"
 #include "frames/sourcepicture.h"
+#include "frames/sourcepicturemessage.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
 
-namespace {
-
-const QString anyPictureFilter = QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.gif)");
-
-QString sourcePictureMessage(SourcePictureError error)
-{
-    switch (error) {
-    case SourcePictureError::Unreadable:
-        return maindialogImpl::tr("Fichier Introuvable !");
-    case SourcePictureError::UnknownFormat:
-        return maindialogImpl::tr("Format d'image inconnu\n(Bitmap, PNG, JPEG ou GIF uniquement)");
-    case SourcePictureError::TooLarge:
-        return maindialogImpl::tr("Image trop grande\n(plus de %1 pixels ou de %2 pixels de côté,\n"
-                                  "fichier de plus de %3 Mio, ou PNG de plus de %4 Mio une fois décodé)")
-            .arg(MaxPicturePixels)
-            .arg(MaxPictureSide)
-            .arg(MaxAnyPictureFileBytes / (1024 * 1024))
-            .arg(MaxPngDecodedBytes / (1024 * 1024));
-    case SourcePictureError::TooManyFrames:
-        return maindialogImpl::tr("Animation de plus de %1 images").arg(MaxAnimationFrames);
-    case SourcePictureError::Corrupt:
-    case SourcePictureError::None:
-        break;
-    }
-    return maindialogImpl::tr("Image incomplète ou illisible");
-}
-
-} // namespace
 
 void maindialogImpl::addPreparationAction()
 {
@@ -53,7 +26,7 @@ void maindialogImpl::addPreparationAction()
 
 void maindialogImpl::prepareBmpClick()
 {
-    const QString fileName = prompts->openFileName(this, anyPictureFilter);
+    const QString fileName = prompts->openFileName(this, anyPictureFilter());
     if (!fileName.isEmpty())
         prepareBmp(fileName);
 }

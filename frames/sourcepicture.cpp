@@ -6,6 +6,7 @@
 #include "frames/regularfile.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -99,7 +100,15 @@ SourcePictureError readSourcePicture(const QString &path, SourcePicture *out)
     QByteArray data;
     if (!readWholeFile(file, &data))
         return SourcePictureError::Unreadable;
+    return readSourcePictureData(data, out);
+}
 
+SourcePictureError readSourcePictureData(const QByteArray &data, SourcePicture *out)
+{
+    if (data.size() > MaxAnyPictureFileBytes)
+        return looksLikeAnyPicture(data.first(std::min<qsizetype>(16, data.size())))
+                   ? SourcePictureError::TooLarge
+                   : SourcePictureError::UnknownFormat;
     SourcePicture result;
     result.data = data;
     if (isGifData(data)) {

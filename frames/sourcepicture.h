@@ -62,3 +62,5 @@ bool looksLikeAnyPicture(const QByteArray &head);
 
 // Reads a picture file of any size within the core's limits. *out changes only on success.
 SourcePictureError readSourcePicture(const QString &path, SourcePicture *out);
+// The same for a picture file's bytes already in memory (a picture pasted from the clipboard).
+SourcePictureError readSourcePictureData(const QByteArray &data, SourcePicture *out);

@@ -28,6 +28,7 @@ public:
     QStringList saveNames;
     QList<bool> replaceAnswers;
     QList<QColor> colors;
+    QList<UnsavedChanges> unsavedAnswers;
 
     // What the converter asked, in order.
     QStringList openFilters;
@@ -36,6 +37,7 @@ public:
     QStringList replaceQuestions; // the file names the overwrite question was asked about
     QList<Warning> warnings;
     QList<QColor> colorInitials;
+    QStringList unsavedQuestions;
 
     QString openFileName(QWidget *parent, const QString &filter) override
     {
@@ -66,6 +68,12 @@ public:
     {
         colorInitials << initial;
         return colors.isEmpty() ? QColor() : colors.takeFirst();
+    }
+
+    UnsavedChanges askUnsavedChanges(QWidget *, const QString &, const QString &text) override
+    {
+        unsavedQuestions << text;
+        return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
     }
 
     // The texts of the warnings shown so far, for a one-line comparison.

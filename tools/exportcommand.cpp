@@ -1,6 +1,5 @@
 #include "export/exporttext.h"
-#include "export/namedtables.h"
-#include "export/packedtext.h"
+#include "export/framesexport.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -15,13 +14,6 @@
 #include <limits>
 
 namespace {
-
-// What the firmware pays for frames exported as they are: for C, the bytes of the tables; for the
-// assembler, a retlw word a byte. Delays take two bytes a frame.
-int unpackedSize(int frames, bool withDelays)
-{
-    return frames * (FrameGeometry::Bytes + (withDelays ? 2 : 0));
-}
 
 void refuseOverFlash(int size, int flash, ExportPreset preset)
 {
@@ -98,36 +90,29 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QString text;
-    if (packing) {
-        PackedExport request{preset, settings, delimiterOptions.tableName(), *packing, {}, {}};
+    if (packing || severalFrames) {
+        FramesExport request{preset,
+                             settings,
+                             delimiterOptions.tableName(),
+                             // The list names the tables: it is written only when they have the
+                             // preset's names.
+                             !delimiterOptions.tableStartGiven(),
+                             packing,
+                             {},
+                             {}};
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)
-                request.frames.append(frameAt(kept.frames.bytes, i));
+                request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
             request.delaysMs = kept.delaysMs;
         } else {
-            request.frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+            request.frames.append({frameNumber, frameOf(kept.frames, frameNumber, inputs.constFirst())});
         }
-        const PackedText packed = packedExportText(request);
-        for (const QString &note : packedSizeNotes(preset, packed.sizes))
+        const FramesExportText exported = framesExportText(request);
+        for (const QString &note : exported.notes)
             writeWarning(note);
-        const int size =
-            preset == ExportPreset::Assembler ? packed.sizes.programWords() : packed.sizes.dataBytes();
-        if (flash && size > *flash)
-            refuseOverFlash(size, *flash, preset);
-        text = packed.text;
-    } else if (severalFrames) {
-        QList<NumberedFrame> frames;
-        for (int i = 0; i < kept.frames.count; ++i)
-            frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
-        // The list names the tables: it is written only when they have the preset's names.
-        const QString list = delimiterOptions.tableStartGiven()
-                                 ? QString()
-                                 : framesListing(delimiterOptions.preset(), delimiterOptions.tableName(),
-                                                 kept.numbers, kept.delaysMs);
-        text = exportFramesText(settings, frames, list);
-        if (const int size = unpackedSize(kept.frames.count, !kept.delaysMs.isEmpty());
-            flash && size > *flash)
-            refuseOverFlash(size, *flash, preset);
+        if (flash && exported.firmwareSize > *flash)
+            refuseOverFlash(exported.firmwareSize, *flash, preset);
+        text = exported.text;
     } else {
         text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
         if (flash && FrameGeometry::Bytes > *flash)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "editor/framedocument.h"
+
+#include <QUndoCommand>
+
+// The changes of the frame editor, each one undoable. Each one shows the frame it changes.
+
+// New pixels for one frame: a stroke, a line, a text, a paste, an invert...
+class ChangePixelsCommand : public QUndoCommand {
+public:
+    ChangePixelsCommand(FrameDocument *document, int index, const Frame &after, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    int index;
+    Frame before;
+    Frame after;
+};
+
+// Frames put in before index (at the end when index is the count).
+class InsertFramesCommand : public QUndoCommand {
+public:
+    InsertFramesCommand(FrameDocument *document, int index, QList<EditedFrame> frames, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    int index;
+    QList<EditedFrame> frames;
+};
+
+// One frame taken away; the document keeps at least one.
+class RemoveFrameCommand : public QUndoCommand {
+public:
+    RemoveFrameCommand(FrameDocument *document, int index, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    int index;
+    EditedFrame removed;
+};
+
+// One frame moved to another place in the sequence.
+class MoveFrameCommand : public QUndoCommand {
+public:
+    MoveFrameCommand(FrameDocument *document, int from, int to, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    int from;
+    int to;
+};
+
+// How long one frame stays on the display.
+class DelayCommand : public QUndoCommand {
+public:
+    DelayCommand(FrameDocument *document, int index, int delayMs, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    int index;
+    int before;
+    int after;
+};

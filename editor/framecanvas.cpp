@@ -1,0 +1,267 @@
+#include "editor/framecanvas.h"
+
+#include "form/layouttips.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
+
+// The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit.
+QRgb faint(const QColor &background)
+{
+    const QColor lit(Qt::black);
+    return qRgb((2 * background.red() + lit.red()) / 3, (2 * background.green() + lit.green()) / 3,
+                (2 * background.blue() + lit.blue()) / 3);
+}
+
+} // namespace
+
+FrameCanvas::FrameCanvas(const QColor &background, QWidget *parent) : QWidget(parent), background(background)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(tr("Trame"));
+    describeCursor();
+}
+
+void FrameCanvas::setFrame(const Frame &frame)
+{
+    if (frame == shown)
+        return;
+    shown = frame;
+    update();
+}
+
+void FrameCanvas::setUnderlay(const std::optional<Frame> &frame)
+{
+    underlay = frame;
+    update();
+}
+
+void FrameCanvas::setMarkedArea(const QRect &pixels)
+{
+    marked = pixels;
+    update();
+}
+
+void FrameCanvas::setCursorPixel(QPoint pixel)
+{
+    pixel.setX(std::clamp(pixel.x(), 0, FrameGeometry::Width - 1));
+    pixel.setY(std::clamp(pixel.y(), 0, FrameGeometry::Height - 1));
+    if (pixel == cursor)
+        return;
+    cursor = pixel;
+    describeCursor();
+    update();
+}
+
+int FrameCanvas::deviceZoom() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int across = int(std::floor(width() * ratio / FrameGeometry::Width));
+    const int down = int(std::floor(height() * ratio / FrameGeometry::Height));
+    return std::max(1, std::min(across, down));
+}
+
+QRectF FrameCanvas::displayArea() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = deviceZoom();
+    const QSize drawn(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom);
+    // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
+    const QPoint corner((int(std::floor(width() * ratio)) - drawn.width()) / 2,
+                        (int(std::floor(height() * ratio)) - drawn.height()) / 2);
+    return QRectF(QPointF(corner) / ratio, QSizeF(drawn) / ratio);
+}
+
+std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
+{
+    const QRectF area = displayArea();
+    if (!area.contains(point))
+        return std::nullopt;
+    const QPoint pixel(int((point.x() - area.left()) * FrameGeometry::Width / area.width()),
+                       int((point.y() - area.top()) * FrameGeometry::Height / area.height()));
+    if (!display.contains(pixel))
+        return std::nullopt;
+    return pixel;
+}
+
+QPoint FrameCanvas::clampedPixel(QPointF point) const
+{
+    const QRectF area = displayArea();
+    const qreal x = (point.x() - area.left()) * FrameGeometry::Width / area.width();
+    const qreal y = (point.y() - area.top()) * FrameGeometry::Height / area.height();
+    return {std::clamp(int(std::floor(x)), 0, FrameGeometry::Width - 1),
+            std::clamp(int(std::floor(y)), 0, FrameGeometry::Height - 1)};
+}
+
+QSize FrameCanvas::sizeHint() const
+{
+    return {FrameGeometry::Width * 6, FrameGeometry::Height * 6};
+}
+
+QSize FrameCanvas::minimumSizeHint() const
+{
+    return {FrameGeometry::Width * 2, FrameGeometry::Height * 2};
+}
+
+void FrameCanvas::paintEvent(QPaintEvent *)
+{
+    QImage picture(FrameGeometry::Width, FrameGeometry::Height, QImage::Format_RGB32);
+    const QRgb lit = qRgb(0, 0, 0);
+    const QRgb unlit = background.rgb();
+    const QRgb skin = faint(background);
+    for (int y = 0; y < FrameGeometry::Height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < FrameGeometry::Width; ++x)
+            line[x] = shown.isLit(x, y) ? lit : underlay && underlay->isLit(x, y) ? skin : unlit;
+    }
+
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = deviceZoom();
+    // Drawn in device pixels: every display pixel a square of zoom x zoom of them, no smoothing.
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRectF logical = displayArea();
+    const QRect area(
+        QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
+        QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
+    painter.fillRect(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()), palette().window());
+    painter.drawImage(area, picture);
+    const auto at = [&](int x, int y) { return area.topLeft() + QPoint(x * zoom, y * zoom); };
+
+    if (zoom >= 4) {
+        // A faint line between pixels, where there is room for it.
+        painter.setPen(QColor(128, 128, 128, 60));
+        for (int x = 1; x < FrameGeometry::Width; ++x)
+            painter.drawLine(at(x, 0), at(x, FrameGeometry::Height) - QPoint(0, 1));
+        for (int y = 1; y < FrameGeometry::Height; ++y)
+            painter.drawLine(at(0, y), at(FrameGeometry::Width, y) - QPoint(1, 0));
+    }
+    // The two halves and the four pages, as the controller sees the display.
+    painter.setPen(QColor(0, 90, 200, 170));
+    painter.drawLine(at(FrameGeometry::HalfWidth, 0),
+                     at(FrameGeometry::HalfWidth, FrameGeometry::Height) - QPoint(0, 1));
+    for (int page = 1; page < FrameGeometry::Height / FrameGeometry::PageRows; ++page)
+        painter.drawLine(at(0, page * FrameGeometry::PageRows),
+                         at(FrameGeometry::Width, page * FrameGeometry::PageRows) - QPoint(1, 0));
+
+    if (!marked.isEmpty()) {
+        QPen dashes(QColor(200, 0, 0), std::max(1, zoom / 4), Qt::DashLine);
+        painter.setPen(dashes);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(at(marked.left(), marked.top()),
+                               at(marked.right() + 1, marked.bottom() + 1) - QPoint(1, 1)));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(230, 120, 0), std::max(1, zoom / 4)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(at(cursor.x(), cursor.y()), QSize(zoom - 1, zoom - 1)));
+    }
+}
+
+void FrameCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const Qt::MouseButton button = event->button();
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    const std::optional<QPoint> pixel = pixelAt(event->position());
+    if (!pixel)
+        return;
+    lastPointerPixel = *pixel;
+    setCursorPixel(*pixel);
+    emit pressed(*pixel, button);
+}
+
+void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) {
+        const QPoint pixel = clampedPixel(event->position());
+        if (pixel == lastPointerPixel)
+            return;
+        lastPointerPixel = pixel;
+        setCursorPixel(pixel);
+        emit dragged(pixel);
+    } else if (const std::optional<QPoint> pixel = pixelAt(event->position())) {
+        if (*pixel != lastPointerPixel) {
+            lastPointerPixel = *pixel;
+            emit hovered(*pixel);
+        }
+    }
+}
+
+void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Qt::MouseButton button = event->button();
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    emit released(clampedPixel(event->position()), button);
+}
+
+void FrameCanvas::keyPressEvent(QKeyEvent *event)
+{
+    // Shift moves a page's height or eight columns at once.
+    const int step = event->modifiers() & Qt::ShiftModifier ? FrameGeometry::PageRows : 1;
+    QPoint move;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        move = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        move = {step, 0};
+        break;
+    case Qt::Key_Up:
+        move = {0, -step};
+        break;
+    case Qt::Key_Down:
+        move = {0, step};
+        break;
+    case Qt::Key_Space:
+        emit cursorActivated(cursor,
+                             event->modifiers() & Qt::ShiftModifier ? Qt::RightButton : Qt::LeftButton);
+        return;
+    case Qt::Key_Escape:
+        emit cancelled();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCursorPixel(cursor + move);
+    emit cursorMoved(cursor);
+}
+
+void FrameCanvas::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void FrameCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void FrameCanvas::describeCursor()
+{
+    // Screen readers hear the pixel under the keyboard's cursor as its tool tip would say it.
+    setAccessibleDescription(LayoutTips::pixel(cursor, shown.isLit(cursor.x(), cursor.y()), std::nullopt));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "frames/frame.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+// The frame being edited, drawn at a whole number of screen pixels a display pixel so that it is
+// sharp at every scale factor, as large as the widget allows. A grid marks the display's two
+// halves and four pages. It only draws what it is given and reports, in display pixels, where the
+// pointer or the keyboard's pixel cursor acts; the tools decide what that does.
+class FrameCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameCanvas(const QColor &background, QWidget *parent = nullptr);
+
+    void setFrame(const Frame &frame);
+    const Frame &frame() const { return shown; }
+    // The frame drawn faintly under the edited one (the onion skin); none to draw nothing.
+    void setUnderlay(const std::optional<Frame> &frame);
+    // A rectangle drawn dashed over the frame (the selection); empty to draw none.
+    void setMarkedArea(const QRect &pixels);
+
+    QPoint cursorPixel() const { return cursor; }
+    void setCursorPixel(QPoint pixel);
+
+    // Screen pixels (device pixels) a display pixel takes at the widget's present size.
+    int deviceZoom() const;
+    // The area in the widget's coordinates where the display is drawn.
+    QRectF displayArea() const;
+    // The display pixel under a point of the widget, if any.
+    std::optional<QPoint> pixelAt(QPointF point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A button went down on a pixel, the pointer moved to another pixel with a button down, or
+    // the button went up. Positions are clamped to the display while a button is held.
+    void pressed(QPoint pixel, Qt::MouseButton button);
+    void dragged(QPoint pixel);
+    void released(QPoint pixel, Qt::MouseButton button);
+    // The pointer is over a pixel with no button down (tools show what they would do there).
+    void hovered(QPoint pixel);
+    // The keyboard's pixel cursor moved (arrows), or Space was pressed on it: with Shift, as the
+    // right button (clear), without, as the left one (light).
+    void cursorMoved(QPoint pixel);
+    void cursorActivated(QPoint pixel, Qt::MouseButton button);
+    // Escape: the tool drops what it was doing.
+    void cancelled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QPoint clampedPixel(QPointF point) const;
+    void describeCursor();
+
+    Frame shown;
+    std::optional<Frame> underlay;
+    QRect marked;
+    QPoint cursor{0, 0};
+    QPoint lastPointerPixel{-1, -1};
+    QColor background;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "export/exporttext.h"
+#include "export/framepacking.h"
+#include "export/namedtables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An export of several frames, as ombrix-convert's --all and the frame editor write it.
+struct FramesExport {
+    ExportPreset preset = ExportPreset::C;
+    // The text's layout; for frames as they are, its table start holds "$n" for each table's number.
+    ExportSettings settings;
+    QString name = DefaultTableName;
+    // The list of the tables after them; only when the tables have the preset's names.
+    bool listTables = true;
+    std::optional<PackingMode> packing; // none: the frames as they are
+    QList<NumberedFrame> frames;
+    QList<int> delaysMs; // one a frame, or none
+};
+
+struct FramesExportText {
+    QString text;
+    QStringList notes; // the sizes before and after packing, for a packed text
+    // What the firmware pays: program words for the assembler, bytes of data otherwise.
+    int firmwareSize = 0;
+};
+
+// The settings of a preset for an export of several frames: its delimiters, its table start
+// named after name and numbered.
+ExportSettings framesExportSettings(ExportPreset preset, const QString &name);
+
+// The text of an export of several frames; packed, its decoder comes with it.
+FramesExportText framesExportText(const FramesExport &request);

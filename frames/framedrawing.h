@@ -1,0 +1,55 @@
+#pragma once
+
+#include "frames/frame.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+// Drawing on a frame: what the frame editor's tools do, as plain functions on frames, so that the
+// editor, the command line and the tests reach the same pixels. Every function ignores the parts
+// of what it draws that fall outside the display.
+
+// The pixels of a straight line from one point to the other, both included (Bresenham's), set to
+// lit.
+void drawLine(Frame &frame, QPoint from, QPoint to, bool lit);
+
+// The rectangle whose opposite corners are the two points (in either order, both included): its
+// one-pixel outline, or the whole of it when filled.
+void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
+
+// Sets to lit the pixel at start and every pixel joined to it through pixels of start's state,
+// left, right, up or down. Nothing changes when start is outside or already lit as asked.
+void floodFill(Frame &frame, QPoint start, bool lit);
+
+// Turns every pixel of area (the whole display by default) over: lit becomes unlit and back.
+void invertPixels(Frame &frame, const QRect &area = QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
+
+// Moves every pixel by (dx, dy), pixels pushed past an edge coming back at the opposite one, so
+// that shifting back restores the frame and nothing is lost.
+void shiftFrame(Frame &frame, int dx, int dy);
+
+// A rectangle of pixels cut out of a frame or made from a picture: what the selection holds.
+struct PixelPatch {
+    QSize size;
+    std::vector<bool> lit; // row by row, size.width() a row
+
+    bool isLit(int x, int y) const { return lit[std::size_t(y * size.width() + x)]; }
+    friend bool operator==(const PixelPatch &, const PixelPatch &) = default;
+};
+
+// The pixels of area (clipped to the display); empty when nothing of it is on the display.
+PixelPatch copyPixels(const Frame &frame, const QRect &area);
+
+// Sets every pixel of area to lit.
+void fillPixels(Frame &frame, const QRect &area, bool lit);
+
+// Puts the patch's pixels with its top-left corner at topLeft: unlit pixels too, so that what is
+// pasted looks as it was copied.
+void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft);
+
+// Every pixel lit in marks is set to lit in frame (or cleared, for unlit); the others stay as they
+// are. Text laid into a frame of its own is put on a drawing this way.
+void stampPixels(Frame &frame, const Frame &marks, bool lit);
