@@ -59,11 +59,13 @@ void FrameDocument::insertFrames(int index, const QList<EditedFrame> &inserted)
 void FrameDocument::removeFrames(int index, int count)
 {
     frames.remove(index, count);
-    emit framesReordered();
-    if (shown >= this->count()) {
+    // The frame shown stays a valid one before anyone hears of the change.
+    const bool shownGone = shown >= this->count();
+    if (shownGone)
         shown = this->count() - 1;
+    emit framesReordered();
+    if (shownGone)
         emit currentChanged(shown);
-    }
 }
 
 void FrameDocument::moveFrame(int from, int to)

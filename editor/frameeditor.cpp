@@ -206,16 +206,18 @@ void FrameEditor::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&Fichier"));
     addCommand(file, tr("&Enregistrer"), QKeySequence::Save, [this] { save(); });
-    addCommand(file, tr("Enregistrer &sous…"), QKeySequence::SaveAs, [this] { saveAs(); });
+    addCommand(file, tr("Enregistrer &sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+               [this] { saveAs(); });
     addCommand(file, tr("E&xporter…"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportClick(); });
     file->addSeparator();
-    addCommand(file, tr("&Fermer"), QKeySequence::Close, [this] { close(); });
+    addCommand(file, tr("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(tr("&Édition"));
     QAction *undo = edited->undoStack()->createUndoAction(this, tr("&Annuler"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = edited->undoStack()->createRedoAction(this, tr("&Rétablir"));
-    redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Both usual keys, whatever the desktop's own choice is.
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();

@@ -65,7 +65,7 @@ void FrameTools::showFrame()
 
 void FrameTools::select(const QRect &area)
 {
-    selected = area.normalized() & display;
+    selected = area & display;
     canvas->setMarkedArea(selected);
     emit selectionChanged(selected);
 }
@@ -209,7 +209,7 @@ void FrameTools::drag(QPoint pixel)
     if (!gesture)
         return;
     if (current == Tool::Selection && !gesture->movingSelection) {
-        select(QRect(gesture->anchor, pixel));
+        select(pixelsBetween(gesture->anchor, pixel));
         return;
     }
     gesture->drawn = gestureFrame(pixel);
@@ -228,7 +228,7 @@ void FrameTools::release(QPoint pixel)
 void FrameTools::finish(QPoint pixel)
 {
     if (current == Tool::Selection && !gesture->movingSelection) {
-        select(QRect(gesture->anchor, pixel));
+        select(pixelsBetween(gesture->anchor, pixel));
         gesture.reset();
         showFrame();
         return;

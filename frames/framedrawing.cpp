@@ -15,6 +15,12 @@ void setPixel(Frame &frame, QPoint pixel, bool lit)
 
 } // namespace
 
+QRect pixelsBetween(QPoint corner, QPoint oppositeCorner)
+{
+    return QRect(QPoint(std::min(corner.x(), oppositeCorner.x()), std::min(corner.y(), oppositeCorner.y())),
+                 QPoint(std::max(corner.x(), oppositeCorner.x()), std::max(corner.y(), oppositeCorner.y())));
+}
+
 void drawLine(Frame &frame, QPoint from, QPoint to, bool lit)
 {
     const int dx = std::abs(to.x() - from.x());
@@ -41,7 +47,7 @@ void drawLine(Frame &frame, QPoint from, QPoint to, bool lit)
 
 void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
 {
-    const QRect area = QRect(corner, oppositeCorner).normalized();
+    const QRect area = pixelsBetween(corner, oppositeCorner);
     if (filled) {
         fillPixels(frame, area, lit);
         return;
@@ -74,7 +80,7 @@ void floodFill(Frame &frame, QPoint start, bool lit)
 
 void invertPixels(Frame &frame, const QRect &area)
 {
-    const QRect inside = area.normalized() & display;
+    const QRect inside = area & display;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             frame.setLit(x, y, !frame.isLit(x, y));
@@ -92,7 +98,7 @@ void shiftFrame(Frame &frame, int dx, int dy)
 
 PixelPatch copyPixels(const Frame &frame, const QRect &area)
 {
-    const QRect inside = area.normalized() & display;
+    const QRect inside = area & display;
     PixelPatch patch{inside.size(), {}};
     if (inside.isEmpty())
         return {};
@@ -105,7 +111,7 @@ PixelPatch copyPixels(const Frame &frame, const QRect &area)
 
 void fillPixels(Frame &frame, const QRect &area, bool lit)
 {
-    const QRect inside = area.normalized() & display;
+    const QRect inside = area & display;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             frame.setLit(x, y, lit);

@@ -12,6 +12,9 @@
 // editor, the command line and the tests reach the same pixels. Every function ignores the parts
 // of what it draws that fall outside the display.
 
+// The rectangle of pixels with these two opposite corners, in either order, both included.
+QRect pixelsBetween(QPoint corner, QPoint oppositeCorner);
+
 // The pixels of a straight line from one point to the other, both included (Bresenham's), set to
 // lit.
 void drawLine(Frame &frame, QPoint from, QPoint to, bool lit);

@@ -79,6 +79,7 @@ maindialogImpl::maindialogImpl(QWidget *parent, const char *name, bool modal, Qt
     PixelTip::overPicture(PixmapBmp, [this] { return bitmapPicture; });
     new DumpByteOutline(TextView1, PixmapBinMini);
     addPreparationAction();
+    addEditorActions();
 }
 
 maindialogImpl::~maindialogImpl() = default;
@@ -232,6 +233,7 @@ bool maindialogImpl::loadBin(const QString &fileName)
 
     showHexDump(0);
     TxtBin->setText(fileName);
+    loadedBinName = fileName;
     showFrame(0);
     TabBitmap->setCurrentIndex(BinaryPage);
     const bool several = frameCount > 1;

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+class FrameEditor;
 class Prompts;
+class QAction;
+struct EditedFrame;
 struct SourcePicture;
 class QClipboard;
 class QStatusBar;
@@ -47,10 +50,19 @@ public:
     // dialog; the picture prepared is then shown as a loaded bitmap. False when the picture could
     // not be read (a warning says why) or the user cancelled.
     bool prepareBmp(const QString &fileName);
-    // The same for a picture already read from fileName.
+    // The same for a picture already read from fileName. For an animation, the dialog also offers
+    // every picture to the frame editor, and the converter then changes nothing (false).
     bool preparePicture(const SourcePicture &source, const QString &fileName);
     // Asks for any picture, then prepares it.
     void prepareBmpClick();
+
+    // The frame editor on the frames loaded (from the one shown), or on the bitmap as one frame.
+    void editFramesClick();
+    void editBitmapClick();
+    // The frame editor on a .bin file's frames, or on a picture brought to the display in the
+    // preparation dialog. False when the file could not be read (a warning says why) or the user
+    // cancelled.
+    bool editFile(const QString &fileName);
 
     int frameCount = 0;
     std::array<std::uint8_t, FrameGeometry::StoreBytes> frameData{};
@@ -77,6 +89,9 @@ public slots:
 private:
     // The context menu of the page "Bitmap"'s picture and the shortcut that reach prepareBmpClick.
     void addPreparationAction();
+    // The context menus of the pictures and the shortcut that reach the frame editor.
+    void addEditorActions();
+    FrameEditor *openEditor(const QList<EditedFrame> &frames, const QString &fileName, int current);
     // Shows a picture on the page "Bitmap" as a loaded bitmap, read from fileName.
     void showBitmap(const QImage &picture, const QString &fileName);
     Frame storedFrame(int n) const;
@@ -88,6 +103,9 @@ private:
     void warn(const QString &message);
 
     std::unique_ptr<Prompts> prompts;
+    QAction *editAction = nullptr;
+    // The .bin file the frame store was loaded from, which the frame editor saves to by default.
+    QString loadedBinName;
     // The last bitmap loaded, kept as decoded for the binary save: a pixmap takes the screen's
     // format, which may premultiply alpha or cut colour depth. Null until a load succeeds.
     QImage bitmapPicture;

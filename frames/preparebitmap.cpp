@@ -1,6 +1,7 @@
 // The converter's way to any picture: the preparation dialog, reached from the context menu of
 // the page "Bitmap"'s picture and from a shortcut, and used for pictures opened from outside.
 #include "app/prompts.h"
+#include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/animation.h"
 #include "frames/maindialogimpl.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
-
 
 void maindialogImpl::addPreparationAction()
 {
@@ -45,7 +45,14 @@ bool maindialogImpl::prepareBmp(const QString &fileName)
 bool maindialogImpl::preparePicture(const SourcePicture &source, const QString &fileName)
 {
     PreparationDialog dialog(source, fileName, backgroundColor, this);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.offerAllPictures();
+    const int result = dialog.exec();
+    if (result == PreparationDialog::AllPictures) {
+        // Every picture goes to the frame editor; the converter shows none of them.
+        openEditor(preparedAnimation(dialog, source), QString(), 0);
+        return false;
+    }
+    if (result != QDialog::Accepted)
         return false;
     showBitmap(dialog.preparedPicture(), fileName);
     return true;

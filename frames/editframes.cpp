@@ -1,0 +1,89 @@
+// The converter's ways into the frame editor: the context menus of its pictures, a shortcut, and
+// files named on the command line. The editor works on a copy; the frame store changes only when
+// the user loads a file the editor saved.
+#include "app/prompts.h"
+#include "editor/frameeditor.h"
+#include "editor/preparedframes.h"
+#include "form/preparationdialog.h"
+#include "frames/framefile.h"
+#include "frames/maindialogimpl.h"
+#include "frames/sourcepicture.h"
+#include "frames/sourcepicturemessage.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLCDNumber>
+#include <QLabel>
+
+void maindialogImpl::addEditorActions()
+{
+    // No specified entry uses this shortcut.
+    editAction = new QAction(tr("Modifier les trames…"), this);
+    editAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(editAction, &QAction::triggered, this, &maindialogImpl::editFramesClick);
+    addAction(editAction);
+    for (QLabel *preview : {PixmapBin, PixmapBinMini}) {
+        preview->addAction(editAction);
+        preview->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    auto *editBitmap = new QAction(tr("Modifier comme trame…"), this);
+    connect(editBitmap, &QAction::triggered, this, &maindialogImpl::editBitmapClick);
+    PixmapBmp->addAction(editBitmap);
+}
+
+FrameEditor *maindialogImpl::openEditor(const QList<EditedFrame> &frames, const QString &fileName,
+                                        int current)
+{
+    FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this);
+    editor->document()->setCurrent(current);
+    return editor;
+}
+
+void maindialogImpl::editFramesClick()
+{
+    QList<EditedFrame> frames;
+    for (int i = 0; i < frameCount; ++i)
+        frames.append({storedFrame(i), 0});
+    openEditor(frames, frameCount > 0 ? loadedBinName : QString(), frameCount > 0 ? LCDindex->intValue() : 0);
+}
+
+void maindialogImpl::editBitmapClick()
+{
+    // The bitmap as the binary save would store it; a blank frame before any bitmap is loaded.
+    openEditor({{bitmapPicture.isNull() ? Frame() : imageToFrame(bitmapPicture), 0}}, QString(), 0);
+}
+
+bool maindialogImpl::editFile(const QString &fileName)
+{
+    const bool namedAsFrames = fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+    if (namedAsFrames) {
+        FrameFile frames;
+        if (readFrameFile(fileName, &frames) != FrameFileError::None) {
+            warn(tr("%1 : fichier de trames illisible ou invalide (de 1 à 67 trames de 488 octets)")
+                     .arg(fileName));
+            return false;
+        }
+        QList<EditedFrame> edited;
+        for (int i = 0; i < frames.count; ++i)
+            edited.append({frameAt(frames.bytes, i), 0});
+        openEditor(edited, fileName, 0);
+        return true;
+    }
+    SourcePicture source;
+    if (const SourcePictureError error = readSourcePicture(fileName, &source);
+        error != SourcePictureError::None) {
+        warn(QStringLiteral("%1\n%2").arg(fileName, sourcePictureMessage(error)));
+        return false;
+    }
+    PreparationDialog dialog(source, fileName, backgroundColor, this);
+    dialog.offerAllPictures();
+    const int result = dialog.exec();
+    if (result == PreparationDialog::AllPictures) {
+        openEditor(preparedAnimation(dialog, source), QString(), 0);
+        return true;
+    }
+    if (result != QDialog::Accepted || !dialog.frame())
+        return false;
+    openEditor({{*dialog.frame(), 0}}, QString(), 0);
+    return true;
+}

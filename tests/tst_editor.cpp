@@ -1,0 +1,738 @@
+// The frame editor: drawing on frames, then the editor's window driven as a user drives it, with
+// the mouse and the keyboard, its frames saved and exported, and the questions it asks.
+#include "app/ombrixwindow.h"
+#include "app/prompts.h"
+#include "editor/framecanvas.h"
+#include "editor/frameeditor.h"
+#include "editor/framestrip.h"
+#include "editor/textoptions.h"
+#include "frames/atomicsave.h"
+#include "frames/framedrawing.h"
+#include "frames/framefile.h"
+#include "frames/maindialogimpl.h"
+#include "scriptedprompts.h"
+#include "storedframe.h"
+#include "text/textlayout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+// A frame drawn in text, '#' lit: one string a row from the top, columns from the left.
+Frame drawn(const QStringList &rows)
+{
+    return frameOfRows(rows);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where a display pixel's centre lies on the canvas.
+QPoint pointOf(const FrameCanvas *canvas, QPoint pixel)
+{
+    const QRectF area = canvas->displayArea();
+    return QPointF(area.left() + (pixel.x() + 0.5) * area.width() / FrameGeometry::Width,
+                   area.top() + (pixel.y() + 0.5) * area.height() / FrameGeometry::Height)
+        .toPoint();
+}
+
+void mouse(FrameCanvas *canvas, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+           Qt::MouseButtons held)
+{
+    const QPoint point = pointOf(canvas, pixel);
+    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+}
+
+// A press on the first pixel, moves through the others with the button held, a release on the last.
+void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button);
+    for (const QPoint pixel : pixels.mid(1))
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button);
+    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton);
+}
+
+QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
+{
+    return editor->findChild<QAction *>(QStringLiteral("tool%1").arg(int(tool)));
+}
+
+void chooseTool(FrameEditor *editor, FrameTools::Tool tool)
+{
+    toolAction(editor, tool)->trigger();
+}
+
+Frame shownFrame(const FrameEditor *editor)
+{
+    return editor->document()->at(editor->document()->current()).frame;
+}
+
+// Frame i of a set whose frames all differ: pixel (i, i) lit.
+Frame numbered(int i)
+{
+    Frame frame;
+    frame.setLit(i % FrameGeometry::Width, i % FrameGeometry::Height, true);
+    return frame;
+}
+
+QList<EditedFrame> numberedFrames(int count)
+{
+    QList<EditedFrame> frames;
+    for (int i = 0; i < count; ++i)
+        frames.append({numbered(i), 0});
+    return frames;
+}
+
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void drawing_data();
+    void drawing();
+    void shiftWrapsRound();
+
+    void editorNotBuiltAtStartup();
+    void openedOnTheLoadedFrames();
+    void penStroke();
+    void lineMatchesCore();
+    void rectanglesAndFill();
+    void keyboardPixelCursor();
+    void textLaidWhereClicked();
+    void selectionMovedAndPasted();
+    void undoAndRedo();
+    void framesDuplicatedMovedDeleted();
+    void atMostSixtySevenFrames();
+    void savedAndReadBack();
+    void failedSaveKeepsFileAndEdits();
+    void exportMatchesCommandLine_data();
+    void exportMatchesCommandLine();
+    void closingAsksFirst_data();
+    void closingAsksFirst();
+    void closingQuestionBox();
+    void sharpAtEveryScale();
+
+private:
+    FrameEditor *openEditor(const QList<EditedFrame> &frames = {});
+    std::unique_ptr<QTemporaryDir> dir;
+    ScriptedPrompts *prompts = nullptr;
+};
+
+void TestEditor::init()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestEditor::cleanup()
+{
+    // Editors close without asking: their changes are the test's.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<FrameEditor *>(widget)) {
+            editor->document()->markSaved();
+            editor->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    prompts = nullptr;
+}
+
+FrameEditor *TestEditor::openEditor(const QList<EditedFrame> &frames)
+{
+    auto *editor = new FrameEditor(frames, QString(), Qt::white);
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    prompts = scripted.get();
+    editor->setPrompts(std::move(scripted));
+    editor->resize(800, 400);
+    editor->show();
+    if (!QTest::qWaitForWindowExposed(editor))
+        qWarning("editor not exposed");
+    return editor;
+}
+
+void TestEditor::drawing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    // Worked by hand on the top-left corner of the display.
+    QTest::newRow("line, shallow") << "line 0,0 5,2 lit" << QStringList{}
+                                   << QStringList{"##....", "..##..", "....##"};
+    QTest::newRow("line, backwards") << "line 5,2 0,0 lit" << QStringList{}
+                                     << QStringList{"##....", "..##..", "....##"};
+    QTest::newRow("line, one point") << "line 3,1 3,1 lit" << QStringList{} << QStringList{"....", "...#"};
+    QTest::newRow("line clears") << "line 0,1 3,1 unlit" << QStringList{"####", "####"}
+                                 << QStringList{"####", "...."};
+    QTest::newRow("line past the edge") << "line -2,0 1,0 lit" << QStringList{} << QStringList{"##"};
+    QTest::newRow("rectangle outline")
+        << "rect 3,2 0,0 outline" << QStringList{} << QStringList{"####", "#..#", "####"};
+    QTest::newRow("rectangle filled") << "rect 1,0 2,1 filled" << QStringList{} << QStringList{".##", ".##"};
+    QTest::newRow("fill stops at lit pixels")
+        << "fill 1,1 lit" << QStringList{"#####", "#...#", "#####", "....."}
+        << QStringList{"#####", "#####", "#####", "....."};
+    QTest::newRow("fill of lit clears the joined ones")
+        << "fill 0,0 unlit" << QStringList{"##.#", "#..#"} << QStringList{"...#", "...#"};
+    QTest::newRow("fill not diagonal")
+        << "fill 0,0 lit" << QStringList{".#", "#."} << QStringList{"##", "#."};
+    QTest::newRow("invert an area") << "invert 0,0 2,1" << QStringList{"#.#"} << QStringList{".#.", "###"};
+    QTest::newRow("paste keeps unlit pixels") << "paste 1,0" << QStringList{"####"} << QStringList{"##.#"};
+}
+
+void TestEditor::drawing()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    Frame frame = drawn(before);
+    const QStringList words = operation.split(QLatin1Char(' '));
+    const auto point = [&](int i) {
+        const QStringList xy = words.at(i).split(QLatin1Char(','));
+        return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+    };
+    if (words.at(0) == QLatin1String("line"))
+        drawLine(frame, point(1), point(2), words.at(3) == QLatin1String("lit"));
+    else if (words.at(0) == QLatin1String("rect"))
+        drawRectangle(frame, point(1), point(2), words.at(3) == QLatin1String("filled"), true);
+    else if (words.at(0) == QLatin1String("fill"))
+        floodFill(frame, point(1), words.at(2) == QLatin1String("lit"));
+    else if (words.at(0) == QLatin1String("invert"))
+        invertPixels(frame, QRect(point(1), point(2)));
+    else if (words.at(0) == QLatin1String("paste"))
+        pastePixels(frame, PixelPatch{QSize(2, 1), {true, false}}, point(1));
+    QCOMPARE(frame, drawn(after));
+}
+
+void TestEditor::shiftWrapsRound()
+{
+    Frame frame;
+    frame.setLit(121, 31, true);
+    frame.setLit(0, 0, true);
+    shiftFrame(frame, 1, 1);
+    Frame expected;
+    expected.setLit(0, 0, true);
+    expected.setLit(1, 1, true);
+    QCOMPARE(frame, expected);
+    shiftFrame(frame, -1, -1);
+    Frame back;
+    back.setLit(121, 31, true);
+    back.setLit(0, 0, true);
+    QCOMPARE(frame, back);
+}
+
+void TestEditor::editorNotBuiltAtStartup()
+{
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QApplication::topLevelWidgets().count() > 0);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<FrameEditor *>(widget));
+    QVERIFY(window.findChildren<FrameCanvas *>().isEmpty());
+
+    // Ctrl+E builds it, on one blank frame while no .bin is loaded.
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->count(), 1);
+    QCOMPARE(shownFrame(editor), Frame());
+    QVERIFY(editor->isVisible());
+}
+
+void TestEditor::openedOnTheLoadedFrames()
+{
+    const QString path = dir->filePath(QStringLiteral("three.bin"));
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i)
+        bytes += numbered(i).toByteArray();
+    QVERIFY(saveFileAtomically(path, bytes));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(window.converter->loadBin(path));
+    window.converter->nextClick();
+
+    // The context menu of the picture on "Binaire" holds the entry.
+    QAction *entry = nullptr;
+    for (QAction *action : window.converter->PixmapBin->actions())
+        if (action->text() == QStringLiteral("Modifier les trames…"))
+            entry = action;
+    QVERIFY(entry);
+    QCOMPARE(window.converter->PixmapBin->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(window.converter->PixmapBinMini->actions().contains(entry));
+    entry->trigger();
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->count(), 3);
+    QCOMPARE(editor->document()->current(), 1);
+    QCOMPARE(editor->document()->fileName(), path);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(editor->document()->at(i).frame, numbered(i));
+
+    // Drawing in the editor leaves the converter's frames as they were.
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{50, 20}});
+    QVERIFY(editor->document()->isModified());
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(window.converter->frameData.data()), bytes.size()),
+             bytes);
+    editor->document()->markSaved();
+}
+
+void TestEditor::penStroke()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    // A stroke along row 5 from column 10 to 20 with a jump in between: the gap is drawn too.
+    stroke(editor->canvas(), {{10, 5}, {11, 5}, {15, 5}, {20, 5}});
+    // Row 5 is bit 5 of page 0; columns 10 to 20 are bytes 10 to 20.
+    QByteArray expected(FrameGeometry::Bytes, 0);
+    for (int x = 10; x <= 20; ++x)
+        expected[x] = char(0x20);
+    QCOMPARE(shownFrame(editor).toByteArray(), expected);
+    QCOMPARE(editor->document()->undoStack()->count(), 1); // one stroke, one change
+
+    // The right button clears, across the halves.
+    stroke(editor->canvas(), {{15, 5}, {70, 5}}, Qt::RightButton);
+    expected.fill(0);
+    for (int x = 10; x <= 14; ++x)
+        expected[x] = char(0x20);
+    QCOMPARE(shownFrame(editor).toByteArray(), expected);
+}
+
+void TestEditor::lineMatchesCore()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Line);
+    // The line follows the pointer; only the last position counts.
+    stroke(editor->canvas(), {{0, 0}, {60, 31}, {100, 2}, {121, 31}});
+    Frame expected;
+    drawLine(expected, {0, 0}, {121, 31}, true);
+    QCOMPARE(shownFrame(editor), expected);
+
+    // A diagonal of 8 pixels: one bit of each of bytes 0 to 7, worked by hand.
+    editor->tools()->clear();
+    stroke(editor->canvas(), {{0, 0}, {7, 7}});
+    QByteArray diagonal(FrameGeometry::Bytes, 0);
+    for (int i = 0; i < 8; ++i)
+        diagonal[i] = char(1 << i);
+    QCOMPARE(shownFrame(editor).toByteArray(), diagonal);
+}
+
+void TestEditor::rectanglesAndFill()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Rectangle);
+    stroke(editor->canvas(), {{70, 20}, {60, 3}});
+    chooseTool(editor, FrameTools::Tool::Fill);
+    stroke(editor->canvas(), {{65, 10}});
+    // An outline filled from inside is the filled rectangle.
+    Frame expected;
+    drawRectangle(expected, {60, 3}, {70, 20}, true, true);
+    QCOMPARE(shownFrame(editor), expected);
+    chooseTool(editor, FrameTools::Tool::FilledRectangle);
+    stroke(editor->canvas(), {{61, 4}, {69, 19}}, Qt::RightButton);
+    Frame outline;
+    drawRectangle(outline, {60, 3}, {70, 20}, false, true);
+    QCOMPARE(shownFrame(editor), outline);
+}
+
+void TestEditor::keyboardPixelCursor()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setFocus();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier); // a page down
+    QCOMPARE(canvas->cursorPixel(), QPoint(2, 8));
+    QTest::keyClick(canvas, Qt::Key_Space);
+    Frame expected;
+    expected.setLit(2, 8, true);
+    QCOMPARE(shownFrame(editor), expected);
+    // Space again turns it back off; the cursor stops at the edges.
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QCOMPARE(shownFrame(editor), Frame());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(canvas, Qt::Key_Left);
+    QCOMPARE(canvas->cursorPixel(), QPoint(0, 8));
+
+    // The line from the keyboard: Space, arrows, Space.
+    chooseTool(editor, FrameTools::Tool::Line);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(canvas, Qt::Key_Right);
+    QCOMPARE(shownFrame(editor), Frame()); // shown, not yet laid down
+    QTest::keyClick(canvas, Qt::Key_Space);
+    Frame line;
+    drawLine(line, {0, 8}, {3, 8}, true);
+    QCOMPARE(shownFrame(editor), line);
+    QVERIFY(canvas->accessibleDescription().contains(QStringLiteral("allumé")) ||
+            !canvas->accessibleDescription().isEmpty());
+}
+
+void TestEditor::textLaidWhereClicked()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Text);
+    auto *options = editor->findChild<TextOptions *>();
+    QVERIFY(options->isVisible());
+    options->textEdit()->setText(QStringLiteral("Ombrix 1.0"));
+    // Shown under the pointer before it is laid down.
+    mouse(editor->canvas(), QEvent::MouseMove, {30, 12}, Qt::NoButton, Qt::NoButton);
+    TextPlacement placement;
+    placement.x = 30;
+    placement.y = 12;
+    placement.clip = true;
+    const Frame text = layText(embeddedFont(), {QStringLiteral("Ombrix 1.0")}, placement).frame;
+    QCOMPARE(editor->canvas()->frame(), text);
+    QCOMPARE(shownFrame(editor), Frame());
+    stroke(editor->canvas(), {{30, 12}});
+    QCOMPARE(shownFrame(editor), text);
+    QVERIFY(text != Frame());
+}
+
+void TestEditor::selectionMovedAndPasted()
+{
+    Frame square;
+    drawRectangle(square, {0, 0}, {3, 3}, true, true);
+    FrameEditor *editor = openEditor({{square, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    // Dragged from inside: the pixels move and leave unlit ones behind.
+    stroke(editor->canvas(), {{1, 1}, {5, 3}, {11, 1}});
+    Frame moved;
+    drawRectangle(moved, {10, 0}, {13, 3}, true, true);
+    QCOMPARE(shownFrame(editor), moved);
+    QCOMPARE(editor->tools()->selection(), QRect(10, 0, 4, 4));
+
+    // Copied, then pasted into a selection elsewhere.
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    stroke(editor->canvas(), {{100, 20}, {101, 21}});
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    drawRectangle(moved, {100, 20}, {103, 23}, true, true);
+    QCOMPARE(shownFrame(editor), moved);
+    // Ctrl+Right moves the selected pixels a column.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    Frame nudged;
+    drawRectangle(nudged, {10, 0}, {13, 3}, true, true);
+    drawRectangle(nudged, {101, 20}, {104, 23}, true, true);
+    QCOMPARE(shownFrame(editor), nudged);
+}
+
+void TestEditor::undoAndRedo()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{1, 1}, {4, 1}});
+    const Frame first = shownFrame(editor);
+    stroke(editor->canvas(), {{1, 3}});
+    const Frame second = shownFrame(editor);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), first);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), Frame());
+    QVERIFY(!editor->document()->isModified());
+    QVERIFY(!editor->isWindowModified());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), first);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), second);
+    QVERIFY(editor->isWindowModified());
+}
+
+void TestEditor::framesDuplicatedMovedDeleted()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    const auto frames = [document] {
+        QList<Frame> all;
+        for (const EditedFrame &f : document->all())
+            all.append(f.frame);
+        return all;
+    };
+    const Frame a = numbered(0), b = numbered(1), c = numbered(2);
+    document->setCurrent(1);
+    QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier); // duplicate b
+    QCOMPARE(frames(), (QList<Frame>{a, b, b, c}));
+    QCOMPARE(document->current(), 2);
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{100, 30}});
+    Frame b2 = b;
+    b2.setLit(100, 30, true);
+    QTest::keyClick(editor, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier); // moved after c
+    QCOMPARE(frames(), (QList<Frame>{a, b, c, b2}));
+    QCOMPARE(document->current(), 3);
+    document->setCurrent(0);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(frames(), (QList<Frame>{b, c, b2}));
+    QCOMPARE(editor->strip()->count(), 3);
+
+    // Dragged in the list: the list asks, the document moves it.
+    emit editor->strip()->moveRequested(2, 0);
+    QCOMPARE(frames(), (QList<Frame>{b2, b, c}));
+    QCOMPARE(editor->strip()->currentRow(), 0);
+
+    // Every change undone, one at a time, back to the start.
+    QUndoStack *stack = document->undoStack();
+    while (stack->canUndo())
+        stack->undo();
+    QCOMPARE(frames(), (QList<Frame>{a, b, c}));
+    while (stack->canRedo())
+        stack->redo();
+    QCOMPARE(frames(), (QList<Frame>{b2, b, c}));
+
+    // The last frame is not deleted.
+    FrameEditor *single = openEditor();
+    QTest::keyClick(single, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(single->document()->count(), 1);
+}
+
+void TestEditor::atMostSixtySevenFrames()
+{
+    FrameEditor *editor = openEditor(numberedFrames(66));
+    QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(editor->document()->count(), 67);
+    QVERIFY(prompts->warnings.isEmpty());
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->document()->count(), 67);
+    QCOMPARE(
+        prompts->warningTexts(),
+        QStringList{"Une animation tient en 67 trames au plus : 67 trames et 1 de plus n'y entrent pas.\n"
+                    "Rien n'a été ajouté."});
+
+    // A file of 3 frames does not go into 66: nothing of it is taken.
+    FrameEditor *other = openEditor(numberedFrames(66));
+    const QString three = dir->filePath(QStringLiteral("three.bin"));
+    QVERIFY(saveFileAtomically(three, QByteArray(3 * FrameGeometry::Bytes, 0)));
+    QVERIFY(!other->insertFile(three));
+    QCOMPARE(other->document()->count(), 66);
+    QVERIFY(!other->document()->isModified());
+}
+
+void TestEditor::savedAndReadBack()
+{
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{61, 0}});
+    QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+    const QString path = dir->filePath(QStringLiteral("saved.bin"));
+    prompts->saveNames << path;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(editor->document()->fileName(), path);
+    QVERIFY(editor->windowTitle().contains(QStringLiteral("saved.bin")));
+    // Pixel (61, 0) is the right half's first byte, 244, bit 0.
+    QByteArray second = numbered(1).toByteArray();
+    Frame first = numbered(0);
+    first.setLit(61, 0, true);
+    QCOMPARE(quint8(first.toByteArray().at(244)), quint8(0x01));
+    QCOMPARE(readAll(path), first.toByteArray() + first.toByteArray() + second);
+
+    // Read back, the file gives the same frames; the converter opens it too.
+    OmbrixWindow window;
+    QVERIFY(window.converter->loadBin(path));
+    QCOMPARE(window.converter->frameCount, 3);
+
+    // Saved again under its name, no question is asked.
+    stroke(editor->canvas(), {{0, 31}});
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(prompts->replaceQuestions.isEmpty());
+    QCOMPARE(readAll(path).size(), 3 * FrameGeometry::Bytes);
+
+    // "Enregistrer sous" an existing file asks first, and "Non" writes nothing.
+    const QString other = dir->filePath(QStringLiteral("other.bin"));
+    QVERIFY(saveFileAtomically(other, "old"));
+    prompts->saveNames << other;
+    prompts->replaceAnswers << false;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(prompts->replaceQuestions, QStringList{other});
+    QCOMPARE(readAll(other), QByteArray("old"));
+}
+
+void TestEditor::failedSaveKeepsFileAndEdits()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{3, 3}});
+    // A folder where the file would go: the write fails, nothing is put in its place.
+    const QString folder = dir->filePath(QStringLiteral("folder.bin"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(!editor->saveTo(folder));
+    QCOMPARE(prompts->warnings.size(), 1);
+    QVERIFY(prompts->warnings.first().text.contains(QStringLiteral("Le fichier d'avant reste intact")));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(editor->document()->isModified());
+    QVERIFY(shownFrame(editor).isLit(3, 3));
+}
+
+void TestEditor::exportMatchesCommandLine_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("packing");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("C") << 1 << 0 << QStringList{"--preset", "c"};
+    QTest::newRow("assembler, packed") << 0 << 1 << QStringList{"--preset", "asm", "--pack"};
+    QTest::newRow("C, delta") << 1 << 2 << QStringList{"--preset", "c", "--pack", "delta"};
+    QTest::newRow("BASIC") << 2 << 0 << QStringList{"--preset", "basic"};
+}
+
+void TestEditor::exportMatchesCommandLine()
+{
+    QFETCH(int, language);
+    QFETCH(int, packing);
+    QFETCH(QStringList, options);
+    FrameEditor *editor = openEditor(numberedFrames(4));
+    const QString bin = dir->filePath(QStringLiteral("frames.bin"));
+    QVERIFY(editor->saveTo(bin));
+    const QString text = dir->filePath(QStringLiteral("frames.txt"));
+    prompts->saveNames << text;
+
+    // The export's questions answered in its own dialog.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QComboBox *>(QStringLiteral("exportLanguage"))->setCurrentIndex(language);
+        dialog->findChild<QComboBox *>(QStringLiteral("exportPacking"))->setCurrentIndex(packing);
+        dialog->findChild<QLineEdit *>(QStringLiteral("exportName"))->setText(QStringLiteral("logo"));
+        dialog->accept();
+    });
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+
+    QProcess convert;
+    convert.start(QStringLiteral(OMBRIX_CONVERT),
+                  QStringList{"export", bin, "--all", "--name", "logo"} + options);
+    QVERIFY(convert.waitForFinished(60000));
+    QCOMPARE(convert.exitCode(), 0);
+    QCOMPARE(readAll(text), convert.readAllStandardOutput());
+}
+
+void TestEditor::closingAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel") << int(Prompts::UnsavedChanges::Cancel) << false << false;
+    QTest::newRow("discard") << int(Prompts::UnsavedChanges::Discard) << true << false;
+    QTest::newRow("save") << int(Prompts::UnsavedChanges::Save) << true << true;
+}
+
+void TestEditor::closingAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QPointer<FrameEditor> editor = openEditor();
+    const QString path = dir->filePath(QStringLiteral("closing.bin"));
+    // Unchanged, it closes without a question.
+    {
+        QPointer<FrameEditor> untouched = openEditor();
+        QVERIFY(untouched->close());
+        QVERIFY(prompts->unsavedQuestions.isEmpty());
+    }
+    prompts = qobject_cast<FrameEditor *>(editor.data()) ? prompts : nullptr;
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *script = scripted.get();
+    editor->setPrompts(std::move(scripted));
+    script->unsavedAnswers << Prompts::UnsavedChanges(answer);
+    script->saveNames << path;
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{5, 5}});
+    QCOMPARE(editor->close(), closed);
+    QCOMPARE(script->unsavedQuestions,
+             QStringList{"Les trames ont été modifiées.\nEnregistrer les changements ?"});
+    QCOMPARE(QFile::exists(path), saved);
+    if (saved) {
+        Frame expected;
+        expected.setLit(5, 5, true);
+        QCOMPARE(readAll(path), expected.toByteArray());
+    }
+}
+
+void TestEditor::closingQuestionBox()
+{
+    // The real box: its texts and buttons, Escape as "Annuler".
+    QStringList buttons;
+    QString text, escape, defaultButton;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        escape = box->escapeButton()->text();
+        defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    auto *editor = new FrameEditor({}, QString(), Qt::white);
+    editor->show();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{5, 5}});
+    QVERIFY(!editor->close());
+    QCOMPARE(text, QStringLiteral("Les trames ont été modifiées.\nEnregistrer les changements ?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Annuler", "Enregistrer", "Ne pas enregistrer"}));
+    QCOMPARE(escape, QStringLiteral("Annuler"));
+    QCOMPARE(defaultButton, QStringLiteral("Enregistrer"));
+    QVERIFY(editor->isVisible());
+}
+
+void TestEditor::sharpAtEveryScale()
+{
+    // Drawn at the screen's own scale (1.5 when CTest runs this test a second time): each
+    // display pixel a block of whole device pixels of one colour, away from the grid lines.
+    Frame checker;
+    for (int y = 0; y < FrameGeometry::Height; ++y)
+        for (int x = 0; x < FrameGeometry::Width; ++x)
+            checker.setLit(x, y, (x + y) % 2 == 0);
+    FrameEditor *editor = openEditor({{checker, 0}});
+    FrameCanvas *canvas = editor->canvas();
+    editor->strip()->setFocus(); // the pixel cursor is drawn only while the canvas has the focus
+    const QImage picture = canvas->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const int zoom = canvas->deviceZoom();
+    QVERIFY(zoom >= 2);
+    const QPoint corner = (canvas->displayArea().topLeft() * ratio).toPoint();
+    for (int y = 0; y < FrameGeometry::Height; ++y)
+        for (int x = 0; x < FrameGeometry::Width; ++x) {
+            const QRgb expected = checker.isLit(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            // Every device pixel of the block but its first row and column, where lines may go.
+            for (int dy = 1; dy < zoom; ++dy)
+                for (int dx = 1; dx < zoom; ++dx) {
+                    const QPoint at = corner + QPoint(x * zoom + dx, y * zoom + dy);
+                    if (picture.pixel(at) != expected)
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 at %3,%4: %5")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(picture.pixel(at), 8, 16)));
+                }
+        }
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
