@@ -1,5 +1,6 @@
 #include "app/ombrixwindow.h"
 #include "app/startup.h"
+#include "frames/maindialogimpl.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,8 +13,12 @@ int main(int argc, char *argv[])
     showMainWindow(window);
     // The files named after the options Qt takes for itself open once the window is up, so that a
     // warning or the preparation dialog appears over it.
-    const QStringList files = QApplication::arguments().mid(1);
-    if (!files.isEmpty())
+    QStringList files = QApplication::arguments().mid(1);
+    if (files.size() == 2 && files.first() == QLatin1String("--edit")) {
+        const QString edited = files.last();
+        QTimer::singleShot(0, &window, [&window, edited] { window.converter->editFile(edited); });
+    } else if (!files.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
+    }
     return app.exec();
 }

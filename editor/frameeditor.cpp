@@ -92,10 +92,17 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
 {
     auto *editor = new FrameEditor(frames, fileName, background, parent ? parent->window() : nullptr);
     if (parent) {
-        // In front of the window it was opened from, centred on it.
+        // In front of the window it was opened from, centred on it, and whole on its screen.
         const QRect over = parent->window()->frameGeometry();
         QRect placed = editor->frameGeometry();
         placed.moveCenter(over.center());
+        if (const QScreen *screen = parent->screen()) {
+            const QRect room = screen->availableGeometry();
+            placed.moveLeft(
+                std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(
+                std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+        }
         editor->move(placed.topLeft());
     }
     editor->show();
@@ -198,7 +205,6 @@ QWidget *FrameEditor::buildFramePanel()
         if (delay->value() != edited->at(index).delayMs)
             edited->undoStack()->push(new DelayCommand(edited, index, delay->value(), tr("Délai")));
     });
-    panel->setMaximumWidth(FrameGeometry::Width * 2 + 60);
     return panel;
 }
 

@@ -5,11 +5,12 @@
 #include <QDropEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 
-// Thumbnails at twice the display's size, drawn sharp.
-constexpr int ThumbnailZoom = 2;
+// Thumbnails at the display's own size, a screen pixel a display pixel at every scale factor.
+constexpr int ThumbnailZoom = 1;
 
 } // namespace
 
@@ -21,6 +22,7 @@ FrameStrip::FrameStrip(FrameDocument *document, QWidget *parent) : QListWidget(p
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rebuild();
     connect(document, &FrameDocument::framesReordered, this, &FrameStrip::rebuild);
     connect(document, &FrameDocument::frameChanged, this, &FrameStrip::refresh);
@@ -34,13 +36,22 @@ FrameStrip::FrameStrip(FrameDocument *document, QWidget *parent) : QListWidget(p
     });
 }
 
+QSize FrameStrip::sizeHint() const
+{
+    const int label =
+        fontMetrics().horizontalAdvance(tr("%1 (%2 ms)").arg(FrameGeometry::MaxFrames).arg(10000));
+    return {iconSize().width() + label + 6 * spacing() + 4 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24,
+            QListWidget::sizeHint().height()};
+}
+
 QIcon FrameStrip::thumbnail(int index) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize size = iconSize() * ratio;
+    const QSize size = iconSize() * std::max(1, int(ratio));
     QImage picture = frameToImage(document->at(index).frame, Qt::white)
                          .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    picture.setDevicePixelRatio(ratio);
+    picture.setDevicePixelRatio(std::max(1, int(ratio)));
     return QIcon(QPixmap::fromImage(picture));
 }
 

@@ -11,6 +11,9 @@ class FrameStrip : public QListWidget {
 public:
     explicit FrameStrip(FrameDocument *document, QWidget *parent = nullptr);
 
+    // As wide as a thumbnail and the longest label.
+    QSize sizeHint() const override;
+
 signals:
     // A frame was dragged from one place to another.
     void moveRequested(int from, int to);

@@ -10,6 +10,8 @@
 #include "frames/framedrawing.h"
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
+#include "form/preparationdialog.h"
+#include "gifwriter.h"
 #include "scriptedprompts.h"
 #include "storedframe.h"
 #include "text/textlayout.h"
@@ -112,6 +114,7 @@ private slots:
 
     void editorNotBuiltAtStartup();
     void openedOnTheLoadedFrames();
+    void animationFromPreparation();
     void penStroke();
     void lineMatchesCore();
     void rectanglesAndFill();
@@ -292,6 +295,67 @@ void TestEditor::openedOnTheLoadedFrames()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(window.converter->frameData.data()), bytes.size()),
              bytes);
     editor->document()->markSaved();
+}
+
+void TestEditor::animationFromPreparation()
+{
+    // Three pictures: all black, all white, then black over the left half only.
+    GifWriter::Picture black = GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, 0);
+    GifWriter::Picture white = GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, 1);
+    GifWriter::Picture half = GifWriter::filledPicture(FrameGeometry::HalfWidth, FrameGeometry::Height, 0);
+    black.delayHundredths = 10;
+    white.delayHundredths = 20;
+    half.delayHundredths = 30;
+    const QString path = dir->filePath(QStringLiteral("three.gif"));
+    QFile gif(path);
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    gif.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, {black, white, half}));
+    gif.close();
+
+    OmbrixWindow window;
+    window.show();
+    bool offered = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *all = dialog->findChild<QPushButton *>(QStringLiteral("allPictures"));
+        QVERIFY(all);
+        offered = all->text() == QStringLiteral("Toutes les images → éditeur") && all->isEnabled();
+        all->click();
+    });
+    // The dialog goes on to the editor; the converter shows nothing of it.
+    QVERIFY(!window.converter->prepareBmp(path));
+    QVERIFY(offered);
+    QCOMPARE(window.converter->frameCount, 0);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    FrameDocument *document = editor->document();
+    QCOMPARE(document->count(), 3);
+    const QByteArray lit(FrameGeometry::Bytes, char(0xFF));
+    QCOMPARE(document->at(0).frame.toByteArray(), lit);
+    QCOMPARE(document->at(1).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, 0));
+    // The left half is the first 244 bytes.
+    QCOMPARE(document->at(2).frame.toByteArray(),
+             QByteArray(FrameGeometry::HalfBytes, char(0xFF)) + QByteArray(FrameGeometry::HalfBytes, 0));
+    QCOMPARE((QList<int>{document->at(0).delayMs, document->at(1).delayMs, document->at(2).delayMs}),
+             (QList<int>{100, 200, 300}));
+    QVERIFY(document->fileName().isEmpty());
+
+    // A single picture's dialog offers no such button.
+    const QString single = dir->filePath(QStringLiteral("one.gif"));
+    QFile one(single);
+    QVERIFY(one.open(QIODevice::WriteOnly));
+    one.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, {black}));
+    one.close();
+    bool none = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        none = !dialog->findChild<QPushButton *>(QStringLiteral("allPictures"));
+        dialog->reject();
+    });
+    QVERIFY(!window.converter->prepareBmp(single));
+    QVERIFY(none);
 }
 
 void TestEditor::penStroke()
