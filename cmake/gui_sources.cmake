@@ -18,6 +18,7 @@ set(OMBRIX_GUI_SOURCES
   form/maindialogbase.h      form/maindialogbase.cpp
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
   frames/preparebitmap.cpp
+  form/zoomedview.h          form/zoomedview.cpp
   form/preparationdialog.h   form/preparationdialog.cpp
   export/exportcommands.cpp
   images/images.h            images/images.cpp

@@ -19,6 +19,7 @@ class QLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
+class ZoomedView;
 
 // « Préparer l'image »: the choices that bring a picture of any size to the display, with a live
 // view of the frame they give. The frame is the core's prepareFrame, as ombrix-convert makes it.
@@ -37,10 +38,19 @@ public:
     // That frame as a 122 x 32 picture, lit pixels black and the others white.
     QImage preparedPicture() const;
 
-    // How much larger than the display the live view draws it.
+    // How much larger than the display the live view draws it at least; it grows by whole steps
+    // with the room the dialog gives it.
     static constexpr int ViewZoom = 4;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Why the choices give no frame: the picture turned has not the display's size, or has it
+    // only once turned a quarter.
+    static QString turnedProblem();
+    static QString unturnedProblem();
+    void reserveProblemRoom();
     void addSizeChoices(QSize pictureSize);
     void addRow(const QString &label, QLayout *row, QWidget *buddy);
     QSlider *addSlider(const QString &label, const QString &objectName, int minimum, int maximum, int value,
@@ -81,6 +91,7 @@ private:
     QSlider *contrastChoice;
     QSlider *gammaChoice;
     QLabel *view;
+    ZoomedView *viewRoom;
     QLabel *problem;
     QDialogButtonBox *buttons;
 };
