@@ -1,19 +1,18 @@
+#include "app/launcharguments.h"
 #include "app/ombrixwindow.h"
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ArgvForQt forQt = cutArgvForQt(argc, argv);
+    QApplication app(forQt.argc, argv);
     setUpApplication(app);
     OmbrixWindow window;
     showMainWindow(window);
-    // The files named after the options Qt takes for itself open once the window is up, so that a
-    // warning or the preparation dialog appears over it.
-    const QStringList files = QApplication::arguments().mid(1);
-    if (!files.isEmpty())
-        QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
+    const LaunchArguments launch =
+        splitLaunchArguments(QApplication::arguments().mid(1) + forQt.afterEndOfOptions);
+    openFilesOnceShown(window, launch.files);
     return app.exec();
 }

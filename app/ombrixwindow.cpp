@@ -134,6 +134,9 @@ OmbrixWindow::OmbrixWindow(QWidget *parent, const char *name, Qt::WindowFlags fl
     statusBar()->showMessage(attribution());
     setWindowIcon(QIcon(BuiltinImages::windowIcon()));
     converter->setStatusBar(statusBar());
+    // « Préparer une image… » answers to its shortcut on the clipboard pages too, where the
+    // converter page is hidden, and acts there on the converter page, as the menus do.
+    addAction(converter->preparationAction());
     new FileDrops(this, converter);
 
     clipboard = QApplication::clipboard();
@@ -166,6 +169,9 @@ void OmbrixWindow::newDocument()
 {
     auto *page = new maindialogImpl(tabs);
     page->setStatusBar(statusBar());
+    // The window's shortcuts act on the first converter page; the same shortcut on this page
+    // would make both ambiguous, and Qt would then run neither.
+    page->preparationAction()->setShortcut(QKeySequence());
     tabs->addTab(page, QStringLiteral("Ombrix TEST"));
 }
 

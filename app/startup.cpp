@@ -5,6 +5,50 @@
 #include "app/qttranslation.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// Runs work once, from the event loop, as soon as a window is exposed, then goes.
+class OnceExposed : public QObject {
+public:
+    OnceExposed(QWindow *window, std::function<void()> work)
+        : QObject(window), window(window), work(std::move(work))
+    {
+        if (window->isExposed())
+            runSoon();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && window->isExposed()) {
+            window->removeEventFilter(this);
+            runSoon();
+        }
+        return false;
+    }
+
+private:
+    // After the expose event is handled, so that the window is drawn behind what work opens.
+    void runSoon()
+    {
+        QTimer::singleShot(0, this, [this] {
+            work();
+            deleteLater();
+        });
+    }
+
+    QWindow *window;
+    std::function<void()> work;
+};
+
+} // namespace
 
 void setUpApplication(QApplication &app)
 {
@@ -17,4 +61,11 @@ void showMainWindow(OmbrixWindow &window)
     window.setWindowTitle(QStringLiteral("Qt - Ombrix 122x32    ") + OmbrixWindow::attribution());
     window.resize(700, 500);
     window.show();
+}
+
+void openFilesOnceShown(OmbrixWindow &window, const QStringList &files)
+{
+    if (files.isEmpty() || !window.windowHandle())
+        return;
+    new OnceExposed(window.windowHandle(), [&window, files] { window.openFiles(files); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QApplication;
 class OmbrixWindow;
 
@@ -9,3 +11,8 @@ void setUpApplication(QApplication &app);
 
 // Gives the main window its caption and first size, and shows it.
 void showMainWindow(OmbrixWindow &window);
+
+// Opens the files named on the command line once the shown window is on the screen. Until then
+// the window system has not said where it put the window, and a warning or the preparation
+// dialog, which centre themselves on it, would land in a corner of the screen instead.
+void openFilesOnceShown(OmbrixWindow &window, const QStringList &files);

@@ -42,11 +42,16 @@ QString loadBinMessage(FrameFileError error)
     return maindialogImpl::tr("Fichier Introuvable !");
 }
 
+// "Charger BMP"'s refusals, each followed by a pointer to the command that takes any format and
+// size.
 QString loadPictureMessage(PictureError error)
 {
-    if (error == PictureError::WrongSize)
-        return maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels");
-    return maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
+    const QString refusal = error == PictureError::WrongSize
+                                ? maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels")
+                                : maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
+    return refusal + QStringLiteral("\n\n") +
+           maindialogImpl::tr("Pour une image d'un autre format ou d'une autre taille :\n"
+                              "« Préparer une image… » (Ctrl+Maj+O)");
 }
 
 // Shows the picture scaled to the preview's fixed size, each pixel a sharp block: the label's own
@@ -108,7 +113,7 @@ void maindialogImpl::showStatus(const QString &message)
 
 void maindialogImpl::warn(const QString &message)
 {
-    prompts->warn(this, tr("Erreur"), message);
+    prompts->warn(this, tr("Erreur"), warnedFile.isEmpty() ? message : warnedFile + u'\n' + message);
 }
 
 Frame maindialogImpl::storedFrame(int n) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Prompts;
+class QAction;
 struct SourcePicture;
 class QClipboard;
 class QStatusBar;
@@ -51,6 +52,14 @@ public:
     bool preparePicture(const SourcePicture &source, const QString &fileName);
     // Asks for any picture, then prepares it.
     void prepareBmpClick();
+    // « Préparer une image… », with its shortcut; the main window answers to it on every page.
+    QAction *preparationAction() const { return prepareAction; }
+
+    // Shows a warning box titled "Erreur" over the converter.
+    void warn(const QString &message);
+    // While not empty, every warning names this file on its first line: when several files are
+    // opened at once, a warning must say which one it is about.
+    void setWarnedFile(const QString &fileName) { warnedFile = fileName; }
 
     int frameCount = 0;
     std::array<std::uint8_t, FrameGeometry::StoreBytes> frameData{};
@@ -85,9 +94,10 @@ private:
     QImage shownBitmap() const;
     QImage shownFramePicture() const;
     void showStatus(const QString &message);
-    void warn(const QString &message);
 
     std::unique_ptr<Prompts> prompts;
+    QAction *prepareAction = nullptr;
+    QString warnedFile;
     // The last bitmap loaded, kept as decoded for the binary save: a pixmap takes the screen's
     // format, which may premultiply alpha or cut colour depth. Null until a load succeeds.
     QImage bitmapPicture;
