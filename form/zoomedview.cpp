@@ -34,13 +34,27 @@ int wholeZoom(QSize pictureSize, QSize room, qreal devicePixelRatio, int minimum
     return zoom;
 }
 
-QPixmap zoomedPixmap(const QImage &picture, int zoom, qreal devicePixelRatio)
+namespace {
+
+QPixmap scaledInDevicePixels(const QImage &picture, QSize devicePixels, qreal devicePixelRatio)
 {
-    const int block = devicePixelsPerPixel(zoom, devicePixelRatio);
-    QPixmap pixmap = QPixmap::fromImage(
-        picture.scaled(picture.size() * block, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(picture.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap zoomedPixmap(const QImage &picture, int zoom, qreal devicePixelRatio)
+{
+    return scaledInDevicePixels(picture, picture.size() * devicePixelsPerPixel(zoom, devicePixelRatio),
+                                devicePixelRatio);
+}
+
+QPixmap sharpPixmap(const QImage &picture, QSize size, qreal devicePixelRatio)
+{
+    return scaledInDevicePixels(picture, (QSizeF(size) * devicePixelRatio).toSize(), devicePixelRatio);
 }
 
 ZoomedView::ZoomedView(QLabel *label, QSize pictureSize, int minimumZoom, QWidget *parent)

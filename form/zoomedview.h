@@ -16,6 +16,12 @@ int wholeZoom(QSize pictureSize, QSize room, qreal devicePixelRatio, int minimum
 // pixmap so that nothing scales it again (a label smooths a pixmap of another ratio into grey).
 QPixmap zoomedPixmap(const QImage &picture, int zoom, qreal devicePixelRatio);
 
+// The picture drawn over size, in a widget's own pixels, on a screen of that device pixel ratio:
+// scaled in device pixels without smoothing, with the ratio set on the pixmap. Each picture pixel
+// is a sharp block, of whole device pixels when size is a whole multiple of the picture's that
+// the ratio keeps whole.
+QPixmap sharpPixmap(const QImage &picture, QSize size, qreal devicePixelRatio);
+
 // The room a picture is shown in, enlarged: whatever space the layout gives it, the label inside
 // is sized to the picture at the largest whole zoom that fits, centred, and shows it sharp.
 class ZoomedView : public QWidget {

@@ -5,6 +5,7 @@
 #include "form/dumpbyteoutline.h"
 #include "form/framelistview.h"
 #include "form/pixeltip.h"
+#include "form/zoomedview.h"
 #include "frames/atomicsave.h"
 #include "frames/encodepicture.h"
 #include "frames/framefile.h"
@@ -55,11 +56,11 @@ QString loadPictureMessage(PictureError error)
 }
 
 // Shows the picture scaled to the preview's fixed size, each pixel a sharp block: the label's own
-// scaling interpolates, which smears a one-pixel line of the display into grey.
+// scaling interpolates, which smears a one-pixel line of the display into grey. It is drawn in the
+// screen's device pixels, or the label would scale it again, smoothly, on an enlarged screen.
 void showPreview(QLabel *preview, const QImage &picture)
 {
-    preview->setPixmap(QPixmap::fromImage(
-        picture.scaled(preview->maximumSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    preview->setPixmap(sharpPixmap(picture, preview->maximumSize(), preview->devicePixelRatioF()));
 }
 
 // What a preview was given, at its own size; the form's placeholder while nothing was shown.

@@ -42,7 +42,7 @@ QString sourcePictureMessage(SourcePictureError error)
 
 void maindialogImpl::addPreparationAction()
 {
-    // No specified entry uses this shortcut. The main window adds the action to itself too, so
+    // No menu entry uses this shortcut. The main window adds the action to itself too, so
     // that the shortcut works whichever of its pages is shown.
     prepareAction = new QAction(tr("Préparer une image…"), this);
     prepareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));

@@ -532,13 +532,17 @@ void TestPreparationDialog::zoomedPixmapIsSharp_data()
 {
     QTest::addColumn<int>("zoom");
     QTest::addColumn<double>("ratio");
-    QTest::addColumn<int>("block"); // device pixels a display pixel covers across and down
+    QTest::addColumn<int>("block");      // device pixels a display pixel covers across and down
+    QTest::addColumn<bool>("fixedSize"); // drawn over a label's fixed size, as the converter's previews
 
-    QTest::newRow("4 at 1") << 4 << 1.0 << 4;
-    QTest::newRow("4 at 1.5") << 4 << 1.5 << 6;
-    QTest::newRow("4 at 2") << 4 << 2.0 << 8;
-    QTest::newRow("5 at 2") << 5 << 2.0 << 10;
-    QTest::newRow("4 at 1.25") << 4 << 1.25 << 5;
+    QTest::newRow("4 at 1") << 4 << 1.0 << 4 << false;
+    QTest::newRow("4 at 1.5") << 4 << 1.5 << 6 << false;
+    QTest::newRow("4 at 2") << 4 << 2.0 << 8 << false;
+    QTest::newRow("5 at 2") << 5 << 2.0 << 10 << false;
+    QTest::newRow("4 at 1.25") << 4 << 1.25 << 5 << false;
+    QTest::newRow("preview of twice the display at 1") << 2 << 1.0 << 2 << true;
+    QTest::newRow("preview of twice the display at 1.5") << 2 << 1.5 << 3 << true;
+    QTest::newRow("preview of twice the display at 2") << 2 << 2.0 << 4 << true;
 }
 
 // Each display pixel a block of whole device pixels of its own colour, the pixmap's ratio that of
@@ -548,13 +552,15 @@ void TestPreparationDialog::zoomedPixmapIsSharp()
     QFETCH(int, zoom);
     QFETCH(double, ratio);
     QFETCH(int, block);
+    QFETCH(bool, fixedSize);
 
     // A checkerboard: every pixel's four edges are between black and white.
     QImage picture(Width, Height, QImage::Format_RGB32);
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
             picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    const QPixmap pixmap = zoomedPixmap(picture, zoom, ratio);
+    const QPixmap pixmap =
+        fixedSize ? sharpPixmap(picture, picture.size() * zoom, ratio) : zoomedPixmap(picture, zoom, ratio);
     QCOMPARE(pixmap.devicePixelRatio(), ratio);
     const QImage drawn = pixmap.toImage();
     QCOMPARE(drawn.size(), QSize(Width * block, Height * block));
