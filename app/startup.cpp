@@ -65,7 +65,11 @@ void showMainWindow(OmbrixWindow &window)
 
 void openFilesOnceShown(OmbrixWindow &window, const QStringList &files)
 {
-    if (files.isEmpty() || !window.windowHandle())
+    if (files.isEmpty())
         return;
-    new OnceExposed(window.windowHandle(), [&window, files] { window.openFiles(files); });
+    const auto open = [&window, files] { window.openFiles(files); };
+    if (window.windowHandle())
+        new OnceExposed(window.windowHandle(), open);
+    else // not shown: nothing to wait for
+        QTimer::singleShot(0, &window, open);
 }
