@@ -1,24 +1,24 @@
+#include "app/launcharguments.h"
 #include "app/ombrixwindow.h"
 #include "app/startup.h"
-#include "frames/maindialogimpl.h"
 
 #include <QApplication>
-#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ArgvForQt forQt = cutArgvForQt(argc, argv);
+    QApplication app(forQt.argc, argv);
+    const LaunchArguments launch =
+        splitLaunchArguments(QApplication::arguments().mid(1) + forQt.afterEndOfOptions);
+    if (!launch.error.isEmpty()) {
+        std::fprintf(stderr, "ombrix: %s\n", qPrintable(launch.error));
+        return 2;
+    }
     setUpApplication(app);
     OmbrixWindow window;
     showMainWindow(window);
-    // The files named after the options Qt takes for itself open once the window is up, so that a
-    // warning or the preparation dialog appears over it.
-    QStringList files = QApplication::arguments().mid(1);
-    if (files.size() == 2 && files.first() == QLatin1String("--edit")) {
-        const QString edited = files.last();
-        QTimer::singleShot(0, &window, [&window, edited] { window.converter->editFile(edited); });
-    } else if (!files.isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
-    }
+    openLaunchedFilesOnceShown(window, launch);
     return app.exec();
 }

@@ -134,6 +134,10 @@ OmbrixWindow::OmbrixWindow(QWidget *parent, const char *name, Qt::WindowFlags fl
     statusBar()->showMessage(attribution());
     setWindowIcon(QIcon(BuiltinImages::windowIcon()));
     converter->setStatusBar(statusBar());
+    // « Préparer une image… » and « Modifier les trames… » answer to their shortcuts on the
+    // clipboard pages too, where the converter page is hidden, and act there on the converter
+    // page, as the menus do.
+    addActions(converter->windowActions());
     new FileDrops(this, converter);
 
     clipboard = QApplication::clipboard();
@@ -166,6 +170,10 @@ void OmbrixWindow::newDocument()
 {
     auto *page = new maindialogImpl(tabs);
     page->setStatusBar(statusBar());
+    // The window's shortcuts act on the first converter page; the same shortcut on this page
+    // would make both ambiguous, and Qt would then run neither.
+    for (QAction *action : page->windowActions())
+        action->setShortcut(QKeySequence());
     tabs->addTab(page, QStringLiteral("Ombrix TEST"));
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -26,22 +27,31 @@ bool namedAsFrames(const QString &path, qint64 size)
 
 void openOutsideFile(maindialogImpl *converter, const QString &path)
 {
+    // "Charger BIN"'s "Fichier Introuvable !" is true of a missing file only: a folder or a file
+    // that cannot be read is told as what it is.
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        converter->warn(maindialogImpl::tr("Ce nom est celui d'un dossier, pas d'un fichier"));
+        return;
+    }
     QFile file(path);
-    const QByteArray head = openRegularFile(file) ? file.read(HeadBytes) : QByteArray();
+    if (info.exists() && !openRegularFile(file)) {
+        converter->warn(maindialogImpl::tr("Ce fichier ne peut pas être lu"));
+        return;
+    }
+    const QByteArray head = file.isOpen() ? file.read(HeadBytes) : QByteArray();
     if (!looksLikeAnyPicture(head) || namedAsFrames(path, file.size())) {
         converter->loadBin(path);
         return;
     }
     file.close();
+    // What "Charger BMP" takes as it is loads as it would; any other picture goes to the
+    // preparation, which says itself why it cannot read one.
     Picture picture;
-    const PictureError error = readPictureFile(path, &picture);
-    SourcePicture source;
-    const bool refusedForFormatOrSize =
-        error == PictureError::UnknownFormat || error == PictureError::WrongSize;
-    if (refusedForFormatOrSize && readSourcePicture(path, &source) == SourcePictureError::None)
-        converter->preparePicture(source, path);
+    if (readPictureFile(path, &picture) == PictureError::None)
+        converter->loadBmp(path);
     else
-        converter->loadBmp(path); // loaded, or refused with "Charger BMP"'s own warning
+        converter->prepareBmp(path);
 }
 
 QStringList localFiles(const QMimeData *data)
@@ -58,8 +68,13 @@ QStringList localFiles(const QMimeData *data)
 
 void openOutsideFiles(maindialogImpl *converter, const QStringList &paths)
 {
-    for (const QString &path : paths)
+    const bool several = paths.size() > 1;
+    for (const QString &path : paths) {
+        if (several)
+            converter->setWarnedFile(path);
         openOutsideFile(converter, path);
+    }
+    converter->setWarnedFile(QString());
 }
 
 FileDrops::FileDrops(QWidget *window, maindialogImpl *converter)

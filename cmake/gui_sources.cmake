@@ -3,6 +3,7 @@ set(OMBRIX_GUI_SOURCES
   app/prompts.h              app/prompts.cpp
   app/qttranslation.h        app/qttranslation.cpp
   app/startup.h              app/startup.cpp
+  app/launcharguments.h      app/launcharguments.cpp
   app/ombrixwindow.h         app/ombrixwindow.cpp
   app/outsidefiles.h         app/outsidefiles.cpp
   app/themes.h               app/themes.cpp
@@ -19,6 +20,7 @@ set(OMBRIX_GUI_SOURCES
   frames/maindialogimpl.h    frames/maindialogimpl.cpp
   frames/preparebitmap.cpp
   frames/editframes.cpp
+  form/zoomedview.h          form/zoomedview.cpp
   form/preparationdialog.h   form/preparationdialog.cpp
   export/exportcommands.cpp
   images/images.h            images/images.cpp

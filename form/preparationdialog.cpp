@@ -1,17 +1,18 @@
 #include "form/preparationdialog.h"
 
 #include "form/pixeltip.h"
+#include "form/zoomedview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -50,14 +51,17 @@ PreparationDialog::PreparationDialog(const SourcePicture &source, const QString 
 
     view = new QLabel(this);
     view->setObjectName(QStringLiteral("liveView"));
-    view->setFixedSize(Width * ViewZoom, Height * ViewZoom);
     view->setAccessibleName(tr("Aperçu de l'afficheur"));
     view->setAccessibleDescription(tr("Les pixels allumés en noir, comme les montrera l'afficheur"));
     PixelTip::overFrame(view, [this] { return shownFrame; });
-    layout->addWidget(view, 0, Qt::AlignHCenter);
+    // The view takes whatever room the dialog is given beyond its controls.
+    viewRoom = new ZoomedView(view, QSize(Width, Height), ViewZoom, this);
+    layout->addWidget(viewRoom, 1);
+    // The problem line keeps its room while it is empty, so that no control below it moves when a
+    // problem comes or goes.
     problem = new QLabel(this);
     problem->setObjectName(QStringLiteral("problem"));
-    problem->setWordWrap(true);
+    reserveProblemRoom();
     layout->addWidget(problem);
 
     choices = new QFormLayout;
@@ -140,6 +144,33 @@ PreparationDialog::PreparationDialog(const SourcePicture &source, const QString 
     for (QSlider *slider : {brightnessChoice, contrastChoice, gammaChoice})
         connect(slider, &QSlider::valueChanged, this, redraw);
     updateView();
+}
+
+void PreparationDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        reserveProblemRoom();
+}
+
+QString PreparationDialog::turnedProblem()
+{
+    return tr("Une fois tournée, l'image ne mesure pas 122 x 32 pixels :\nchoisissez une autre taille.");
+}
+
+QString PreparationDialog::unturnedProblem()
+{
+    return tr("L'image mesure 32 x 122 pixels : tournez-la d'un quart de tour\n(rotation de 90° ou de "
+              "270°) ou choisissez une autre taille.");
+}
+
+void PreparationDialog::reserveProblemRoom()
+{
+    QSize room;
+    for (const QString &text : {turnedProblem(), unturnedProblem()})
+        room = room.expandedTo(problem->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, text).size());
+    const QMargins margins = problem->contentsMargins();
+    problem->setMinimumSize(room.grownBy(margins));
 }
 
 void PreparationDialog::addSizeChoices(QSize pictureSize)
@@ -267,14 +298,12 @@ void PreparationDialog::updateView()
     thresholdChoice->setEnabled(chosen.dithering == Dithering::None);
     shownFrame = chosenFrame(chosen);
     const bool prepared = shownFrame.has_value();
-    // Each display pixel a sharp block of the zoom's size; nothing lit while there is no frame.
-    const QImage drawn = frameToImage(prepared ? *shownFrame : Frame(), background);
-    view->setPixmap(
-        QPixmap::fromImage(drawn.scaled(view->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    problem->setText(prepared ? QString()
-                              : tr("Une fois tournée, l'image ne mesure pas 122 x 32 pixels : choisissez "
-                                   "une autre taille."));
-    problem->setVisible(!prepared);
+    // Nothing lit while there is no frame.
+    viewRoom->setPicture(frameToImage(prepared ? *shownFrame : Frame(), background));
+    // Only the exact size gives no frame, for a picture that does not have the display's size
+    // once turned: a quarter turn is the cure for one that has it unturned.
+    const bool turnFits = source.size.transposed() == QSize(Width, Height) && chosen.rotation % 180 == 0;
+    problem->setText(prepared ? QString() : turnFits ? unturnedProblem() : turnedProblem());
     buttons->button(QDialogButtonBox::Ok)->setEnabled(prepared);
     if (allPictures)
         allPictures->setEnabled(prepared);

@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class ZoomedView;
 
 // « Préparer l'image »: the choices that bring a picture of any size to the display, with a live
 // view of the frame they give. The frame is the core's prepareFrame, as ombrix-convert makes it.
@@ -45,10 +46,19 @@ public:
     // Every picture of the source prepared with the choices, in order; empty if one could not be.
     QList<Frame> allFrames() const;
 
-    // How much larger than the display the live view draws it.
+    // How much larger than the display the live view draws it at least; it grows by whole steps
+    // with the room the dialog gives it.
     static constexpr int ViewZoom = 4;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Why the choices give no frame: the picture turned has not the display's size, or has it
+    // only once turned a quarter.
+    static QString turnedProblem();
+    static QString unturnedProblem();
+    void reserveProblemRoom();
     void addSizeChoices(QSize pictureSize);
     void addRow(const QString &label, QLayout *row, QWidget *buddy);
     QSlider *addSlider(const QString &label, const QString &objectName, int minimum, int maximum, int value,
@@ -89,6 +99,7 @@ private:
     QSlider *contrastChoice;
     QSlider *gammaChoice;
     QLabel *view;
+    ZoomedView *viewRoom;
     QLabel *problem;
     QDialogButtonBox *buttons;
     QPushButton *allPictures = nullptr;

@@ -5,6 +5,7 @@
 #include "form/dumpbyteoutline.h"
 #include "form/framelistview.h"
 #include "form/pixeltip.h"
+#include "form/zoomedview.h"
 #include "frames/atomicsave.h"
 #include "frames/encodepicture.h"
 #include "frames/framefile.h"
@@ -42,19 +43,24 @@ QString loadBinMessage(FrameFileError error)
     return maindialogImpl::tr("Fichier Introuvable !");
 }
 
+// "Charger BMP"'s refusals, each followed by a pointer to the command that takes any format and
+// size.
 QString loadPictureMessage(PictureError error)
 {
-    if (error == PictureError::WrongSize)
-        return maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels");
-    return maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
+    const QString refusal = error == PictureError::WrongSize
+                                ? maindialogImpl::tr("Taille de l'image différente\nde 122 * 32 pixels")
+                                : maindialogImpl::tr("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
+    return refusal + QStringLiteral("\n\n") +
+           maindialogImpl::tr("Pour une image d'un autre format ou d'une autre taille :\n"
+                              "« Préparer une image… » (Ctrl+Maj+O)");
 }
 
 // Shows the picture scaled to the preview's fixed size, each pixel a sharp block: the label's own
-// scaling interpolates, which smears a one-pixel line of the display into grey.
+// scaling interpolates, which smears a one-pixel line of the display into grey. It is drawn in the
+// screen's device pixels, or the label would scale it again, smoothly, on an enlarged screen.
 void showPreview(QLabel *preview, const QImage &picture)
 {
-    preview->setPixmap(QPixmap::fromImage(
-        picture.scaled(preview->maximumSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    preview->setPixmap(sharpPixmap(picture, preview->maximumSize(), preview->devicePixelRatioF()));
 }
 
 // What a preview was given, at its own size; the form's placeholder while nothing was shown.
@@ -109,7 +115,7 @@ void maindialogImpl::showStatus(const QString &message)
 
 void maindialogImpl::warn(const QString &message)
 {
-    prompts->warn(this, tr("Erreur"), message);
+    prompts->warn(this, tr("Erreur"), warnedFile.isEmpty() ? message : warnedFile + u'\n' + message);
 }
 
 Frame maindialogImpl::storedFrame(int n) const

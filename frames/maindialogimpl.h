@@ -55,6 +55,15 @@ public:
     bool preparePicture(const SourcePicture &source, const QString &fileName);
     // Asks for any picture, then prepares it.
     void prepareBmpClick();
+    // « Préparer une image… » and « Modifier les trames… », with their shortcuts; the main window
+    // answers to them on every page.
+    QList<QAction *> windowActions() const { return {prepareAction, editAction}; }
+
+    // Shows a warning box titled "Erreur" over the converter.
+    void warn(const QString &message);
+    // While not empty, every warning names this file on its first line: when several files are
+    // opened at once, a warning must say which one it is about.
+    void setWarnedFile(const QString &fileName) { warnedFile = fileName; }
 
     // The frame editor on the frames loaded (from the one shown), or on the bitmap as one frame.
     void editFramesClick();
@@ -100,9 +109,10 @@ private:
     QImage shownBitmap() const;
     QImage shownFramePicture() const;
     void showStatus(const QString &message);
-    void warn(const QString &message);
 
     std::unique_ptr<Prompts> prompts;
+    QAction *prepareAction = nullptr;
+    QString warnedFile;
     QAction *editAction = nullptr;
     // The .bin file the frame store was loaded from, which the frame editor saves to by default.
     QString loadedBinName;

@@ -15,12 +15,13 @@
 
 void maindialogImpl::addPreparationAction()
 {
-    // No specified entry uses this shortcut; it acts on the converter page shown.
-    auto *prepare = new QAction(tr("Préparer une image…"), this);
-    prepare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    connect(prepare, &QAction::triggered, this, &maindialogImpl::prepareBmpClick);
-    addAction(prepare);
-    PixmapBmp->addAction(prepare);
+    // No menu entry uses this shortcut. The main window adds the action to itself too, so
+    // that the shortcut works whichever of its pages is shown.
+    prepareAction = new QAction(tr("Préparer une image…"), this);
+    prepareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(prepareAction, &QAction::triggered, this, &maindialogImpl::prepareBmpClick);
+    addAction(prepareAction);
+    PixmapBmp->addAction(prepareAction);
     PixmapBmp->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

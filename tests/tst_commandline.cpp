@@ -430,6 +430,8 @@ private slots:
     void toImageWritesEveryFrame();
     void framesListChoosesAmongTheInputs_data();
     void framesListChoosesAmongTheInputs();
+    void toBinJoinsBinFiles_data();
+    void toBinJoinsBinFiles();
     void exportMatchesTheApplication_data();
     void exportMatchesTheApplication();
     void exportAtStartSettings();
@@ -805,6 +807,46 @@ void TestCommandLine::framesListChoosesAmongTheInputs()
         run(QStringList{QStringLiteral("to-bin")} + inputs +
             QStringList{QStringLiteral("--frames"), list, QStringLiteral("-o"), QStringLiteral("-")});
     QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, expected);
+}
+
+// .bin inputs give all their frames, in order, among pictures' frames; --frames numbers them all.
+void TestCommandLine::toBinJoinsBinFiles_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QByteArray>("standardInput");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray two = bytesOf(patternFrame(0)) + bytesOf(patternFrame(1));
+    QTest::newRow("two files, one that starts like a bitmap")
+        << QStringList{QStringLiteral("two.bin"), QStringLiteral("bm.bin")} << QByteArray()
+        << two + bytesOf(framePrefixedBM());
+    QTest::newRow("frames across a GIF and a .bin")
+        << QStringList{QStringLiteral("80columns.gif"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("79-80")}
+        << QByteArray() << bytesOf(columnFrame(79)) + bytesOf(patternFrame(0));
+    QTest::newRow("the same file twice, chosen across the two")
+        << QStringList{QStringLiteral("two.bin"), QStringLiteral("two.bin"), QStringLiteral("--frames"),
+                       QStringLiteral("1-2")}
+        << QByteArray() << bytesOf(patternFrame(1)) + bytesOf(patternFrame(0));
+    QTest::newRow("frames on standard input, then a file")
+        << QStringList{QStringLiteral("-"), QStringLiteral("two.bin")} << bytesOf(columnFrame(5))
+        << bytesOf(columnFrame(5)) + two;
+    QTest::newRow("67 frames, all kept") << QStringList{QStringLiteral("scrambled67.bin")} << QByteArray()
+                                         << readAll(dir.filePath(QStringLiteral("scrambled67.bin")));
+}
+
+void TestCommandLine::toBinJoinsBinFiles()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QByteArray, standardInput);
+    QFETCH(QByteArray, expected);
+
+    const Run result = run(QStringList{QStringLiteral("to-bin")} + inputs +
+                               QStringList{QStringLiteral("-o"), QStringLiteral("-")},
+                           standardInput);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.out, expected);
 }
 
@@ -1400,6 +1442,18 @@ void TestCommandLine::badInputChangesNothing_data()
                QStringList{QStringLiteral("--frames"), QStringLiteral("12-")}
         << QByteArray() << 1 << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QStringList sixty(60, QStringLiteral("bw0.png"));
+    QTest::newRow("67 frames of a .bin and 2 of another")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("67frames.bin"), QStringLiteral("two.bin"),
+                       QStringLiteral("-o"), QStringLiteral("out.bin")}
+        << QByteArray() << 1
+        << QStringLiteral("69 trames ; un fichier .bin en contient 67 au plus : choisissez-en avec --frames");
+    QTest::newRow("a .bin of 500 bytes among pictures")
+        << QStringList{QStringLiteral("to-bin"), QStringLiteral("bw0.png"), QStringLiteral("500.bin"),
+                       QStringLiteral("-o"), QStringLiteral("out.bin")}
+        << QByteArray() << 1 << QStringLiteral("500.bin : Mauvais Format (500 octets");
+    QTest::newRow("preparation options for .bin inputs only")
+        << toBin(QStringLiteral("two.bin")) + QStringList{QStringLiteral("--size"), QStringLiteral("fit")}
+        << QByteArray() << 2 << QStringLiteral("les options de préparation ne s'appliquent qu'à une image");
     QTest::newRow("60 pictures and a GIF of 8")
         << QStringList{QStringLiteral("to-bin")} + sixty +
                QStringList{QStringLiteral("8pictures.gif"), QStringLiteral("-o"), QStringLiteral("out.bin")}

@@ -136,8 +136,13 @@ void checkOneWarning(const Converter &c, const QString &text)
 
 const QString badFormat = QStringLiteral("Mauvais Format");
 const QString notFound = QStringLiteral("Fichier Introuvable !");
-const QString unknownPicture = QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)");
-const QString wrongSize = QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels");
+// "Charger BMP"'s two refusals, each followed by a pointer to « Préparer une image… ».
+const QString preparationHint = QStringLiteral(
+    "\n\nPour une image d'un autre format ou d'une autre taille :\n« Préparer une image… » (Ctrl+Maj+O)");
+const QString unknownPicture =
+    QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)") + preparationHint;
+const QString wrongSize =
+    QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels") + preparationHint;
 const QString fileError = QStringLiteral("Erreur fichier !");
 
 } // namespace

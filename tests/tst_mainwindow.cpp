@@ -329,6 +329,10 @@ void TestMainWindow::shortcutsReachFirstConverter_data()
             << p.page << QKeySequence(Qt::CTRL | Qt::Key_S) << QString() << "Binaire (*.bin)" << QString();
         QTest::addRow("Ctrl+C, %s", p.name) << p.page << QKeySequence(Qt::CTRL | Qt::Key_C) << QString()
                                             << QString() << "Image binaire copiée dans le presse papier";
+        // « Préparer une image… », the converter's own shortcut, answers on every page too.
+        QTest::addRow("Ctrl+Shift+O, %s", p.name)
+            << p.page << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)
+            << "Images (*.bmp *.png *.jpg *.jpeg *.gif)" << QString() << QString();
     }
 }
 

@@ -1,6 +1,7 @@
 // Files from outside the window, through the real window and the real dialogs: names given on the
 // command line, files dropped on the window, and the preparation dialog for pictures that
 // "Charger BMP" refuses for their format or size. Also: the form and menus are otherwise unchanged.
+#include "app/launcharguments.h"
 #include "app/ombrixwindow.h"
 #include "filedialoganswer.h"
 #include "form/preparationdialog.h"
@@ -141,6 +142,10 @@ private slots:
     void picturesOfOtherFormatsOrSizesArePrepared();
     void refusedFilesWarnAsTheirCommand_data();
     void refusedFilesWarnAsTheirCommand();
+    void severalFilesNameTheirWarnings_data();
+    void severalFilesNameTheirWarnings();
+    void commandLineEndsOptionsAtDoubleDash_data();
+    void commandLineEndsOptionsAtDoubleDash();
     void droppedFilesOpen();
     void loadBmpKeepsItsWarnings();
     void contextMenuThroughTheRealFileDialog();
@@ -169,6 +174,16 @@ void TestOutsideFiles::initTestCase()
     QVERIFY(writeAll(path(QStringLiteral("bm.bin")), bm.toByteArray()));
     QVERIFY(writeAll(path(QStringLiteral("short.bin")), QByteArray(100, '\0')));
     QVERIFY(writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("display.png"))).left(60)));
+    QVERIFY(
+        writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("doubled.jpg"))).left(300)));
+    // Beyond the 16 777 216 pixels of a picture of any size; one flat grey compresses to little.
+    QImage huge(5000, 4000, QImage::Format_Grayscale8);
+    huge.fill(128);
+    QVERIFY(huge.save(path(QStringLiteral("huge.png")), "PNG"));
+    QVERIFY(huge.save(path(QStringLiteral("huge.jpg")), "JPEG", 50));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    QVERIFY(QFile::copy(path(QStringLiteral("display.png")), path(QStringLiteral("locked.png"))));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.png")), QFileDevice::WriteOwner));
 }
 
 void TestOutsideFiles::init()
@@ -290,9 +305,20 @@ void TestOutsideFiles::refusedFilesWarnAsTheirCommand_data()
                              << "Fichier Introuvable !";
     QTest::newRow(".bin of a bad size") << "short.bin"
                                         << "Mauvais Format";
-    // Damaged, not of another size: "Charger BMP"'s own warning, not the dialog.
+    QTest::newRow("folder") << "folder.png"
+                            << "Ce nom est celui d'un dossier, pas d'un fichier";
+    QTest::newRow("file that cannot be read") << "locked.png"
+                                              << "Ce fichier ne peut pas être lu";
+    // Pictures "Charger BMP" does not take as they are get the preparation's own reasons.
+    const QString tooLarge =
+        QStringLiteral("Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\nfichier de "
+                       "plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
     QTest::newRow("cut PNG") << "cut.png"
-                             << "Taille de l'image différente\nde 122 * 32 pixels";
+                             << "Image incomplète ou illisible";
+    QTest::newRow("cut JPEG") << "cut.jpg"
+                              << "Image incomplète ou illisible";
+    QTest::newRow("PNG of 5000 x 4000") << "huge.png" << tooLarge;
+    QTest::newRow("JPEG of 5000 x 4000") << "huge.jpg" << tooLarge;
 }
 
 void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
@@ -300,6 +326,8 @@ void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
     QFETCH(QString, file);
     QFETCH(QString, warning);
 
+    if (file == QLatin1String("locked.png") && QFileInfo(path(file)).isReadable())
+        QSKIP("this user reads files whatever their permissions");
     const QString bitmapBefore = converter()->TxtBmp->text();
     const QString binaryBefore = converter()->TxtBin->text();
     ModalAnswers answers(QDialogButtonBox::Ok);
@@ -310,6 +338,109 @@ void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
     QCOMPARE(converter()->TxtBmp->text(), bitmapBefore);
     QCOMPARE(converter()->TxtBin->text(), binaryBefore);
     QCOMPARE(converter()->LCDmax->intValue(), 0);
+}
+
+// Several files at once: each warning names its file on its first line, the others open as alone.
+void TestOutsideFiles::severalFilesNameTheirWarnings_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("warned"); // the files warned about, in order
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("three refused among four")
+        << QStringList{"missing.png", "short.bin", "display.png", "cut.jpg"}
+        << QStringList{"missing.png", "short.bin", "cut.jpg"}
+        << QStringList{"Fichier Introuvable !", "Mauvais Format", "Image incomplète ou illisible"};
+    QTest::newRow("a folder, then a .bin that loads")
+        << QStringList{"folder.png", "two.bin"} << QStringList{"folder.png"}
+        << QStringList{"Ce nom est celui d'un dossier, pas d'un fichier"};
+}
+
+void TestOutsideFiles::severalFilesNameTheirWarnings()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, warned);
+    QFETCH(QStringList, warnings);
+
+    QStringList paths;
+    for (const QString &file : files)
+        paths << path(file);
+    ModalAnswers answers(QDialogButtonBox::Ok);
+    window->openFiles(paths);
+    QStringList expected;
+    for (qsizetype i = 0; i < warned.size(); ++i)
+        expected << path(warned.at(i)) + u'\n' + warnings.at(i);
+    QStringList seen;
+    for (const Modal &modal : answers.seen)
+        seen << modal.kind + u':' + modal.text;
+    for (QString &text : expected)
+        text.prepend(QStringLiteral("box:"));
+    QCOMPARE(seen, expected);
+    // Once they are opened, a warning is the command's own again.
+    QVERIFY(!converter()->loadBin(path(QStringLiteral("short.bin"))));
+    QCOMPARE(answers.seen.constLast().text, QStringLiteral("Mauvais Format"));
+}
+
+// The window's command line: "--" ends the options and is no file; whatever follows it is a file
+// and never reaches Qt, which would take "-style" and the like as its own.
+void TestOutsideFiles::commandLineEndsOptionsAtDoubleDash_data()
+{
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<int>("forQt"); // how many entries of argv Qt is given
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("edited"); // the file given to --edit
+    QTest::addColumn<bool>("refused");   // the arguments cannot be followed
+
+    QTest::newRow("no argument") << QStringList{"ombrix"} << 1 << QStringList() << QString() << false;
+    QTest::newRow("files") << QStringList{"ombrix", "a.png", "b.bin"} << 3 << QStringList{"a.png", "b.bin"}
+                           << QString() << false;
+    QTest::newRow("-- then a file") << QStringList{"ombrix", "--", "photo.jpg"} << 1
+                                    << QStringList{"photo.jpg"} << QString() << false;
+    QTest::newRow("files named like options after --")
+        << QStringList{"ombrix", "a.png", "--", "-style", "--", "-"} << 2
+        << QStringList{"a.png", "-style", "--", "-"} << QString() << false;
+    QTest::newRow("-- last") << QStringList{"ombrix", "a.png", "--"} << 2 << QStringList{"a.png"} << QString()
+                             << false;
+    QTest::newRow("--edit") << QStringList{"ombrix", "--edit", "anim.bin"} << 3 << QStringList() << "anim.bin"
+                            << false;
+    QTest::newRow("--edit of a name like an option")
+        << QStringList{"ombrix", "a.png", "--edit", "--", "b.png"} << 3 << QStringList{"a.png", "b.png"}
+        << "--" << false;
+    QTest::newRow("--edit after -- is a file") << QStringList{"ombrix", "--", "--edit", "x.bin"} << 1
+                                               << QStringList{"--edit", "x.bin"} << QString() << false;
+    QTest::newRow("--edit without a file")
+        << QStringList{"ombrix", "a.png", "--edit"} << 3 << QStringList() << QString() << true;
+    QTest::newRow("--edit twice") << QStringList{"ombrix", "--edit", "a.bin", "--edit", "b.bin"} << 5
+                                  << QStringList() << QString() << true;
+}
+
+void TestOutsideFiles::commandLineEndsOptionsAtDoubleDash()
+{
+    QFETCH(QStringList, argv);
+    QFETCH(int, forQt);
+    QFETCH(QStringList, files);
+    QFETCH(QString, edited);
+    QFETCH(bool, refused);
+
+    QList<QByteArray> bytes;
+    for (const QString &argument : argv)
+        bytes << argument.toLocal8Bit();
+    QList<char *> pointers;
+    for (QByteArray &argument : bytes)
+        pointers << argument.data();
+    pointers << nullptr;
+    const ArgvForQt cut = cutArgvForQt(int(argv.size()), pointers.data());
+    QCOMPARE(cut.argc, forQt);
+    // Qt takes none of these: what it leaves is what it was given.
+    const QStringList leftByQt = argv.mid(1, forQt - 1);
+    const LaunchArguments launch = splitLaunchArguments(leftByQt + cut.afterEndOfOptions);
+    QCOMPARE(!launch.error.isEmpty(), refused);
+    if (refused) {
+        QCOMPARE(launch.error, QStringLiteral("--edit attend un fichier, une seule fois"));
+        return;
+    }
+    QCOMPARE(launch.files, files);
+    QCOMPARE(launch.edited, edited);
 }
 
 // Files dropped anywhere on the window open, even on a line edit that would take text.
@@ -358,8 +489,12 @@ void TestOutsideFiles::loadBmpKeepsItsWarnings()
     QVERIFY(!converter()->loadBmp(path(QStringLiteral("doubled.jpg"))));
     QVERIFY(!converter()->loadBmp(path(QStringLiteral("doubled.png"))));
     QCOMPARE(answers.seen.size(), 2);
-    QCOMPARE(answers.seen.at(0).text, QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)"));
-    QCOMPARE(answers.seen.at(1).text, QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels"));
+    const QString hint = QStringLiteral(
+        "\n\nPour une image d'un autre format ou d'une autre taille :\n« Préparer une image… » (Ctrl+Maj+O)");
+    QCOMPARE(answers.seen.at(0).text,
+             QStringLiteral("Format d'image inconnu\n(Bitmap ou PNG uniquement)") + hint);
+    QCOMPARE(answers.seen.at(1).text,
+             QStringLiteral("Taille de l'image différente\nde 122 * 32 pixels") + hint);
 }
 
 // The context menu's entry asks for the file with the real file dialog, then prepares it.
@@ -377,7 +512,7 @@ void TestOutsideFiles::contextMenuThroughTheRealFileDialog()
 }
 
 // The additions bring no widget to the form and no entry to the menus; the preparation dialog is
-// not built until it is used; its shortcut is one no other command uses.
+// not built until it is used; their shortcuts are ones no other command uses.
 void TestOutsideFiles::formAndMenusOtherwiseUnchanged()
 {
     mainDialogBase form;
@@ -395,13 +530,19 @@ void TestOutsideFiles::formAndMenusOtherwiseUnchanged()
                 shortcuts << entry->shortcut();
         }
     QCOMPARE(menuEntries, 7 + 1 + 5 + 3); // the specified entries, separators included
-    QCOMPARE(converter()->actions().size(), 1);
-    const QKeySequence prepare = converter()->actions().constFirst()->shortcut();
-    QVERIFY(!prepare.isEmpty());
-    QVERIFY(!shortcuts.contains(prepare));
-    // Nor does any button of the form answer to it.
-    for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
-        QVERIFY(button->shortcut() != prepare);
+    // « Préparer une image… » and « Modifier les trames… ».
+    QCOMPARE(converter()->actions().size(), 2);
+    QList<QKeySequence> added;
+    for (QAction *action : converter()->actions()) {
+        const QKeySequence shortcut = action->shortcut();
+        QVERIFY(!shortcut.isEmpty());
+        QVERIFY(!shortcuts.contains(shortcut));
+        QVERIFY(!added.contains(shortcut));
+        added << shortcut;
+        // Nor does any button of the form answer to it.
+        for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
+            QVERIFY(button->shortcut() != shortcut);
+    }
 }
 
 QTEST_MAIN(TestOutsideFiles)

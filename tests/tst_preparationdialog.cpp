@@ -1,6 +1,7 @@
 // The preparation dialog « Préparer l'image », run for real: its defaults, its live view, OK and
 // Cancel on the converter page, and its frame against what ombrix-convert to-bin writes.
 #include "form/preparationdialog.h"
+#include "form/zoomedview.h"
 #include "frames/maindialogimpl.h"
 #include "gifwriter.h"
 #include "halves.h"
@@ -192,6 +193,13 @@ private slots:
     void okShowsThePreparedPicture();
     void cancelChangesNothing();
     void liveViewShowsTheFrame();
+    void wholeZoomFitsTheRoom_data();
+    void wholeZoomFitsTheRoom();
+    void zoomedPixmapIsSharp_data();
+    void zoomedPixmapIsSharp();
+    void liveViewGrowsWithTheDialog();
+    void problemLineSaysTheCure_data();
+    void problemLineSaysTheCure();
     void unreadablePictures_data();
     void unreadablePictures();
     void contextMenuAndShortcut();
@@ -203,6 +211,7 @@ void TestPreparationDialog::initTestCase()
     QVERIFY(dir.isValid());
     QVERIFY(Halves::picture(2 * Width, 2 * Height).save(path(QStringLiteral("halves.jpg")), "JPEG", 95));
     QVERIFY(Halves::picture(Width, Height).save(path(QStringLiteral("display.png")), "PNG"));
+    QVERIFY(Halves::picture(Height, Width).save(path(QStringLiteral("upright.png")), "PNG"));
     QVERIFY(photo(640, 480).save(path(QStringLiteral("photo.png")), "PNG"));
     QVERIFY(photo(300, 200).save(path(QStringLiteral("photo.jpg")), "JPEG", 90));
     // Large enough for ombrix-convert to decode it shrunk by 2: each display pixel spans 16 or more.
@@ -490,6 +499,155 @@ void TestPreparationDialog::liveViewShowsTheFrame()
     QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void TestPreparationDialog::wholeZoomFitsTheRoom_data()
+{
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("zoom");
+
+    QTest::newRow("the least room") << QSize(488, 128) << 1.0 << 4;
+    QTest::newRow("less than the least") << QSize(100, 100) << 1.0 << 4;
+    QTest::newRow("room for 5") << QSize(610, 160) << 1.0 << 5;
+    QTest::newRow("a column short of 5") << QSize(609, 160) << 1.0 << 4;
+    QTest::newRow("wide, a row short of 5") << QSize(2000, 159) << 1.0 << 4;
+    QTest::newRow("tall, room for 8 across") << QSize(976, 2000) << 1.0 << 8;
+    // At 1.5 device pixels a pixel, only even zooms give whole device pixels.
+    QTest::newRow("room for 5 at 1.5") << QSize(610, 160) << 1.5 << 4;
+    QTest::newRow("room for 7 at 1.5") << QSize(854, 224) << 1.5 << 6;
+    QTest::newRow("room for 5 at 2") << QSize(610, 160) << 2.0 << 5;
+    QTest::newRow("room for 7 at 1.25") << QSize(854, 224) << 1.25 << 4;
+    QTest::newRow("room for 8 at 1.25") << QSize(976, 256) << 1.25 << 8;
+}
+
+void TestPreparationDialog::wholeZoomFitsTheRoom()
+{
+    QFETCH(QSize, room);
+    QFETCH(double, ratio);
+    QFETCH(int, zoom);
+
+    QCOMPARE(wholeZoom(QSize(Width, Height), room, ratio, PreparationDialog::ViewZoom), zoom);
+}
+
+void TestPreparationDialog::zoomedPixmapIsSharp_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("block");      // device pixels a display pixel covers across and down
+    QTest::addColumn<bool>("fixedSize"); // drawn over a label's fixed size, as the converter's previews
+
+    QTest::newRow("4 at 1") << 4 << 1.0 << 4 << false;
+    QTest::newRow("4 at 1.5") << 4 << 1.5 << 6 << false;
+    QTest::newRow("4 at 2") << 4 << 2.0 << 8 << false;
+    QTest::newRow("5 at 2") << 5 << 2.0 << 10 << false;
+    QTest::newRow("4 at 1.25") << 4 << 1.25 << 5 << false;
+    QTest::newRow("preview of twice the display at 1") << 2 << 1.0 << 2 << true;
+    QTest::newRow("preview of twice the display at 1.5") << 2 << 1.5 << 3 << true;
+    QTest::newRow("preview of twice the display at 2") << 2 << 2.0 << 4 << true;
+}
+
+// Each display pixel a block of whole device pixels of its own colour, the pixmap's ratio that of
+// the screen, so that the label shows it unscaled: no grey at any edge.
+void TestPreparationDialog::zoomedPixmapIsSharp()
+{
+    QFETCH(int, zoom);
+    QFETCH(double, ratio);
+    QFETCH(int, block);
+    QFETCH(bool, fixedSize);
+
+    // A checkerboard: every pixel's four edges are between black and white.
+    QImage picture(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QPixmap pixmap =
+        fixedSize ? sharpPixmap(picture, picture.size() * zoom, ratio) : zoomedPixmap(picture, zoom, ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QImage drawn = pixmap.toImage();
+    QCOMPARE(drawn.size(), QSize(Width * block, Height * block));
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb expected = (x / block + y / block) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            if (drawn.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("device pixel %1, %2").arg(x).arg(y)));
+        }
+}
+
+// Enlarged, the dialog gives its extra room to the live view, which grows by whole zooms, centred,
+// and still shows each display pixel where the pixel tip finds it.
+void TestPreparationDialog::liveViewGrowsWithTheDialog()
+{
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(path(QStringLiteral("display.png")), &source), SourcePictureError::None);
+    PreparationDialog dialog(source, QStringLiteral("display.png"), Qt::white);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *view = child<QLabel>(&dialog, "liveView");
+    QCOMPARE(view->size(), QSize(Width, Height) * PreparationDialog::ViewZoom);
+    const QSize least = dialog.size();
+
+    dialog.resize(least + QSize(3 * Width, 3 * Height));
+    QTRY_COMPARE(view->size(), QSize(Width, Height) * (PreparationDialog::ViewZoom + 3));
+    QCOMPARE(view->pixmap().size(), view->size());
+    const QImage drawn = view->pixmap().toImage();
+    const int zoom = PreparationDialog::ViewZoom + 3;
+    QCOMPARE(drawn.pixelColor(HalfWidth * zoom - 1, 0), QColor(Qt::black));
+    QCOMPARE(drawn.pixelColor(HalfWidth * zoom, 0), QColor(Qt::white));
+    // Centred across the room the dialog gives it.
+    const QRect room = view->parentWidget()->rect();
+    QVERIFY(qAbs(view->geometry().center().x() - room.center().x()) <= 1);
+
+    dialog.resize(least);
+    QTRY_COMPARE(view->size(), QSize(Width, Height) * PreparationDialog::ViewZoom);
+}
+
+void TestPreparationDialog::problemLineSaysTheCure_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QString>("problem"); // empty when the choices give a frame
+
+    const QString turned = QStringLiteral(
+        "Une fois tournée, l'image ne mesure pas 122 x 32 pixels :\nchoisissez une autre taille.");
+    const QString unturned = QStringLiteral("L'image mesure 32 x 122 pixels : tournez-la d'un quart de tour\n"
+                                            "(rotation de 90° ou de 270°) ou choisissez une autre taille.");
+    QTest::newRow("display's size, not turned") << "display.png" << 0 << QString();
+    QTest::newRow("display's size, turned 90") << "display.png" << 90 << turned;
+    QTest::newRow("display's size, turned 180") << "display.png" << 180 << QString();
+    QTest::newRow("upright, not turned") << "upright.png" << 0 << unturned;
+    QTest::newRow("upright, turned 180") << "upright.png" << 180 << unturned;
+    QTest::newRow("upright, turned 270") << "upright.png" << 270 << QString();
+}
+
+// At the exact size, the problem line says what to do; it keeps its room, so that no control
+// moves when it comes or goes.
+void TestPreparationDialog::problemLineSaysTheCure()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rotation);
+    QFETCH(QString, problem);
+
+    SourcePicture source;
+    QCOMPARE(readSourcePicture(path(file), &source), SourcePictureError::None);
+    PreparationDialog dialog(source, path(file), Qt::white);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Where the controls are while the choices give a frame.
+    auto *size = child<QComboBox>(&dialog, "size");
+    QVERIFY(dialog.frame());
+    const QPoint sizeAt = size->mapTo(&dialog, QPoint());
+    const QSize dialogSize = dialog.size();
+
+    selectData(size, int(SizeMode::Exact));
+    selectData(child<QComboBox>(&dialog, "rotation"), rotation);
+    QApplication::processEvents();
+    QCOMPARE(child<QLabel>(&dialog, "problem")->text(), problem);
+    QCOMPARE(dialog.frame().has_value(), problem.isEmpty());
+    QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled(),
+             problem.isEmpty());
+    QCOMPARE(size->mapTo(&dialog, QPoint()), sizeAt);
+    QCOMPARE(dialog.size(), dialogSize);
+}
+
 void TestPreparationDialog::unreadablePictures_data()
 {
     QTest::addColumn<QString>("file");
@@ -539,7 +697,9 @@ void TestPreparationDialog::contextMenuAndShortcut()
     QVERIFY(QTest::qWaitForWindowExposed(&converter));
 
     QCOMPARE(converter.PixmapBmp->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(converter.PixmapBmp->actions().size(), 1);
+    // The picture's menu: the preparation, then the frame editor on the bitmap.
+    QCOMPARE(converter.PixmapBmp->actions().size(), 2);
+    QCOMPARE(converter.PixmapBmp->actions().at(1)->text(), QStringLiteral("Modifier comme trame…"));
     QAction *prepare = converter.PixmapBmp->actions().constFirst();
     QCOMPARE(prepare->text(), QStringLiteral("Préparer une image…"));
     QCOMPARE(prepare->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));

@@ -148,14 +148,18 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
     gathering.offer([frame] { return frame; });
 }
 
+QString preparationForPicturesOnlyText()
+{
+    return OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image");
+}
+
 void offerInputFrames(const QString &path, const PreparationOptions &preparationOptions,
                       const CommandLine &commandLine, FrameGathering &gathering)
 {
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
     if (readsAsFrames(path, input)) {
         if (preparationOptions.anyGiven())
-            commandLine.usageError(
-                OmbrixConvert::tr("les options de préparation ne s'appliquent qu'à une image"));
+            commandLine.usageError(preparationForPicturesOnlyText());
         offerFrames(gathering, framesOfInput(path, input));
         return;
     }

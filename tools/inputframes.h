@@ -17,6 +17,9 @@
 void offerPictureInput(const QString &path, const InputBytes &input, const Preparation &preparation,
                        const QList<int> &delaysMs, FrameGathering &gathering);
 
+// The usage error for preparation options given where no picture is read.
+QString preparationForPicturesOnlyText();
+
 // Offers the gathering the frames an input gives, judged by its content: those of a .bin file,
 // or those to-bin makes of a picture or an animated GIF with the preparation options. The
 // options given for a .bin file are a usage error, since they apply to pictures only.
