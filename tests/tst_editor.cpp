@@ -6,11 +6,12 @@
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
 #include "editor/textoptions.h"
+#include "filedialoganswer.h"
+#include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
 #include "frames/framedrawing.h"
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
-#include "form/preparationdialog.h"
 #include "gifwriter.h"
 #include "scriptedprompts.h"
 #include "storedframe.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,6 +117,7 @@ private slots:
     void editorNotBuiltAtStartup();
     void openedOnTheLoadedFrames();
     void animationFromPreparation();
+    void editFileFromCommandLine();
     void penStroke();
     void lineMatchesCore();
     void rectanglesAndFill();
@@ -126,6 +129,7 @@ private slots:
     void atMostSixtySevenFrames();
     void savedAndReadBack();
     void failedSaveKeepsFileAndEdits();
+    void saveThroughTheRealDialogs();
     void exportMatchesCommandLine_data();
     void exportMatchesCommandLine();
     void closingAsksFirst_data();
@@ -356,6 +360,54 @@ void TestEditor::animationFromPreparation()
     });
     QVERIFY(!window.converter->prepareBmp(single));
     QVERIFY(none);
+}
+
+void TestEditor::editFileFromCommandLine()
+{
+    OmbrixWindow window;
+    window.show();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *seen = scripted.get();
+    window.converter->setPrompts(std::move(scripted));
+    const auto editors = [&window] { return window.findChildren<FrameEditor *>(); };
+
+    // A .bin file: its frames, saved back to it by default.
+    const QString bin = dir->filePath(QStringLiteral("two.bin"));
+    QVERIFY(saveFileAtomically(bin, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    QVERIFY(window.converter->editFile(bin));
+    QCOMPARE(editors().size(), 1);
+    QCOMPARE(editors().first()->document()->count(), 2);
+    QCOMPARE(editors().first()->document()->at(1).frame, numbered(6));
+    QCOMPARE(editors().first()->document()->fileName(), bin);
+
+    // A picture of the display's size, through the preparation dialog: one frame, no file yet.
+    QImage picture(FrameGeometry::Width, FrameGeometry::Height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(60, 31, qRgb(0, 0, 0));
+    const QString png = dir->filePath(QStringLiteral("dot.png"));
+    QVERIFY(picture.save(png));
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QVERIFY(window.converter->editFile(png));
+    QCOMPARE(editors().size(), 2);
+    FrameEditor *edited = editors().last();
+    Frame dot;
+    dot.setLit(60, 31, true);
+    QCOMPARE(edited->document()->at(0).frame, dot);
+    QVERIFY(edited->document()->fileName().isEmpty());
+
+    // Files that cannot be read: a warning names them, no editor opens.
+    const QString missingBin = dir->filePath(QStringLiteral("missing.bin"));
+    const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
+    QVERIFY(!window.converter->editFile(missingBin));
+    QVERIFY(!window.converter->editFile(missingPng));
+    QCOMPARE(editors().size(), 2);
+    QCOMPARE(seen->warningTexts(),
+             (QStringList{missingBin +
+                              " : fichier de trames illisible ou invalide (de 1 à 67 trames de 488 octets)",
+                          missingPng + "\nFichier Introuvable !"}));
 }
 
 void TestEditor::penStroke()
@@ -646,6 +698,46 @@ void TestEditor::failedSaveKeepsFileAndEdits()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(editor->document()->isModified());
     QVERIFY(shownFrame(editor).isLit(3, 3));
+}
+
+void TestEditor::saveThroughTheRealDialogs()
+{
+    // The Qt file dialog given the name of a file that exists, then the overwrite question
+    // answered "Oui": one question, asked by the editor once the dialog has closed.
+    const QString path = dir->filePath(QStringLiteral("existing.bin"));
+    QVERIFY(saveFileAtomically(path, "old"));
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (seen.isEmpty()) {
+                seen << QStringLiteral("file dialog: ") + files->nameFilters().join(QLatin1Char(';'));
+                // From the event loop, so that the box it opens meets this poll again.
+                QMetaObject::invokeMethod(
+                    files, [files, path] { chooseInFileDialog(files, path); }, Qt::QueuedConnection);
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << box->text();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QStringLiteral("Oui"))
+                    button->click();
+        }
+    });
+    poll.start();
+    auto *editor = new FrameEditor({}, QString(), Qt::white);
+    editor->show();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{0, 0}});
+    QVERIFY(editor->save());
+    poll.stop();
+    QCOMPARE(seen, (QStringList{"file dialog: Binaire (*.bin)",
+                                path + " existe déjà\nVoulez-vous le remplacer ?"}));
+    Frame expected;
+    expected.setLit(0, 0, true);
+    QCOMPARE(readAll(path), expected.toByteArray());
+    QVERIFY(!editor->document()->isModified());
 }
 
 void TestEditor::exportMatchesCommandLine_data()
