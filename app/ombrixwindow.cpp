@@ -6,12 +6,14 @@
 #include "app/outsidefiles.h"
 #include "app/platinumstyle.h"
 #include "app/themes.h"
+#include "editor/frameeditor.h"
 #include "frames/maindialogimpl.h"
 #include "images/images.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -164,6 +166,16 @@ bool OmbrixWindow::event(QEvent *event)
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
+}
+
+void OmbrixWindow::closeEvent(QCloseEvent *event)
+{
+    for (FrameEditor *editor : findChildren<FrameEditor *>())
+        if (editor->isVisible() && !editor->close()) {
+            event->ignore();
+            return;
+        }
+    QMainWindow::closeEvent(event);
 }
 
 void OmbrixWindow::newDocument()

@@ -54,6 +54,9 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    // The frame editors opened from the window close first, each asking about its unsaved
+    // changes; the window stays if one of them stays.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void stylePlatinum();

@@ -85,7 +85,13 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     drawing->setFocus();
 }
 
-FrameEditor::~FrameEditor() = default;
+FrameEditor::~FrameEditor()
+{
+    // The undo stack tells of its last state as it goes, after this window's own parts: nothing
+    // here may hear it then.
+    edited->undoStack()->disconnect();
+    edited->disconnect();
+}
 
 FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &fileName,
                                const QColor &background, QWidget *parent)

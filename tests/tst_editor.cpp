@@ -135,6 +135,7 @@ private slots:
     void closingAsksFirst_data();
     void closingAsksFirst();
     void closingQuestionBox();
+    void closingTheWindowAsksTheEditors();
     void sharpAtEveryScale();
 
 private:
@@ -854,6 +855,26 @@ void TestEditor::closingQuestionBox()
     QCOMPARE(escape, QStringLiteral("Annuler"));
     QCOMPARE(defaultButton, QStringLiteral("Enregistrer"));
     QVERIFY(editor->isVisible());
+}
+
+void TestEditor::closingTheWindowAsksTheEditors()
+{
+    // "Quitter" closes every window: the editor asks first, and "Annuler" keeps both.
+    OmbrixWindow window;
+    window.show();
+    window.converter->editFramesClick();
+    auto *editor = window.findChild<FrameEditor *>();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *script = scripted.get();
+    editor->setPrompts(std::move(scripted));
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{5, 5}});
+    script->unsavedAnswers << Prompts::UnsavedChanges::Cancel << Prompts::UnsavedChanges::Discard;
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(editor->isVisible());
+    QVERIFY(window.close());
+    QCOMPARE(script->unsavedQuestions.size(), 2);
 }
 
 void TestEditor::sharpAtEveryScale()
