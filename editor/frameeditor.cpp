@@ -283,8 +283,9 @@ void FrameEditor::buildMenus()
                [this] { edited->setCurrent(edited->current() - 1); });
     addCommand(frames, tr("Trame s&uivante"), QKeySequence(Qt::Key_PageDown),
                [this] { edited->setCurrent(edited->current() + 1); });
-    playAction =
-        addCommand(frames, tr("&Lire"), QKeySequence(Qt::Key_F5), [this] { setPlaying(!isPlaying()); });
+    // Checkable: the entry is already turned over when it runs.
+    playAction = addCommand(frames, tr("&Lire"), QKeySequence(Qt::Key_F5),
+                            [this] { setPlaying(playAction->isChecked()); });
     playAction->setCheckable(true);
     onionAction = addCommand(frames, tr("Pelure d'&oignon"), QKeySequence(Qt::CTRL | Qt::Key_K),
                              [this] { updateUnderlay(); });

@@ -15,7 +15,6 @@
 #include "gifwriter.h"
 #include "scriptedprompts.h"
 #include "storedframe.h"
-#include "text/textlayout.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -122,10 +121,12 @@ private slots:
     void lineMatchesCore();
     void rectanglesAndFill();
     void keyboardPixelCursor();
+    void textLaidWhereClicked_data();
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
     void undoAndRedo();
     void framesDuplicatedMovedDeleted();
+    void delaysAndPlayback();
     void atMostSixtySevenFrames();
     void savedAndReadBack();
     void failedSaveKeepsFileAndEdits();
@@ -505,25 +506,49 @@ void TestEditor::keyboardPixelCursor()
             !canvas->accessibleDescription().isEmpty());
 }
 
+void TestEditor::textLaidWhereClicked_data()
+{
+    QTest::addColumn<QString>("font"); // empty: the embedded font
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("embedded font") << QString() << 0 << QPoint(30, 12);
+    QTest::newRow("installed family, cut at the edge") << "DejaVu Sans" << 12 << QPoint(100, 20);
+}
+
 void TestEditor::textLaidWhereClicked()
 {
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    QFETCH(QPoint, at);
+    const QString text = QStringLiteral("Ombrix 1.0");
+    // The same text laid by ombrix-convert's text command.
+    QStringList arguments{"text",   text, "-x", QString::number(at.x()), "-y", QString::number(at.y()),
+                          "--clip", "-o", "-"};
+    if (!font.isEmpty())
+        arguments << "--font" << font << "--size" << QString::number(size);
+    QProcess convert;
+    convert.start(QStringLiteral(OMBRIX_CONVERT), arguments);
+    QVERIFY(convert.waitForFinished(60000));
+    QCOMPARE(convert.exitCode(), 0);
+    const QByteArray expected = convert.readAllStandardOutput();
+    QCOMPARE(expected.size(), FrameGeometry::Bytes);
+    QVERIFY(expected != QByteArray(FrameGeometry::Bytes, 0));
+
     FrameEditor *editor = openEditor();
     chooseTool(editor, FrameTools::Tool::Text);
     auto *options = editor->findChild<TextOptions *>();
     QVERIFY(options->isVisible());
-    options->textEdit()->setText(QStringLiteral("Ombrix 1.0"));
+    options->textEdit()->setText(text);
+    if (!font.isEmpty()) {
+        options->fontChoice()->setCurrentText(font);
+        options->sizeChoice()->setValue(size);
+    }
     // Shown under the pointer before it is laid down.
-    mouse(editor->canvas(), QEvent::MouseMove, {30, 12}, Qt::NoButton, Qt::NoButton);
-    TextPlacement placement;
-    placement.x = 30;
-    placement.y = 12;
-    placement.clip = true;
-    const Frame text = layText(embeddedFont(), {QStringLiteral("Ombrix 1.0")}, placement).frame;
-    QCOMPARE(editor->canvas()->frame(), text);
+    mouse(editor->canvas(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(editor->canvas()->frame().toByteArray(), expected);
     QCOMPARE(shownFrame(editor), Frame());
-    stroke(editor->canvas(), {{30, 12}});
-    QCOMPARE(shownFrame(editor), text);
-    QVERIFY(text != Frame());
+    stroke(editor->canvas(), {at});
+    QCOMPARE(shownFrame(editor).toByteArray(), expected);
 }
 
 void TestEditor::selectionMovedAndPasted()
@@ -621,6 +646,39 @@ void TestEditor::framesDuplicatedMovedDeleted()
     FrameEditor *single = openEditor();
     QTest::keyClick(single, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(single->document()->count(), 1);
+}
+
+void TestEditor::delaysAndPlayback()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    QVERIFY(delay);
+    // Typed in the field as a user does.
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("40"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    QCOMPARE(document->at(0).delayMs, 40);
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1 (40 ms)"));
+    QVERIFY(document->isModified());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document->at(0).delayMs, 0);
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+
+    // F5 plays the frames at their delays (100 ms for those without), round and round.
+    QTest::keyClick(editor, Qt::Key_F5);
+    QVERIFY(editor->isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(document->current(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(document->current(), 0, 2000);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QVERIFY(!editor->isPlaying());
+    // A change stops it, so that the frame changed stays in view.
+    QTest::keyClick(editor, Qt::Key_F5);
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{9, 9}});
+    QVERIFY(!editor->isPlaying());
 }
 
 void TestEditor::atMostSixtySevenFrames()
