@@ -6,7 +6,6 @@
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
-#include "frames/framefile.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -53,11 +52,6 @@ QImage pixelsPicture(const PixelPatch &patch)
         for (int x = 0; x < patch.size.width(); ++x)
             picture.setPixel(x, y, patch.isLit(x, y) ? 1 : 0);
     return picture;
-}
-
-bool namedAsFrames(const QString &fileName)
-{
-    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -146,39 +140,10 @@ void FrameEditor::insertClick()
 
 bool FrameEditor::insertFile(const QString &fileName)
 {
-    const int at = edited->current() + 1;
-    if (namedAsFrames(fileName)) {
-        FrameFile file;
-        switch (readFrameFile(fileName, &file)) {
-        case FrameFileError::None:
-            break;
-        case FrameFileError::BadFormat:
-            warn(tr("%1 : fichier de trames invalide (de 1 à 67 trames de 488 octets)").arg(fileName));
-            return false;
-        default:
-            warn(tr("%1 ne peut pas être lu").arg(fileName));
-            return false;
-        }
-        QList<EditedFrame> frames;
-        for (int i = 0; i < file.count; ++i)
-            frames.append({frameAt(file.bytes, i), 0});
-        return insertFrames(at, frames, tr("Insérer %1").arg(QFileInfo(fileName).fileName()));
-    }
-    SourcePicture source;
-    if (const SourcePictureError error = readSourcePicture(fileName, &source);
-        error != SourcePictureError::None) {
-        warn(QStringLiteral("%1\n%2").arg(fileName, sourcePictureMessage(error)));
-        return false;
-    }
-    PreparationDialog dialog(source, fileName, background, this);
-    dialog.offerAllPictures();
-    const int result = dialog.exec();
-    if (result == PreparationDialog::AllPictures)
-        return insertFrames(at, preparedAnimation(dialog, source),
-                            tr("Insérer %1").arg(QFileInfo(fileName).fileName()));
-    if (result != QDialog::Accepted || !dialog.frame())
-        return false;
-    return insertFrames(at, {EditedFrame{*dialog.frame(), 0}},
+    const FileFrames read = framesFromFile(fileName, background, this);
+    if (!read.error.isEmpty())
+        warn(read.error);
+    return insertFrames(edited->current() + 1, read.frames,
                         tr("Insérer %1").arg(QFileInfo(fileName).fileName()));
 }
 

@@ -1,8 +1,61 @@
 #include "editor/preparedframes.h"
 
 #include "form/preparationdialog.h"
+#include "frames/framefile.h"
 #include "frames/gifdelays.h"
 #include "frames/sourcepicture.h"
+#include "frames/sourcepicturemessage.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("FrameEditor", text);
+}
+
+FileFrames frameFileFrames(const QString &fileName)
+{
+    FileFrames read;
+    read.fromFrameFile = true;
+    FrameFile file;
+    switch (readFrameFile(fileName, &file)) {
+    case FrameFileError::None:
+        for (int i = 0; i < file.count; ++i)
+            read.frames.append({frameAt(file.bytes, i), 0});
+        break;
+    case FrameFileError::BadFormat:
+        read.error = tr("%1 : fichier de trames invalide (de 1 à 67 trames de 488 octets)").arg(fileName);
+        break;
+    case FrameFileError::NotFound:
+    case FrameFileError::ReadFailed:
+    case FrameFileError::WriteFailed:
+        read.error = tr("%1 : fichier introuvable ou illisible").arg(fileName);
+        break;
+    }
+    return read;
+}
+
+} // namespace
+
+FileFrames framesFromFile(const QString &fileName, const QColor &background, QWidget *parent)
+{
+    if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return frameFileFrames(fileName);
+    SourcePicture source;
+    if (const SourcePictureError error = readSourcePicture(fileName, &source);
+        error != SourcePictureError::None)
+        return {{}, QStringLiteral("%1\n%2").arg(fileName, sourcePictureMessage(error))};
+    PreparationDialog dialog(source, fileName, background, parent);
+    dialog.offerAllPictures();
+    const int result = dialog.exec();
+    if (result == PreparationDialog::AllPictures)
+        return {preparedAnimation(dialog, source), {}};
+    if (result == QDialog::Accepted && dialog.frame())
+        return {{{*dialog.frame(), 0}}, {}};
+    return {};
+}
 
 QList<EditedFrame> preparedAnimation(const PreparationDialog &dialog, const SourcePicture &source)
 {

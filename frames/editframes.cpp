@@ -1,14 +1,9 @@
 // The converter's ways into the frame editor: the context menus of its pictures, a shortcut, and
 // files named on the command line. The editor works on a copy; the frame store changes only when
 // the user loads a file the editor saved.
-#include "app/prompts.h"
 #include "editor/frameeditor.h"
 #include "editor/preparedframes.h"
-#include "form/preparationdialog.h"
-#include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
-#include "frames/sourcepicture.h"
-#include "frames/sourcepicturemessage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -55,35 +50,11 @@ void maindialogImpl::editBitmapClick()
 
 bool maindialogImpl::editFile(const QString &fileName)
 {
-    const bool namedAsFrames = fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
-    if (namedAsFrames) {
-        FrameFile frames;
-        if (readFrameFile(fileName, &frames) != FrameFileError::None) {
-            warn(tr("%1 : fichier de trames illisible ou invalide (de 1 à 67 trames de 488 octets)")
-                     .arg(fileName));
-            return false;
-        }
-        QList<EditedFrame> edited;
-        for (int i = 0; i < frames.count; ++i)
-            edited.append({frameAt(frames.bytes, i), 0});
-        openEditor(edited, fileName, 0);
-        return true;
-    }
-    SourcePicture source;
-    if (const SourcePictureError error = readSourcePicture(fileName, &source);
-        error != SourcePictureError::None) {
-        warn(QStringLiteral("%1\n%2").arg(fileName, sourcePictureMessage(error)));
+    const FileFrames read = framesFromFile(fileName, backgroundColor, this);
+    if (!read.error.isEmpty())
+        warn(read.error);
+    if (read.frames.isEmpty())
         return false;
-    }
-    PreparationDialog dialog(source, fileName, backgroundColor, this);
-    dialog.offerAllPictures();
-    const int result = dialog.exec();
-    if (result == PreparationDialog::AllPictures) {
-        openEditor(preparedAnimation(dialog, source), QString(), 0);
-        return true;
-    }
-    if (result != QDialog::Accepted || !dialog.frame())
-        return false;
-    openEditor({{*dialog.frame(), 0}}, QString(), 0);
+    openEditor(read.frames, read.fromFrameFile ? fileName : QString(), 0);
     return true;
 }

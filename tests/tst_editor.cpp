@@ -403,13 +403,16 @@ void TestEditor::editFileFromCommandLine()
     // Files that cannot be read: a warning names them, no editor opens.
     const QString missingBin = dir->filePath(QStringLiteral("missing.bin"));
     const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
+    const QString shortBin = dir->filePath(QStringLiteral("short.bin"));
+    QVERIFY(saveFileAtomically(shortBin, QByteArray(100, 0)));
     QVERIFY(!window.converter->editFile(missingBin));
     QVERIFY(!window.converter->editFile(missingPng));
+    QVERIFY(!window.converter->editFile(shortBin));
     QCOMPARE(editors().size(), 2);
     QCOMPARE(seen->warningTexts(),
-             (QStringList{missingBin +
-                              " : fichier de trames illisible ou invalide (de 1 à 67 trames de 488 octets)",
-                          missingPng + "\nFichier Introuvable !"}));
+             (QStringList{missingBin + " : fichier introuvable ou illisible",
+                          missingPng + "\nFichier Introuvable !",
+                          shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)"}));
 }
 
 void TestEditor::penStroke()
