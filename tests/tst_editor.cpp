@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -428,6 +429,15 @@ void TestEditor::penStroke()
     QCOMPARE(shownFrame(editor).toByteArray(), expected);
     QCOMPARE(editor->document()->undoStack()->count(), 1); // one stroke, one change
 
+    // The converter's pixel tip: pixel (20, 5) is byte 20, bit 5, lit.
+    const QPoint tipPoint = pointOf(editor->canvas(), {20, 5});
+    QHelpEvent help(QEvent::ToolTip, tipPoint, editor->canvas()->mapToGlobal(tipPoint));
+    QApplication::sendEvent(editor->canvas(), &help);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("x 20, y 5 : octet 20")), qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().endsWith(QStringLiteral(", bit 5 — allumé")));
+    QToolTip::hideText();
+
     // The right button clears, across the halves.
     stroke(editor->canvas(), {{15, 5}, {70, 5}}, Qt::RightButton);
     expected.fill(0);
@@ -631,9 +641,11 @@ void TestEditor::framesDuplicatedMovedDeleted()
     QCOMPARE(frames(), (QList<Frame>{b, c, b2}));
     QCOMPARE(editor->strip()->count(), 3);
 
-    // Dragged in the list: the list asks, the document moves it.
-    emit editor->strip()->moveRequested(2, 0);
+    // Dragged in the list onto the first thumbnail: the list asks, the document moves it.
+    FrameStrip *strip = editor->strip();
+    emit strip->moveRequested(2, 0);
     QCOMPARE(frames(), (QList<Frame>{b2, b, c}));
+    QCOMPARE(strip->count(), 3);
     QCOMPARE(editor->strip()->currentRow(), 0);
 
     // Every change undone, one at a time, back to the start.
