@@ -17,6 +17,7 @@
 #include "storedframe.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -125,6 +126,7 @@ private slots:
     void textLaidWhereClicked_data();
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
+    void pasteAPictureFromElsewhere();
     void undoAndRedo();
     void framesDuplicatedMovedDeleted();
     void delaysAndPlayback();
@@ -434,7 +436,8 @@ void TestEditor::penStroke()
     QHelpEvent help(QEvent::ToolTip, tipPoint, editor->canvas()->mapToGlobal(tipPoint));
     QApplication::sendEvent(editor->canvas(), &help);
     QVERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("x 20, y 5 : octet 20")), qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("x 20, y 5 : octet 20")),
+             qPrintable(QToolTip::text()));
     QVERIFY(QToolTip::text().endsWith(QStringLiteral(", bit 5 — allumé")));
     QToolTip::hideText();
 
@@ -591,6 +594,37 @@ void TestEditor::selectionMovedAndPasted()
     drawRectangle(nudged, {10, 0}, {13, 3}, true, true);
     drawRectangle(nudged, {101, 20}, {104, 23}, true, true);
     QCOMPARE(shownFrame(editor), nudged);
+}
+
+void TestEditor::pasteAPictureFromElsewhere()
+{
+    // Another program's picture goes through the preparation dialog, then in as a paste.
+    QImage picture(FrameGeometry::Width, FrameGeometry::Height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(3, 4, qRgb(0, 0, 0));
+    picture.setPixel(121, 31, qRgb(0, 0, 0));
+    QApplication::clipboard()->setImage(picture);
+    FrameEditor *editor = openEditor();
+    QString title;
+    QTimer::singleShot(0, this, [&title] {
+        if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->accept();
+        }
+    });
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("Préparer l'image"));
+    Frame expected;
+    expected.setLit(3, 4, true);
+    expected.setLit(121, 31, true);
+    QCOMPARE(shownFrame(editor), expected);
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
+
+    // Text is no picture: nothing changes.
+    QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), expected);
+    QCOMPARE(editor->document()->undoStack()->count(), 1);
 }
 
 void TestEditor::undoAndRedo()
