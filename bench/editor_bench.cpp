@@ -68,39 +68,76 @@ protected:
     }
 };
 
-// An editor on the file's frames, shown and painted once; the paints of its canvas and of its
-// frame list's viewport are counted.
-struct ShownEditor {
-    std::unique_ptr<FrameEditor> editor;
-    PaintCounter *canvasPaints;
-    PaintCounter *stripPaints;
-
+// An editor on the file's frames, shown and painted once. Its canvas's paints and those of its
+// frame list's viewport are counted; a step is over once the widgets it changes are painted.
+class ShownEditor {
+public:
     ShownEditor()
-        : editor(std::make_unique<FrameEditor>(readFrames(), binFile(), Qt::white)),
-          canvasPaints(new PaintCounter(editor->canvas())),
-          stripPaints(new PaintCounter(editor->strip()->viewport()))
+        : window(std::make_unique<FrameEditor>(readFrames(), binFile(), Qt::white)),
+          canvasPaints(new PaintCounter(window->canvas())),
+          listPaints(new PaintCounter(window->strip()->viewport()))
     {
-        editor->show();
-        waitUntilPainted();
+        window->show();
+        startStep();
+        endStep(Repaint::CanvasAndList);
     }
     ~ShownEditor()
     {
-        editor.reset();
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Runs the event loop until the window is on the screen and its canvas and frame list have
-    // both been painted.
-    void waitUntilPainted() const
+    FrameEditor *editor() const { return window.get(); }
+    FrameCanvas *canvas() const { return window->canvas(); }
+
+    enum class Repaint { Canvas, CanvasAndList };
+
+    void startStep()
+    {
+        canvasAtStart = canvasPaints->count;
+        listAtStart = listPaints->count;
+    }
+    // Runs the event loop, as the application's would, until the canvas (and the frame list) have
+    // been painted since the step started. The list repaints a changed thumbnail on the loop's
+    // next pass, after the view has laid out its items again.
+    void endStep(Repaint repaint)
     {
         QElapsedTimer waited;
         waited.start();
-        while (canvasPaints->count == 0 || stripPaints->count == 0) {
+        while (canvasPaints->count == canvasAtStart ||
+               (repaint == Repaint::CanvasAndList && listPaints->count == listAtStart)) {
             if (waited.elapsed() > 10000)
-                qFatal("the editor was never painted");
+                qFatal("the editor did not repaint");
             QCoreApplication::processEvents();
         }
+        canvasSteps += canvasPaints->count - canvasAtStart;
+        listSteps += listPaints->count - listAtStart;
     }
+    // Runs the event loop until it has had nothing to paint for a few passes (outside the timing).
+    void settle() const
+    {
+        for (int quiet = 0; quiet < 3;) {
+            const int before = canvasPaints->count + listPaints->count;
+            QCoreApplication::processEvents();
+            quiet = canvasPaints->count + listPaints->count == before ? quiet + 1 : 0;
+        }
+    }
+    // The paints of the timed steps, per step.
+    void reportPaints(benchmark::State &state) const
+    {
+        const double steps = double(state.iterations());
+        state.counters["canvas_paints"] = canvasSteps / steps;
+        state.counters["list_paints"] = listSteps / steps;
+    }
+
+private:
+    std::unique_ptr<FrameEditor> window;
+    PaintCounter *canvasPaints;
+    PaintCounter *listPaints;
+    int canvasAtStart = 0;
+    int listAtStart = 0;
+    int canvasSteps = 0;
+    int listSteps = 0;
 };
 
 // Where a display pixel's centre lies on the canvas.
@@ -134,52 +171,21 @@ void release(FrameCanvas *canvas, QPoint pixel, Qt::MouseButton button)
     mouse(canvas, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
 }
 
-// The frame in the middle of the file is edited, so that the list scrolls to it.
+// The frame in the middle of the file is edited; the list scrolls to it.
 constexpr int EditedIndex = FrameGeometry::MaxFrames / 2;
 
-// The paints of the canvas and of the frame list during the timed steps, reported per step: 1
-// when every step repainted the widget.
-class PaintTally {
-public:
-    explicit PaintTally(const ShownEditor &shown) : shown(shown) {}
-    void begin()
-    {
-        canvasAtStart = shown.canvasPaints->count;
-        stripAtStart = shown.stripPaints->count;
-    }
-    void end()
-    {
-        canvas += shown.canvasPaints->count - canvasAtStart;
-        strip += shown.stripPaints->count - stripAtStart;
-    }
-    void report(benchmark::State &state) const
-    {
-        const double steps = double(state.iterations());
-        state.counters["canvas_paints"] = canvas / steps;
-        state.counters["list_paints"] = strip / steps;
-    }
-
-private:
-    const ShownEditor &shown;
-    int canvasAtStart = 0;
-    int stripAtStart = 0;
-    int canvas = 0;
-    int strip = 0;
-};
-
 // One mouse move with the left (or right) button held, the pen lighting (or clearing) the next
-// pixel of a row, then the canvas repainted. A row is one stroke; the strokes alternate buttons
-// over the whole display, so that every move changes the frame.
+// pixel of a row, until the canvas has repainted. A row is one stroke; the strokes alternate
+// buttons over the whole display, so that every move changes the frame.
 void BM_penMove(benchmark::State &state)
 {
     ShownEditor shown;
-    shown.editor->document()->setCurrent(EditedIndex);
-    FrameCanvas *canvas = shown.editor->canvas();
-    PaintTally paints(shown);
+    shown.editor()->document()->setCurrent(EditedIndex);
+    FrameCanvas *canvas = shown.canvas();
     QPoint pixel(0, 0);
     Qt::MouseButton button = Qt::LeftButton;
     press(canvas, pixel, button);
-    QCoreApplication::processEvents();
+    shown.settle();
     for (auto _ : state) {
         if (pixel.x() == FrameGeometry::Width - 1) {
             state.PauseTiming();
@@ -188,28 +194,25 @@ void BM_penMove(benchmark::State &state)
             if (pixel.y() == 0)
                 button = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
             press(canvas, pixel, button);
-            canvas->repaint();
-            QCoreApplication::processEvents();
+            shown.settle();
             state.ResumeTiming();
         }
-        paints.begin();
+        shown.startStep();
         pixel.rx() += 1;
         move(canvas, pixel, button);
-        canvas->repaint();
-        paints.end();
+        shown.endStep(ShownEditor::Repaint::Canvas);
     }
     release(canvas, pixel, button);
-    paints.report(state);
+    shown.reportPaints(state);
 }
 
-// A stroke of ten pixels let go: one undo command pushed, the canvas and the frame list's
-// thumbnail of the frame repainted. The strokes light and clear the same pixels in turn.
+// A stroke of ten pixels let go: one undo command pushed, until the canvas and the frame list's
+// thumbnail of the frame have repainted. The strokes light and clear the same pixels in turn.
 void BM_strokeRelease(benchmark::State &state)
 {
     ShownEditor shown;
-    shown.editor->document()->setCurrent(EditedIndex);
-    FrameCanvas *canvas = shown.editor->canvas();
-    PaintTally paints(shown);
+    shown.editor()->document()->setCurrent(EditedIndex);
+    FrameCanvas *canvas = shown.canvas();
     const QPoint start(40, 20);
     const QPoint end(49, 20);
     Qt::MouseButton button = Qt::RightButton;
@@ -219,48 +222,42 @@ void BM_strokeRelease(benchmark::State &state)
         press(canvas, start, button);
         for (QPoint pixel = start + QPoint(1, 0); pixel.x() <= end.x(); pixel.rx() += 1)
             move(canvas, pixel, button);
-        canvas->repaint();
-        QCoreApplication::processEvents();
+        shown.settle();
         state.ResumeTiming();
 
-        paints.begin();
+        shown.startStep();
         release(canvas, end, button);
-        canvas->repaint();
-        paints.end();
+        shown.endStep(ShownEditor::Repaint::CanvasAndList);
     }
-    state.counters["undo_commands"] = double(shown.editor->document()->undoStack()->count());
-    paints.report(state);
+    state.counters["undo_commands"] = double(shown.editor()->document()->undoStack()->count());
+    shown.reportPaints(state);
 }
 
-// Undo of a stroke: the frame put back, then the canvas and the frame list repainted. The stroke
-// is redone outside the timing before the next undo.
+// Undo of a stroke, until the canvas and the frame list have repainted. The stroke is redone
+// outside the timing before the next undo.
 void BM_undo(benchmark::State &state)
 {
     ShownEditor shown;
-    shown.editor->document()->setCurrent(EditedIndex);
-    FrameCanvas *canvas = shown.editor->canvas();
-    PaintTally paints(shown);
+    shown.editor()->document()->setCurrent(EditedIndex);
+    FrameCanvas *canvas = shown.canvas();
     press(canvas, {10, 5}, Qt::LeftButton);
     move(canvas, {60, 25}, Qt::LeftButton);
     release(canvas, {60, 25}, Qt::LeftButton);
-    QUndoStack *stack = shown.editor->document()->undoStack();
+    QUndoStack *stack = shown.editor()->document()->undoStack();
     if (stack->count() != 1)
         qFatal("the stroke pushed %d commands", int(stack->count()));
-    canvas->repaint();
-    QCoreApplication::processEvents();
+    shown.settle();
     for (auto _ : state) {
-        paints.begin();
+        shown.startStep();
         stack->undo();
-        canvas->repaint();
-        paints.end();
+        shown.endStep(ShownEditor::Repaint::CanvasAndList);
 
         state.PauseTiming();
         stack->redo();
-        canvas->repaint();
-        QCoreApplication::processEvents();
+        shown.settle();
         state.ResumeTiming();
     }
-    paints.report(state);
+    shown.reportPaints(state);
 }
 
 // Opening the editor on the file: the frames read, the window built and shown, until its canvas
