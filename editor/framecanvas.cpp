@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,18 +115,56 @@ QSize FrameCanvas::minimumSizeHint() const
     return {FrameGeometry::Width * 2, FrameGeometry::Height * 2};
 }
 
-void FrameCanvas::paintEvent(QPaintEvent *)
+QImage FrameCanvas::zoomedPicture(int zoom) const
 {
-    QImage picture(FrameGeometry::Width, FrameGeometry::Height, QImage::Format_RGB32);
+    // Built a device pixel at a time, grid included, and drawn with one copy: the painter's lines,
+    // a translucent span a screen row each, cost far more than the pixels.
     const QRgb lit = qRgb(0, 0, 0);
     const QRgb unlit = background.rgb();
     const QRgb skin = faint(background);
-    for (int y = 0; y < FrameGeometry::Height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < FrameGeometry::Width; ++x)
-            line[x] = shown.isLit(x, y) ? lit : underlay && underlay->isLit(x, y) ? skin : unlit;
-    }
+    const auto blend = [](QRgb under, QRgb over, int alpha) {
+        const auto mix = [alpha](int a, int b) { return (a * (255 - alpha) + b * alpha) / 255; };
+        return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
+                    mix(qBlue(under), qBlue(over)));
+    };
+    // A faint line between pixels where there is room for it; the halves and the pages, as the
+    // controller sees the display, in blue.
+    const bool pixelGrid = zoom >= 4;
+    const QRgb gridColour = qRgb(128, 128, 128);
+    const int gridAlpha = 60;
+    const QRgb partColour = qRgb(0, 90, 200);
+    const int partAlpha = 170;
 
+    const int width = FrameGeometry::Width * zoom;
+    QImage picture(width, FrameGeometry::Height * zoom, QImage::Format_RGB32);
+    std::vector<QRgb> row(std::size_t(width), 0);
+    for (int y = 0; y < FrameGeometry::Height; ++y) {
+        for (int x = 0; x < FrameGeometry::Width; ++x) {
+            const QRgb colour = shown.isLit(x, y) ? lit : underlay && underlay->isLit(x, y) ? skin : unlit;
+            QRgb *block = row.data() + x * zoom;
+            std::fill(block, block + zoom, colour);
+            if (x == FrameGeometry::HalfWidth)
+                block[0] = blend(colour, partColour, partAlpha);
+            else if (pixelGrid && x > 0)
+                block[0] = blend(colour, gridColour, gridAlpha);
+        }
+        const bool pageTop = y > 0 && y % FrameGeometry::PageRows == 0;
+        for (int k = 0; k < zoom; ++k) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y * zoom + k));
+            if (k == 0 && (pageTop || (pixelGrid && y > 0))) {
+                for (int i = 0; i < width; ++i)
+                    line[i] = pageTop ? blend(row[std::size_t(i)], partColour, partAlpha)
+                                      : blend(row[std::size_t(i)], gridColour, gridAlpha);
+            } else {
+                std::copy(row.cbegin(), row.cend(), line);
+            }
+        }
+    }
+    return picture;
+}
+
+void FrameCanvas::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const int zoom = deviceZoom();
@@ -136,24 +175,8 @@ void FrameCanvas::paintEvent(QPaintEvent *)
         QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
         QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
     painter.fillRect(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()), palette().window());
-    painter.drawImage(area, picture);
+    painter.drawImage(area.topLeft(), zoomedPicture(zoom));
     const auto at = [&](int x, int y) { return area.topLeft() + QPoint(x * zoom, y * zoom); };
-
-    if (zoom >= 4) {
-        // A faint line between pixels, where there is room for it.
-        painter.setPen(QColor(128, 128, 128, 60));
-        for (int x = 1; x < FrameGeometry::Width; ++x)
-            painter.drawLine(at(x, 0), at(x, FrameGeometry::Height) - QPoint(0, 1));
-        for (int y = 1; y < FrameGeometry::Height; ++y)
-            painter.drawLine(at(0, y), at(FrameGeometry::Width, y) - QPoint(1, 0));
-    }
-    // The two halves and the four pages, as the controller sees the display.
-    painter.setPen(QColor(0, 90, 200, 170));
-    painter.drawLine(at(FrameGeometry::HalfWidth, 0),
-                     at(FrameGeometry::HalfWidth, FrameGeometry::Height) - QPoint(0, 1));
-    for (int page = 1; page < FrameGeometry::Height / FrameGeometry::PageRows; ++page)
-        painter.drawLine(at(0, page * FrameGeometry::PageRows),
-                         at(FrameGeometry::Width, page * FrameGeometry::PageRows) - QPoint(1, 0));
 
     if (!marked.isEmpty()) {
         QPen dashes(QColor(200, 0, 0), std::max(1, zoom / 4), Qt::DashLine);

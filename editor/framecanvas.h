@@ -64,6 +64,8 @@ protected:
 
 private:
     QPoint clampedPixel(QPointF point) const;
+    // The frame as drawn: zoom device pixels a display pixel, with the grid.
+    QImage zoomedPicture(int zoom) const;
     void describeCursor();
 
     Frame shown;

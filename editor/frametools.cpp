@@ -128,6 +128,15 @@ void FrameTools::commit(const Frame &after, const QString &text)
     showFrame();
 }
 
+FrameTools::Gesture FrameTools::startedAt(QPoint pixel, bool lit) const
+{
+    Gesture started;
+    started.start = started.drawn = documentFrame();
+    started.anchor = started.last = pixel;
+    started.lit = lit;
+    return started;
+}
+
 Frame FrameTools::gestureFrame(QPoint pixel) const
 {
     Frame frame = gesture->start;
@@ -175,20 +184,15 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     case Tool::Selection:
         if (selected.contains(pixel)) {
             // The selected pixels come away from their place, which is left unlit.
-            Gesture moving{documentFrame(),
-                           documentFrame(),
-                           pixel,
-                           pixel,
-                           true,
-                           false,
-                           true,
-                           copyPixels(documentFrame(), selected),
-                           pixel - selected.topLeft()};
+            Gesture moving = startedAt(pixel, true);
+            moving.movingSelection = true;
+            moving.moved = copyPixels(documentFrame(), selected);
+            moving.grab = pixel - selected.topLeft();
             fillPixels(moving.start, selected, false);
             gesture = moving;
             gesture->drawn = gestureFrame(pixel);
         } else {
-            gesture = Gesture{documentFrame(), documentFrame(), pixel, pixel, true};
+            gesture = startedAt(pixel, true);
             select(QRect(pixel, pixel));
         }
         showFrame();
@@ -197,7 +201,7 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     case Tool::Line:
     case Tool::Rectangle:
     case Tool::FilledRectangle:
-        gesture = Gesture{documentFrame(), documentFrame(), pixel, pixel, lit};
+        gesture = startedAt(pixel, lit);
         gesture->drawn = gestureFrame(pixel);
         showFrame();
         return;

@@ -95,6 +95,8 @@ private:
         QPoint grab; // where in the moved pixels the pointer holds them
     };
     std::optional<Gesture> gesture;
+    // A gesture begun at pixel on the frame shown.
+    Gesture startedAt(QPoint pixel, bool lit) const;
     std::optional<Frame> preview; // the text tool's preview where the pointer is
     QRect selected;
 };
