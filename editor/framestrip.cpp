@@ -17,7 +17,8 @@ constexpr int ThumbnailZoom = 1;
 FrameStrip::FrameStrip(FrameDocument *document, QWidget *parent) : QListWidget(parent), document(document)
 {
     setAccessibleName(tr("Trames"));
-    setIconSize(QSize(FrameGeometry::Width * ThumbnailZoom, FrameGeometry::Height * ThumbnailZoom));
+    // The frame and a one-pixel border round it, so that a blank frame shows where it is.
+    setIconSize(QSize(FrameGeometry::Width * ThumbnailZoom + 2, FrameGeometry::Height * ThumbnailZoom + 2));
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,11 +48,17 @@ QSize FrameStrip::sizeHint() const
 
 QIcon FrameStrip::thumbnail(int index) const
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize size = iconSize() * std::max(1, int(ratio));
-    QImage picture = frameToImage(document->at(index).frame, Qt::white)
-                         .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    picture.setDevicePixelRatio(std::max(1, int(ratio)));
+    // Whole device pixels a display pixel, as sharp as the scale factor allows.
+    const int scale = std::max(1, int(devicePixelRatioF()));
+    QImage picture(iconSize() * scale, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(scale, scale), frameToImage(document->at(index).frame, Qt::white)
+                                                .scaled(FrameGeometry::Width * ThumbnailZoom * scale,
+                                                        FrameGeometry::Height * ThumbnailZoom * scale,
+                                                        Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.end();
+    picture.setDevicePixelRatio(scale);
     return QIcon(QPixmap::fromImage(picture));
 }
 
