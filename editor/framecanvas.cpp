@@ -279,6 +279,13 @@ void FrameCanvas::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+void FrameCanvas::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    lastPointerPixel = {-1, -1};
+    emit left();
+}
+
 void FrameCanvas::describeCursor()
 {
     // Screen readers hear the pixel under the keyboard's cursor as its tool tip would say it.

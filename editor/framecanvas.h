@@ -52,6 +52,8 @@ signals:
     void cursorActivated(QPoint pixel, Qt::MouseButton button);
     // Escape: the tool drops what it was doing.
     void cancelled();
+    // The pointer went off the canvas.
+    void left();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,6 +63,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QPoint clampedPixel(QPointF point) const;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -173,7 +174,11 @@ void FrameEditor::buildToolBar()
         connect(action, &QAction::triggered, this, [this, tool] {
             toolSet->setTool(tool);
             textOptions->setVisible(tool == FrameTools::Tool::Text);
-            drawing->setFocus();
+            // The text tool with no text yet waits for the text to be typed.
+            if (tool == FrameTools::Tool::Text && textOptions->textEdit()->text().isEmpty())
+                textOptions->textEdit()->setFocus();
+            else
+                drawing->setFocus();
         });
         if (tool == FrameTools::Tool::Pen)
             action->setChecked(true);

@@ -22,6 +22,13 @@ FrameTools::FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *pa
     connect(canvas, &FrameCanvas::cursorActivated, this, &FrameTools::activate);
     connect(canvas, &FrameCanvas::cursorMoved, this, &FrameTools::keyboardMove);
     connect(canvas, &FrameCanvas::cancelled, this, &FrameTools::cancel);
+    // The text shown under the pointer goes with it.
+    connect(canvas, &FrameCanvas::left, this, [this] {
+        if (!gesture && preview) {
+            preview.reset();
+            showFrame();
+        }
+    });
     // Another frame shown, or this one changed by undo: whatever was under way no longer applies.
     connect(document, &FrameDocument::currentChanged, this, &FrameTools::cancel);
     connect(document, &FrameDocument::framesReordered, this, &FrameTools::cancel);
