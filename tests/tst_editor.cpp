@@ -554,6 +554,8 @@ void TestEditor::textLaidWhereClicked()
     chooseTool(editor, FrameTools::Tool::Text);
     auto *options = editor->findChild<TextOptions *>();
     QVERIFY(options->isVisible());
+    // With no text yet, the text field waits for it.
+    QTRY_VERIFY(options->textEdit()->hasFocus());
     options->textEdit()->setText(text);
     if (!font.isEmpty()) {
         options->fontChoice()->setCurrentText(font);
@@ -563,6 +565,12 @@ void TestEditor::textLaidWhereClicked()
     mouse(editor->canvas(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     QCOMPARE(editor->canvas()->frame().toByteArray(), expected);
     QCOMPARE(shownFrame(editor), Frame());
+    // The pointer gone, so is the text; back, it shows again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor->canvas(), &leave);
+    QCOMPARE(editor->canvas()->frame(), Frame());
+    mouse(editor->canvas(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(editor->canvas()->frame().toByteArray(), expected);
     stroke(editor->canvas(), {at});
     QCOMPARE(shownFrame(editor).toByteArray(), expected);
 }
