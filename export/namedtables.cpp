@@ -88,14 +88,14 @@ bool isTableName(const QString &name)
                        [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_'); });
 }
 
-QString presetTableStart(ExportPreset preset, const QString &name, bool numbered)
+QString presetTableStart(ExportPreset preset, const QString &name, bool numbered, int frameBytes)
 {
     const QString called = numbered ? name + QLatin1Char('_') + FrameNumberNotation : name;
     switch (preset) {
     case ExportPreset::Assembler:
         return called + QLatin1Char(':');
     case ExportPreset::C:
-        return QStringLiteral("const unsigned char %1[%2] = {").arg(called).arg(FrameGeometry::Bytes);
+        return QStringLiteral("const unsigned char %1[%2] = {").arg(called).arg(frameBytes);
     case ExportPreset::Custom:
         return QStringLiteral("Dim %1()=").arg(called);
     }
@@ -161,4 +161,22 @@ QStringList decimal(const QList<int> &numbers)
     for (const int number : numbers)
         texts.append(QString::number(number));
     return texts;
+}
+
+QString panelConstants(ExportPreset preset, const QString &name, int width, int height, int frameBytes,
+                       int columnOffset)
+{
+    QList<std::pair<QString, int>> constants{{QStringLiteral("WIDTH"), width},
+                                             {QStringLiteral("HEIGHT"), height},
+                                             {QStringLiteral("FRAME_BYTES"), frameBytes}};
+    if (columnOffset != 0)
+        constants.append({QStringLiteral("COLUMN_OFFSET"), columnOffset});
+    // Decimal numbers, as the listings write theirs.
+    const QString form = preset == ExportPreset::C           ? QStringLiteral("#define %1_%2 %3\n")
+                         : preset == ExportPreset::Assembler ? QStringLiteral("%1_%2 equ D'%3'\n")
+                                                             : QStringLiteral("Const %1_%2=%3\n");
+    QString text;
+    for (const auto &[constant, value] : constants)
+        text += form.arg(name, constant).arg(value);
+    return text;
 }

@@ -68,10 +68,10 @@ QString DelimiterOptions::tableName() const
     return name;
 }
 
-ExportDelimiters DelimiterOptions::delimiters(bool severalFrames) const
+ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, int frameBytes) const
 {
     ExportDelimiters delimiters = presetDelimiters(preset());
-    delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames);
+    delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames, frameBytes);
     const std::pair<const QCommandLineOption *, QString *> fields[] = {
         {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
         {&tableEndOption, &delimiters.tableEnd},   {&lineStartOption, &delimiters.lineStart},
@@ -88,9 +88,9 @@ ExportDelimiters DelimiterOptions::delimiters(bool severalFrames) const
     return delimiters;
 }
 
-ExportSettings DelimiterOptions::settings(bool severalFrames) const
+ExportSettings DelimiterOptions::settings(bool severalFrames, int frameBytes) const
 {
     ExportSettings settings = presetSettings(preset());
-    settings.delimiters = delimiters(severalFrames);
+    settings.delimiters = delimiters(severalFrames, frameBytes);
     return settings;
 }
