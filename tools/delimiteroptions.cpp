@@ -68,9 +68,9 @@ QString DelimiterOptions::tableName() const
     return name;
 }
 
-ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, int frameBytes) const
+ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, ExportLayout layout, int frameBytes) const
 {
-    ExportDelimiters delimiters = presetDelimiters(preset());
+    ExportDelimiters delimiters = presetDelimiters(preset(), layout);
     delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames, frameBytes);
     const std::pair<const QCommandLineOption *, QString *> fields[] = {
         {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
@@ -88,9 +88,9 @@ ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, int frameBytes
     return delimiters;
 }
 
-ExportSettings DelimiterOptions::settings(bool severalFrames, int frameBytes) const
+ExportSettings DelimiterOptions::settings(bool severalFrames, ExportLayout layout, int frameBytes) const
 {
-    ExportSettings settings = presetSettings(preset());
-    settings.delimiters = delimiters(severalFrames, frameBytes);
+    ExportSettings settings = presetSettings(preset(), layout);
+    settings.delimiters = delimiters(severalFrames, layout, frameBytes);
     return settings;
 }

@@ -108,8 +108,10 @@ int runExport(const QStringList &arguments)
     if (panel && packing)
         commandLine.usageError(OmbrixConvert::tr("%1 et --panel ne vont pas encore ensemble")
                                    .arg(optionName(packingOptions.packOption())));
-    ExportSettings settings =
-        delimiterOptions.settings(severalFrames, panel ? panel->frameBytes() : FrameGeometry::Bytes);
+    // One frame as it is is the converter page's own text; every other is ombrix-convert's.
+    ExportSettings settings = delimiterOptions.settings(
+        severalFrames, packing || severalFrames || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();

@@ -135,11 +135,11 @@ void refuseUnreadText(const QString &input, const QString &text, const ImportTex
 QByteArray panelFramesOfText(const QString &text, const QString &input,
                              const DelimiterOptions &delimiterOptions, const PanelProfile &panel)
 {
-    ExportDelimiters delimiters = delimiterOptions.delimiters(true, panel.frameBytes());
+    ExportDelimiters delimiters = delimiterOptions.delimiters(true, ExportLayout::ToolText, panel.frameBytes());
     QList<QByteArray> frames;
     ImportTextResult result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
     if (result.error == ImportTextError::MissingTableStart && !delimiterOptions.tableStartGiven()) {
-        delimiters = delimiterOptions.delimiters(false, panel.frameBytes());
+        delimiters = delimiterOptions.delimiters(false, ExportLayout::ToolText, panel.frameBytes());
         result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
     }
     refuseUnreadText(input, text, result, delimiters, panel.frameBytes(), frames.size());
