@@ -5,6 +5,7 @@
 #include "tools/fontoptions.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 namespace {
 
@@ -59,9 +60,15 @@ int runFont(const QStringList &arguments)
         OmbrixConvert::tr("CARACTÈRES"));
     const FontOptions fontOptions(commandLine);
     const DelimiterOptions delimiterOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
     commandLine.positionalArguments(0, 0);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel) {
+        if (const QString refusal = glyphTableRefusal(*panel); !refusal.isEmpty())
+            commandLine.usageError(refusal);
+    }
     if (delimiterOptions.tableStartGiven())
         commandLine.usageError(
             OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
@@ -98,9 +105,11 @@ int runFont(const QStringList &arguments)
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
     const GlyphTable table = glyphTable(font, present);
+    const ExportSettings settings = delimiterOptions.settings(false, ExportLayout::ToolText);
     const QString text =
-        glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false, ExportLayout::ToolText),
-                       delimiterOptions.tableName(), table);
+        panel
+            ? glyphTableText(delimiterOptions.preset(), settings, delimiterOptions.tableName(), table, *panel)
+            : glyphTableText(delimiterOptions.preset(), settings, delimiterOptions.tableName(), table);
     writeOutputs({{outputPath, encodeLatin1(text).bytes}});
     return Success;
 }
