@@ -81,6 +81,7 @@ private slots:
     void pictureBinPictureRoundTrip();
     void picturesPreparedToThePanel_data();
     void picturesPreparedToThePanel();
+    void ditheredOnAnotherPanel();
     void defaultPanelWritesWhatNoPanelWrites_data();
     void defaultPanelWritesWhatNoPanelWrites();
     void refusals_data();
@@ -325,6 +326,19 @@ void TestPanelCommands::picturesPreparedToThePanel()
                      qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
 }
 
+// The middle grey under the 4 x 4 Bayer pattern lights the pixels whose rank is 8 or more: those
+// where x + y is odd, a checkerboard of single pixels, 0xAA in even columns and 0x55 in odd ones.
+void TestPanelCommands::ditheredOnAnotherPanel()
+{
+    QImage grey(128, 64, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    QVERIFY(grey.save(path("grey.png")));
+    const Run run = convert(
+        dir->path(), {"to-bin", "grey.png", "--panel", "ks0108-128x64", "--dither", "bayer4", "-o", "-"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.toHex(' '), ks0108([](int, int, int x) { return x % 2 == 0 ? 0xAA : 0x55; }).toHex(' '));
+}
+
 void TestPanelCommands::defaultPanelWritesWhatNoPanelWrites_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -381,10 +395,6 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("a picture of another size")
         << QStringList{"to-bin", "oled.png", "--panel", "pcd8544-84x48", "-o", "x.bin"} << 1
         << "image de 128 x 64 pixels, l'afficheur pcd8544-84x48 en fait 84 x 48";
-    QTest::newRow("dithering another size")
-        << QStringList{"to-bin",   "oled.png", "--panel", "ks0108-192x64", "--size", "fit",
-                       "--dither", "bayer4",   "-o",      "x.bin"}
-        << 2 << "--dither ne s'applique qu'à un afficheur de 122 x 32 pixels";
     QTest::newRow("unknown panel") << QStringList{"pattern", "walk", "--panel", "ssd1331", "-o", "x.bin"} << 2
                                    << "--panel : afficheur « ssd1331 » inconnu";
     QTest::newRow("bad description") << QStringList{"pattern", "walk", "--panel", "128x64,controllers=3",
