@@ -49,7 +49,7 @@ struct PackingLayout {
     };
 
     std::array<Level, 3> order{Level::Controller, Level::Band, Level::Column};
-    std::array<int, 3> sizes{2, FrameGeometry::Bytes / FrameGeometry::HalfBytes,
+    std::array<int, 3> sizes{2, FrameGeometry::HalfBytes / FrameGeometry::HalfWidth,
                              FrameGeometry::HalfWidth}; // of each level, in that order
     // Each band across the panel as its pieces, left to right: where the strip search reads what
     // moves sideways. None when the stored order keeps no two neighbours of a band together.
