@@ -392,8 +392,34 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
 
 PackingLayout PackingLayout::standard()
 {
+    return packingLayout(defaultPanel());
+}
+
+PackingLayout packingLayout(const PanelProfile &profile)
+{
     PackingLayout layout;
-    for (int page = 0; page < Height / PageRows; ++page)
-        layout.bands.append({{HalfWidth * page, HalfWidth}, {HalfBytes + HalfWidth * page, HalfWidth}});
+    layout.order = profile.order;
+    for (std::size_t level = 0; level < layout.order.size(); ++level) {
+        switch (layout.order[level]) {
+        case PackingLayout::Level::Controller:
+            layout.sizes[level] = profile.controllers;
+            break;
+        case PackingLayout::Level::Band:
+            layout.sizes[level] = profile.bands();
+            break;
+        case PackingLayout::Level::Column:
+            layout.sizes[level] = profile.bandLineBytes();
+            break;
+        }
+    }
+    // A band's neighbours lie together only where the columns are the innermost level.
+    if (layout.order[2] != PackingLayout::Level::Column)
+        return layout;
+    for (int band = 0; band < profile.bands(); ++band) {
+        QList<PackingLayout::Piece> pieces;
+        for (int controller = 0; controller < profile.controllers; ++controller)
+            pieces.append({panelByte(profile, {controller, band, 0}), profile.naturalLineBytes()});
+        layout.bands.append(pieces);
+    }
     return layout;
 }

@@ -418,7 +418,7 @@ QString assemblerDecoderTemplate()
         "\tendif\n");
 }
 
-constexpr int AssemblerPlacedDecoderWords = 155;
+constexpr int AssemblerPlacedDecoderWords = 162;
 
 // The placed decoder's walk: NAME__hand gives W to NAME_put, telling NAME_place first where it
 // goes when the line is new or bytes were kept; NAME__line moves the walk to the next line.
