@@ -95,10 +95,11 @@ FramesExportText framesExportText(const FramesExport &request)
 {
     const bool firmware = request.preset == ExportPreset::C && request.listTables;
     if (request.packing) {
-        PackedExport packed{request.preset,  request.settings, request.name, *request.packing, {},
+        PackedExport packed{request.preset,   request.settings, request.name,
+                            *request.packing, std::nullopt,     {},
                             request.delaysMs};
         for (const NumberedFrame &frame : request.frames)
-            packed.frames.append(frame.frame);
+            packed.frames.append(frame.frame.toByteArray());
         const PackedText text = packedExportText(packed);
         const int size =
             request.preset == ExportPreset::Assembler ? text.sizes.programWords() : text.sizes.dataBytes();
