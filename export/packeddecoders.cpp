@@ -47,21 +47,6 @@ QString walked(QString text, const PackingLayout &layout)
     return text;
 }
 
-} // namespace
-
-QString cTableMacros(const QString &name)
-{
-    return named(QStringLiteral("#ifndef NAME_PLACE\n"
-                                "#define NAME_PLACE\n"
-                                "#endif\n"
-                                "#ifndef NAME_READ\n"
-                                "#define NAME_READ(address) (*(address))\n"
-                                "#endif\n"),
-                 name);
-}
-
-namespace {
-
 // Counts stay within a byte and every shift within 16 bits, so that an 8-bit target with a
 // 16-bit int runs it as the host does.
 QString cDecoderTemplate()
@@ -75,7 +60,10 @@ QString cDecoderTemplate()
         "   order, NAME_skip over the bytes the frame drawn before left as they are. */\n"
         "void NAME_draw(unsigned index)\n"
         "{\n"
-        "\tconst unsigned char *code = NAME_packed +\n"
+        "\tconst unsigned char *code;\n"
+        "\tif (index >= NAME_COUNT)\n"
+        "\t\treturn;\n"
+        "\tcode = NAME_packed +\n"
         "\t\t((unsigned)NAME_READ(NAME_starts + 2 * index) << 8 | NAME_READ(NAME_starts + 2 * "
         "index + 1));\n"
         "\tfor (;;) {\n"

@@ -8,11 +8,8 @@
 // Both read the codes of a frame from the target's program memory and hand its bytes to the
 // firmware's NAME_put and NAME_skip as they go, holding no frame in RAM.
 
-// The C text written before a table that firmware reads (packed frames, glyphs): the macros a
-// target may define beforehand to keep the tables in program memory and read them from there.
-QString cTableMacros(const QString &name);
-
-// NAME_put, NAME_skip declared, NAME_draw defined (C99, no library, no allocation).
+// NAME_put, NAME_skip declared, NAME_draw defined (C99, no library, no allocation); a frame
+// number from NAME_COUNT on draws nothing.
 QString cPackedDecoder(const QString &name);
 
 // The same for a panel named by its layout: NAME_put and NAME_place declared, NAME_place

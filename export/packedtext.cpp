@@ -1,5 +1,6 @@
 #include "export/packedtext.h"
 
+#include "export/firmwaretext.h"
 #include "export/namedtables.h"
 #include "export/packeddecoders.h"
 
@@ -96,7 +97,7 @@ PackedText packedExportText(const PackedExport &request)
     ExportSettings settings = request.settings;
     settings.delimiters.tableStart =
         numberedTableStart(packedTableStart(request.preset, request.name), sizes.tableBytes);
-    const QString before = assembler ? QString() : cTableMacros(request.name);
+    const QString before = assembler ? QString() : cFlashMacros(request.name);
     const QString after = packedListing(request.preset, request.name, packed.starts, request.delaysMs) +
                           decoderText(assembler, request.name, request.layout);
     return {exportBytesText(settings, notes, packed.table, before, after), sizes};
