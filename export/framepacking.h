@@ -56,6 +56,10 @@ struct PackingLayout {
     // Each band across the panel as its pieces, left to right: where the strip search reads what
     // moves sideways. None when the stored order keeps no two neighbours of a band together.
     QList<QList<Piece>> bands;
+    // Whether the strip search leaves out the ends of a band that no frame changes (a margin, a
+    // border), so that the part between can move. Off in the window's layout, whose texts stay
+    // as they have always been.
+    bool fixedEdges = false;
 
     int frameBytes() const { return sizes[0] * sizes[1] * sizes[2]; }
     int lineBytes() const { return sizes[2]; }

@@ -87,6 +87,7 @@ private slots:
     void cDecoderCompilesForEightBitTargets();
     void assemblerDecoderDrivesAnSh1106InGpsim_data();
     void assemblerDecoderDrivesAnSh1106InGpsim();
+    void assemblerWordsAreThoseTheBannerStates();
     void tablesPastTheOffsetsAreRefused();
 
 private:
@@ -406,6 +407,30 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     if (mode == PackingMode::Runs) // three commands a page of each frame, no more
         QCOMPARE(commands, 3 * Pages * int(frames.size()));
     QCOMPARE(verdict, 0xFF);
+}
+
+// The program words the banner states for a panel's text are those gpasm assembles: the tables,
+// the frames' starts and the placed decoder.
+void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    const PackedText text = packedText(QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
+                                       PackingMode::Delta, ExportPreset::Assembler);
+    writeFile(QStringLiteral("image.inc"), text.text.toLatin1());
+    writeFile(QStringLiteral("words.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
+                                           "image_put\tequ\tH'1F00'\nimage_place\tequ\tH'1F01'\n"
+                                           "\torg 0\n\t#include \"image.inc\"\n\tend\n");
+    QByteArray output;
+    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("words.asm")}, dir.path(), &output) ==
+                 0,
+             output.constData());
+    QFile hex(path(QStringLiteral("words.hex")));
+    QVERIFY(hex.open(QIODevice::ReadOnly));
+    std::map<int, int> words = hexWords(hex.readAll());
+    words.erase(0x2007); // the configuration word, when the assembler writes one
+    QCOMPARE(int(words.size()), text.sizes.programWords());
 }
 
 // 67 frames of noise on a 240 x 64 panel would take 128 KiB of codes: refused with their size.
