@@ -7,6 +7,7 @@
 #include "panelcontrollers.h"
 #include "toolchain.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,28 +28,30 @@ const PanelControllers::Panel &panelNamed(const QString &name)
     return Ssd1306;
 }
 
-PackingLayout layoutOf(const QString &panel)
-{
-    const PanelLookup found = findPanel(panel);
-    return found.profile ? packingLayout(*found.profile) : PackingLayout{};
-}
-
-// The packed export text of frames laid out for a panel, as the command line writes it.
-PackedText packedText(const QString &panel, const QList<QByteArray> &frames, PackingMode mode,
-                      ExportPreset preset)
-{
-    PackedExport request;
-    request.preset = preset;
-    request.settings = presetSettings(preset);
-    request.mode = mode;
-    request.layout = layoutOf(panel);
-    request.frames = frames;
-    return packedExportText(request);
-}
-
 QString modeName(PackingMode mode)
 {
     return mode == PackingMode::Delta ? QStringLiteral("delta") : QStringLiteral("runs");
+}
+
+// ombrix-convert's packed export of frames laid out for a panel, as a .bin file holds them: the
+// exit status, the text in text, the messages in messages.
+int exportPacked(const QString &dir, const QString &panel, const QList<QByteArray> &frames, PackingMode mode,
+                 const QString &preset, QByteArray *text, QByteArray *messages)
+{
+    QFile bin(dir + QStringLiteral("/frames.bin"));
+    if (!bin.open(QIODevice::WriteOnly) || bin.write(frames.join()) != frames.join().size())
+        return -1;
+    bin.close();
+    QFile::remove(dir + QStringLiteral("/frames.txt"));
+    const int status =
+        runTool(QStringLiteral(OMBRIX_CONVERT),
+                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
+                 QStringLiteral("--panel"), panel, QStringLiteral("--pack"), modeName(mode),
+                 QStringLiteral("--preset"), preset, QStringLiteral("-o"), QStringLiteral("frames.txt")},
+                dir, messages);
+    QFile written(dir + QStringLiteral("/frames.txt"));
+    *text = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    return status;
 }
 
 // Rows panel, frames and mode: a moving disc and a pan, in each panel, coded each way.
@@ -92,6 +95,15 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
+    // The text of a packed export that succeeds, written to name.
+    void writeExport(const QString &name, const QString &panel, const QList<QByteArray> &frames,
+                     PackingMode mode, const QString &preset)
+    {
+        QByteArray text, messages;
+        QVERIFY2(exportPacked(dir.path(), panel, frames, mode, preset, &text, &messages) == 0,
+                 messages.constData());
+        writeFile(name, text);
+    }
     void writeFile(const QString &name, const QByteArray &data) const
     {
         QFile file(path(name));
@@ -244,8 +256,7 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
     if (compiler.isEmpty())
         QSKIP("no C compiler");
-    const PackedText text = packedText(panel, frames, mode, ExportPreset::C);
-    writeFile(QStringLiteral("frames.c"), text.text.toLatin1());
+    writeExport(QStringLiteral("frames.c"), panel, frames, mode, QStringLiteral("c"));
     writeFile(QStringLiteral("host.c"),
               QByteArray("#include <stdio.h>\n"
                          "#include <stdlib.h>\n"
@@ -317,9 +328,8 @@ void TestPanelPacking::cDecoderCompilesForEightBitTargets()
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("sdcc"));
     if (compiler.isEmpty())
         QSKIP("sdcc (Debian package sdcc) is not installed");
-    writeFile(QStringLiteral("frames.c"), packedText(QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 20),
-                                                     PackingMode::Delta, ExportPreset::C)
-                                              .text.toLatin1());
+    writeExport(QStringLiteral("frames.c"), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 20),
+                PackingMode::Delta, QStringLiteral("c"));
     QByteArray output;
     const int status = runTool(
         compiler,
@@ -354,9 +364,8 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     const QString simulator = QStandardPaths::findExecutable(QStringLiteral("gpsim"));
     if (assembler.isEmpty() || simulator.isEmpty())
         QSKIP("gpasm and gpsim (Debian packages gputils, gpsim) are not installed");
-    writeFile(
-        QStringLiteral("image.inc"),
-        packedText(QStringLiteral("sh1106-128x64"), frames, mode, ExportPreset::Assembler).text.toLatin1());
+    writeExport(QStringLiteral("image.inc"), QStringLiteral("sh1106-128x64"), frames, mode,
+                QStringLiteral("asm"));
     for (const char *name : {"wrapper.asm", "sh1106place.asm", "gpsim-script.stc"}) {
         QFile::remove(path(QString::fromLatin1(name)));
         QVERIFY(QFile::copy(QStringLiteral(OMBRIX_TESTS_DIR "/pic/") + QString::fromLatin1(name),
@@ -416,9 +425,14 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     if (assembler.isEmpty())
         QSKIP("gpasm (Debian package gputils) is not installed");
-    const PackedText text = packedText(QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
-                                       PackingMode::Delta, ExportPreset::Assembler);
-    writeFile(QStringLiteral("image.inc"), text.text.toLatin1());
+    QByteArray text, messages;
+    QCOMPARE(exportPacked(dir.path(), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
+                          PackingMode::Delta, QStringLiteral("asm"), &text, &messages),
+             0);
+    static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
+    const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
+    QVERIFY(match.hasMatch());
+    writeFile(QStringLiteral("image.inc"), text);
     writeFile(QStringLiteral("words.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
                                            "image_put\tequ\tH'1F00'\nimage_place\tequ\tH'1F01'\n"
                                            "\torg 0\n\t#include \"image.inc\"\n\tend\n");
@@ -430,7 +444,7 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     QVERIFY(hex.open(QIODevice::ReadOnly));
     std::map<int, int> words = hexWords(hex.readAll());
     words.erase(0x2007); // the configuration word, when the assembler writes one
-    QCOMPARE(int(words.size()), text.sizes.programWords());
+    QCOMPARE(int(words.size()), match.captured(1).toInt());
 }
 
 // 67 frames of noise on a 240 x 64 panel would take 128 KiB of codes: refused with their size.
@@ -447,11 +461,19 @@ void TestPanelPacking::tablesPastTheOffsetsAreRefused()
         }
         frames.append(frame);
     }
-    const PackedText text = packedText(profile.name, frames, PackingMode::Runs, ExportPreset::C);
-    QVERIFY(text.text.isEmpty());
-    QVERIFY(!text.sizes.withinOffsets());
-    // Noise takes about a literal code every 63 bytes and an End a frame.
-    QVERIFY(text.sizes.tableBytes > 67 * 1920);
+    QByteArray text, messages;
+    QCOMPARE(exportPacked(dir.path(), profile.name, frames, PackingMode::Runs, QStringLiteral("c"), &text,
+                          &messages),
+             1);
+    // Noise takes about a literal code every 63 bytes and an End a frame: 67 x 1952 bytes, less
+    // what a copy happens to save.
+    static const QRegularExpression refused(QStringLiteral(
+        "la table compressée prendrait (\\d+) octets, plus que les 65536 que ses décalages de deux octets "
+        "atteignent ; rien n'est écrit"));
+    const QRegularExpressionMatch match = refused.match(QString::fromUtf8(messages));
+    QVERIFY2(match.hasMatch(), messages.constData());
+    QVERIFY(match.captured(1).toInt() > 67 * 1920 && match.captured(1).toInt() <= 67 * 1952);
+    QVERIFY(!QFile::exists(path(QStringLiteral("frames.txt"))));
 }
 
 QTEST_GUILESS_MAIN(TestPanelPacking)
