@@ -91,6 +91,8 @@ private slots:
     void assemblerDecoderDrivesAnSh1106InGpsim_data();
     void assemblerDecoderDrivesAnSh1106InGpsim();
     void assemblerWordsAreThoseTheBannerStates();
+    void fromTextReadsThePanelBack_data();
+    void fromTextReadsThePanelBack();
     void tablesPastTheOffsetsAreRefused();
 
 private:
@@ -445,6 +447,53 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     std::map<int, int> words = hexWords(hex.readAll());
     words.erase(0x2007); // the configuration word, when the assembler writes one
     QCOMPARE(int(words.size()), match.captured(1).toInt());
+}
+
+void TestPanelPacking::fromTextReadsThePanelBack_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<PackingMode>("mode");
+    QTest::addColumn<QStringList>("readAs");
+    QTest::addColumn<QString>("message"); // empty: the frames come back
+    const QStringList ks0108{QStringLiteral("--panel"), QStringLiteral("ks0108-128x64")};
+    QTest::newRow("C, delta") << "c" << PackingMode::Delta << ks0108 << QString();
+    QTest::newRow("assembler, runs") << "asm" << PackingMode::Runs << ks0108 << QString();
+    // The first frame's codes hand its 1024 bytes: past the 488 of the window's frame.
+    QTest::newRow("read as the window's frames")
+        << "c" << PackingMode::Runs << QStringList{} << "le code dépasse les 488 octets de la trame";
+    QTest::newRow("read as a larger panel's")
+        << "c" << PackingMode::Runs << QStringList{QStringLiteral("--panel"), QStringLiteral("uc1608-240x64")}
+        << "la trame finit avant ses 1920 octets";
+}
+
+// from-text reads a panel's packed text back into the .bin file it came from, and names the
+// frame size it expected when the panel is not the text's.
+void TestPanelPacking::fromTextReadsThePanelBack()
+{
+    QFETCH(QString, preset);
+    QFETCH(PackingMode, mode);
+    QFETCH(QStringList, readAs);
+    QFETCH(QString, message);
+    const QList<QByteArray> frames = pan(Ks0108, 10);
+    writeExport(QStringLiteral("packed.txt"), QStringLiteral("ks0108-128x64"), frames, mode, preset);
+    QFile::remove(path(QStringLiteral("back.bin")));
+    QByteArray output;
+    const int status = runTool(QStringLiteral(OMBRIX_CONVERT),
+                               QStringList{QStringLiteral("from-text"), QStringLiteral("packed.txt"),
+                                           QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                                           QStringLiteral("back.bin")} +
+                                   readAs,
+                               dir.path(), &output);
+    if (message.isEmpty()) {
+        QVERIFY2(status == 0, output.constData());
+        QFile back(path(QStringLiteral("back.bin")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QVERIFY(back.readAll() == frames.join());
+    } else {
+        QCOMPARE(status, 1);
+        QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+        QVERIFY(!QFile::exists(path(QStringLiteral("back.bin"))));
+    }
 }
 
 // 67 frames of noise on a 240 x 64 panel would take 128 KiB of codes: refused with their size.
