@@ -3,7 +3,8 @@
 // all the RAM it wants, gzip -9 and xz -9 of the .bin file; with the assembler's program words
 // for --pack delta, decoder included. Prints a Markdown table for bench/README.md; given a
 // folder, also writes each animation there as a .bin file (for pic-cycles.sh). Then the same
-// pictures in each built-in column8 panel, packed by difference, beside today's layout.
+// pictures in each built-in column8 panel, packed by difference, beside today's layout; given a
+// folder, those of ssd1306-128x64 are written there too, as NAME-ssd1306-128x64.bin.
 #include "export/framepacking.h"
 #include "export/packedtext.h"
 #include "tests/animationset.h"
@@ -55,7 +56,7 @@ qsizetype deltaSize(const QList<Frame> &frames, const PanelProfile &panel)
 // Per built-in column8 panel, the --pack delta table and starts of each animation beside the
 // same pictures in today's layout made to the panel's size (two controllers side by side, each
 // page after page), and their ratio.
-void panelTable(QTextStream &out)
+bool panelTable(QTextStream &out, const QString &folder)
 {
     const QList<AnimationSet::Animation> animations = AnimationSet::all(FrameGeometry::MaxFrames);
     out << "\n| panel | frame bytes |";
@@ -69,6 +70,13 @@ void panelTable(QTextStream &out)
             *findPanel(QStringLiteral("%1x%2,controllers=2").arg(panel.width).arg(panel.height)).profile;
         out << "| " << panel.name << " | " << panel.frameBytes() << " |";
         for (const AnimationSet::Animation &animation : animations) {
+            if (!folder.isEmpty() && panel.name == QLatin1String("ssd1306-128x64")) {
+                QFile file(QDir(folder).filePath(animation.name + QLatin1Char('-') + panel.name +
+                                                 QStringLiteral(".bin")));
+                const QByteArray bin = inPanel(animation.frames, panel).join();
+                if (!file.open(QIODevice::WriteOnly) || file.write(bin) != bin.size())
+                    return false;
+            }
             const qsizetype size = deltaSize(animation.frames, panel);
             const qsizetype asToday = deltaSize(animation.frames, today);
             out << " " << size << " / " << asToday << " ("
@@ -76,6 +84,7 @@ void panelTable(QTextStream &out)
         }
         out << "\n";
     }
+    return true;
 }
 
 } // namespace
@@ -109,6 +118,5 @@ int main(int argc, char **argv)
             << " | " << QString::number(double(delta) / double(xz), 'f', 2) << " | "
             << packedExportText(request).sizes.programWords() << " |\n";
     }
-    panelTable(out);
-    return 0;
+    return panelTable(out, folder) ? 0 : 1;
 }

@@ -346,10 +346,15 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim_data()
     QTest::addColumn<QList<QByteArray>>("frames");
     QTest::addColumn<PackingMode>("mode");
     QTest::addColumn<bool>("hostile");
-    QTest::newRow("disc, delta") << movingDisc(Ssd1306, 20) << PackingMode::Delta << false;
+    QTest::addColumn<QString>("tableOrg"); // where the text goes
+    QTest::newRow("disc, delta") << movingDisc(Ssd1306, 20) << PackingMode::Delta << false << "H'0800'";
     QTest::newRow("pan, runs, put and place leaving another bank")
-        << pan(Ssd1306, 12) << PackingMode::Runs << true;
-    QTest::newRow("pan, delta") << pan(Ssd1306, 20) << PackingMode::Delta << false;
+        << pan(Ssd1306, 12) << PackingMode::Runs << true << "H'0800'";
+    QTest::newRow("pan, delta") << pan(Ssd1306, 20) << PackingMode::Delta << false << "H'0800'";
+    // The tables end past 0x1000: the decoder starts on the next 2K page, and every table read
+    // (a run's byte among them) leaves the tables' page in PCLATH.
+    QTest::newRow("disc, runs, the decoder a page after its tables")
+        << movingDisc(Ssd1306, 20) << PackingMode::Runs << false << "H'0C00'";
 }
 
 // The assembler text for sh1106-128x64 assembled with tests/pic/wrapper.asm, whose image_place
@@ -362,6 +367,7 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     QFETCH(QList<QByteArray>, frames);
     QFETCH(PackingMode, mode);
     QFETCH(bool, hostile);
+    QFETCH(QString, tableOrg);
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     const QString simulator = QStandardPaths::findExecutable(QStringLiteral("gpsim"));
     if (assembler.isEmpty() || simulator.isEmpty())
@@ -375,9 +381,10 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     }
     QByteArray output;
     QVERIFY2(runTool(assembler,
-                     {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("PLACED=1"),
-                      QStringLiteral("-D"), QStringLiteral("HOSTILE=%1").arg(int(hostile)),
-                      QStringLiteral("-o"), QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
+                     {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg,
+                      QStringLiteral("-D"), QStringLiteral("PLACED=1"), QStringLiteral("-D"),
+                      QStringLiteral("HOSTILE=%1").arg(int(hostile)), QStringLiteral("-o"),
+                      QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
                      dir.path(), &output) == 0,
              output.constData());
     constexpr int PortB = 0x06, PortC = 0x07, PortD = 0x08, FrameDrawn = 0x7E;
