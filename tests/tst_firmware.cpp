@@ -96,6 +96,8 @@ private slots:
     void macroWithoutItsPartnerStopsTheCompilation_data();
     void macroWithoutItsPartnerStopsTheCompilation();
     void armTablesStayInReadOnlyData();
+    void fontDrawsOnOtherPanels_data();
+    void fontDrawsOnOtherPanels();
 
 private:
     int convert(const QStringList &arguments, QByteArray *output) const
@@ -306,20 +308,21 @@ void TestFirmware::delaysAreReadFromFlash()
     }
     writeFile(QStringLiteral("delays.gif"), GifWriter::gifFile(Width, Height, pictures));
     QByteArray output;
-    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
-                                 QStringLiteral("-o"), QStringLiteral("delays.c"), QStringLiteral("--header"),
-                                 QStringLiteral("delays.h")} +
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("delays.gif"),
+                                 QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("delays.c"),
+                                 QStringLiteral("--header"), QStringLiteral("delays.h")} +
                          options,
                      &output),
              0);
-    writeFile(QStringLiteral("delaysketch.c"), "#include \"delays.h\"\n#include \"harness.h\"\n" +
-                                                   QByteArray(options.isEmpty() ? "" :
-                                                   "void image_put(unsigned char value) { (void)value; }\n"
-                                                   "void image_skip(unsigned count) { (void)count; }\n") +
-                                                   "int main(void)\n{\n\tunsigned i;\n\tharness_begin();\n"
-                                                   "\tfor (i = 0; i <= image_COUNT; ++i)\n"
-                                                   "\t\tharness_number('D', image_delay_ms(i));\n" +
-                                                   frameCheck + "\tharness_end();\n}\n");
+    writeFile(QStringLiteral("delaysketch.c"),
+              "#include \"delays.h\"\n#include \"harness.h\"\n" +
+                  QByteArray(options.isEmpty() ? ""
+                                               : "void image_put(unsigned char value) { (void)value; }\n"
+                                                 "void image_skip(unsigned count) { (void)count; }\n") +
+                  "int main(void)\n{\n\tunsigned i;\n\tharness_begin();\n"
+                  "\tfor (i = 0; i <= image_COUNT; ++i)\n"
+                  "\t\tharness_number('D', image_delay_ms(i));\n" +
+                  frameCheck + "\tharness_end();\n}\n");
     QVERIFY2(buildAvrFirmware(avr, dir.path(), {QStringLiteral("delays.c"), QStringLiteral("delaysketch.c")},
                               QStringLiteral("delays.elf"), &output) == 0,
              output.constData());
@@ -392,6 +395,57 @@ void TestFirmware::armTablesStayInReadOnlyData()
             QVERIFY2(sizes[QStringLiteral(".rodata")] > 0, qPrintable(source));
         }
     }
+}
+
+void TestFirmware::fontDrawsOnOtherPanels_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("SSD1306, 128 x 64") << QStringLiteral("ssd1306-128x64");
+    QTest::newRow("122 x 32 page by page") << QStringLiteral("sed1520-122x32-bypage");
+    QTest::newRow("UC1608, 240 x 64") << QStringLiteral("uc1608-240x64");
+}
+
+// A font's routines for another panel, compiled on the host, draw each text at each place (the
+// edges and the last band cut) as ombrix-convert text does on that panel.
+void TestFirmware::fontDrawsOnOtherPanels()
+{
+    QFETCH(QString, panel);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no C compiler");
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("font"), QStringLiteral("--panel"), panel, QStringLiteral("--name"),
+                      QStringLiteral("small"), QStringLiteral("-o"), QStringLiteral("panel.c")},
+                     &output),
+             0);
+    const QList<QPoint> places{{0, 0}, {-3, 58}, {118, 5}, {60, 27}};
+    QByteArray program = "#include <stdio.h>\n#include <string.h>\n"
+                         "void small_text(unsigned char *frame, int x, int y, const char *text);\n"
+                         "int main(void)\n{\n\tstatic unsigned char frame[4096];\n"
+                         "\tFILE *out = fopen(\"drawn.bin\", \"wb\");\n\tif (!out)\n\t\treturn 1;\n";
+    QByteArray expected;
+    for (const QPoint &place : places) {
+        QCOMPARE(convert({QStringLiteral("text"), Texts.at(1).text, QStringLiteral("--panel"), panel,
+                          QStringLiteral("--x"), QString::number(place.x()), QStringLiteral("--y"),
+                          QString::number(place.y()), QStringLiteral("--clip"), QStringLiteral("-o"),
+                          QStringLiteral("one.bin")},
+                         &output),
+                 0);
+        const QByteArray one = readFile(QStringLiteral("one.bin"));
+        expected += one;
+        program += "\tmemset(frame, 0, sizeof frame);\n\tsmall_text(frame, " + QByteArray::number(place.x()) +
+                   ", " + QByteArray::number(place.y()) + ", " + cLiteral(Texts.at(1).text) +
+                   ");\n\tfwrite(frame, 1, " + QByteArray::number(one.size()) + ", out);\n";
+    }
+    program += "\treturn fclose(out) != 0;\n}\n";
+    writeFile(QStringLiteral("panelhost.c"), program);
+    QVERIFY2(runTool(compiler,
+                     strictCArguments({QStringLiteral("panel.c"), QStringLiteral("panelhost.c")},
+                                      QStringLiteral("panelhost")),
+                     dir.path(), &output) == 0,
+             output.constData());
+    QCOMPARE(runTool(path(QStringLiteral("panelhost")), {}, dir.path(), &output), 0);
+    QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestFirmware)

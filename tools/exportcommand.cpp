@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/framesexport.h"
+#include "export/namedtables.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -9,6 +10,7 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 #include "tools/packingoptions.h"
+#include "tools/paneloption.h"
 #include "tools/preparationoptions.h"
 
 #include <limits>
@@ -25,6 +27,30 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                                            "--flash ; rien n'est écrit"))
                       .arg(size)
                       .arg(flash)};
+}
+
+// The text of frames of a panel: their tables in the panel's order, then the constants firmware
+// needs, then the list of the tables for several frames.
+QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
+                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                        bool severalFrames, const QList<int> &delaysMs)
+{
+    const ExportPreset preset = delimiterOptions.preset();
+    const QString name = delimiterOptions.tableName();
+    QString after =
+        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    if (severalFrames && !delimiterOptions.tableStartGiven()) {
+        QList<int> numbers;
+        for (const NumberedBytes &frame : frames)
+            numbers.append(frame.number);
+        after += framesListing(preset, name, numbers, delaysMs);
+    }
+    const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
+                             .arg(panelLabel(panel))
+                             .arg(panel.width)
+                             .arg(panel.height)
+                             .arg(panel.frameBytes());
+    return exportPanelFramesText(settings, frames, {note}, after);
 }
 
 } // namespace
@@ -59,6 +85,7 @@ int runExport(const QStringList &arguments)
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
         return Success;
 
@@ -86,11 +113,18 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel && packing)
+        commandLine.usageError(OmbrixConvert::tr("%1 et --panel ne vont pas encore ensemble")
+                                   .arg(optionName(packingOptions.packOption())));
+    if (panel && header)
+        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont pas encore ensemble"));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
-    const bool toolText = packing || severalFrames || header;
+    const bool toolText = packing || severalFrames || header || panel;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage);
+        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();
@@ -102,12 +136,32 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
 
     FrameGathering gathering(framesOption);
-    for (const QString &input : inputs)
-        offerInputFrames(input, preparationOptions, commandLine, gathering);
+    for (const QString &input : inputs) {
+        if (panel)
+            offerPanelInputFrames(input, preparationOptions, commandLine, gathering, *panel);
+        else
+            offerInputFrames(input, preparationOptions, commandLine, gathering);
+    }
     const KeptFrames kept = gathering.finished();
 
     QList<Output> outputs;
-    if (packing || severalFrames || header) {
+    if (panel) {
+        QList<NumberedBytes> frames;
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                frames.append({kept.numbers.at(i), panelFrameAt(*panel, kept.frames.bytes, i).bytes});
+        } else {
+            frames.append(
+                {frameNumber, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes});
+        }
+        const int size = int(frames.size()) * panel->frameBytes();
+        if (flash && size > *flash)
+            refuseOverFlash(size, *flash, preset);
+        // UTF-8, as every editor reads it: only the command line writes these texts.
+        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
+                                                    kept.delaysMs)
+                                        .toUtf8()});
+    } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
                              delimiterOptions.tableName(),

@@ -7,6 +7,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -36,7 +37,8 @@ QString wordAt(const QString &text, int line, int column, const QString &hexPref
     return text.mid(at, end - at);
 }
 
-QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters)
+QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters,
+                      int frameBytes)
 {
     const QString word = wordAt(text, result.line, result.column, expandTabNotation(delimiters.hexPrefix));
     switch (result.error) {
@@ -49,9 +51,9 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     case ImportTextError::NumberOutOfRange:
         return OmbrixConvert::tr("le nombre « %1 » dépasse 255").arg(word);
     case ImportTextError::TooManyNumbers:
-        return OmbrixConvert::tr("plus de %1 nombres").arg(Bytes);
+        return OmbrixConvert::tr("plus de %1 nombres").arg(frameBytes);
     case ImportTextError::TooFewNumbers:
-        return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(Bytes);
+        return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(frameBytes);
     case ImportTextError::MissingTableEnd:
         return OmbrixConvert::tr("fin de tableau « %1 » manquante")
             .arg(expandTabNotation(delimiters.tableEnd));
@@ -108,11 +110,42 @@ std::optional<QList<Frame>> packedFrames(const QString &text, const QString &inp
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(read.line)
                                .arg(read.column)
-                               .arg(importProblem(read, text, delimiters)));
+                               .arg(importProblem(read, text, delimiters, Bytes)));
     QList<Frame> frames;
     if (const UnpackResult unpacked = unpackFrames(table, &frames); unpacked.error != UnpackError::None)
         refuseInput(input, unpackProblem(unpacked));
     return frames;
+}
+
+// Refuses a text that could not be read, or whose tables are more than a .bin file holds.
+void refuseUnreadText(const QString &input, const QString &text, const ImportTextResult &result,
+                      const ExportDelimiters &delimiters, int frameBytes, qsizetype tables)
+{
+    if (result.error != ImportTextError::None)
+        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
+                               .arg(result.line)
+                               .arg(result.column)
+                               .arg(importProblem(result, text, delimiters, frameBytes)));
+    if (tables > MaxFrames)
+        refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
+                               .arg(tables)
+                               .arg(MaxFrames));
+}
+
+// The frames of the text of a panel's export, its constants after the tables skipped.
+QByteArray panelFramesOfText(const QString &text, const QString &input,
+                             const DelimiterOptions &delimiterOptions, const PanelProfile &panel)
+{
+    ExportDelimiters delimiters =
+        delimiterOptions.delimiters(true, ExportLayout::ToolText, panel.frameBytes());
+    QList<QByteArray> frames;
+    ImportTextResult result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
+    if (result.error == ImportTextError::MissingTableStart && !delimiterOptions.tableStartGiven()) {
+        delimiters = delimiterOptions.delimiters(false, ExportLayout::ToolText, panel.frameBytes());
+        result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
+    }
+    refuseUnreadText(input, text, result, delimiters, panel.frameBytes(), frames.size());
+    return frames.join();
 }
 
 void writeFrames(const QString &outputPath, const QList<Frame> &frames)
@@ -137,6 +170,7 @@ int runFromText(const QStringList &arguments)
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const DelimiterOptions delimiterOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -159,6 +193,10 @@ int runFromText(const QStringList &arguments)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(data);
     const QString text = utf8.hasError() ? QString::fromLatin1(data) : asUtf8;
+    if (const std::optional<PanelProfile> panel = panelOption.profile()) {
+        writeOutputs({{outputPath, panelFramesOfText(text, input, delimiterOptions, *panel)}});
+        return Success;
+    }
     if (const std::optional<QList<Frame>> packed = packedFrames(text, input, delimiterOptions)) {
         writeFrames(outputPath, *packed);
         return Success;
@@ -174,15 +212,7 @@ int runFromText(const QStringList &arguments)
         result = importText(text, delimiters, &frame);
         frames = {frame};
     }
-    if (result.error != ImportTextError::None)
-        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
-                               .arg(result.line)
-                               .arg(result.column)
-                               .arg(importProblem(result, text, delimiters)));
-    if (frames.size() > MaxFrames)
-        refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
-                               .arg(frames.size())
-                               .arg(MaxFrames));
+    refuseUnreadText(input, text, result, delimiters, Bytes, frames.size());
     writeFrames(outputPath, frames);
     return Success;
 }
