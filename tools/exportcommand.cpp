@@ -114,16 +114,19 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
     const std::optional<PanelProfile> panel = panelOption.profile();
-    if (panel && packing)
-        commandLine.usageError(OmbrixConvert::tr("%1 et --panel ne vont pas encore ensemble")
+    if (panel && packing && !packingLayout(*panel).fitsDecoders())
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
+                              "ce panneau en a plus de 255")
+                .arg(optionName(packingOptions.packOption())));
+    if (panel && header && !packing)
+        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
                                    .arg(optionName(packingOptions.packOption())));
-    if (panel && header)
-        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont pas encore ensemble"));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
-    const bool toolText = packing || severalFrames || header || panel;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        severalFrames || header,
+        packing || severalFrames || header || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
         panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
@@ -145,7 +148,7 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QList<Output> outputs;
-    if (panel) {
+    if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)
@@ -171,14 +174,28 @@ int runExport(const QStringList &arguments)
                              packing,
                              {},
                              {}};
+        request.panel = panel;
         if (severalFrames) {
-            for (int i = 0; i < kept.frames.count; ++i)
-                request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            for (int i = 0; i < kept.frames.count; ++i) {
+                if (panel)
+                    request.panelFrames.append(panelFrameAt(*panel, kept.frames.bytes, i).bytes);
+                else
+                    request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            }
             request.delaysMs = kept.delaysMs;
+        } else if (panel) {
+            request.panelFrames.append(
+                panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes);
         } else {
             request.frames.append({frameNumber, frameOf(kept.frames, frameNumber, inputs.constFirst())});
         }
         const FramesExportText exported = framesExportText(request);
+        if (exported.tableBytes > MaxPackedTable)
+            throw CommandFailure{
+                BadInput, OmbrixConvert::tr("la table compressée prendrait %1 octets, plus que les %2 "
+                                            "que ses décalages de deux octets atteignent ; rien n'est écrit")
+                              .arg(exported.tableBytes)
+                              .arg(MaxPackedTable)};
         for (const QString &note : exported.notes)
             writeWarning(note);
         if (flash && exported.firmwareSize > *flash)

@@ -65,7 +65,7 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     return {};
 }
 
-QString unpackProblem(const UnpackResult &result)
+QString unpackProblem(const UnpackResult &result, int frameBytes)
 {
     const QString where = OmbrixConvert::tr("trame %1, code à l'octet %2 de la table compressée")
                               .arg(result.frame)
@@ -76,9 +76,9 @@ QString unpackProblem(const UnpackResult &result)
     case UnpackError::CutShort:
         return OmbrixConvert::tr("%1 : la table s'arrête avant la fin du code ou de la trame").arg(where);
     case UnpackError::TooManyBytes:
-        return OmbrixConvert::tr("%1 : le code dépasse les %2 octets de la trame").arg(where).arg(Bytes);
+        return OmbrixConvert::tr("%1 : le code dépasse les %2 octets de la trame").arg(where).arg(frameBytes);
     case UnpackError::TooFewBytes:
-        return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(Bytes);
+        return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(frameBytes);
     case UnpackError::SkipWithoutFrame:
         return OmbrixConvert::tr("%1 : un saut dans la première trame, qu'aucune trame ne précède")
             .arg(where);
@@ -95,8 +95,9 @@ QString unpackProblem(const UnpackResult &result)
 
 // The frames of a packed export text, if the text has the packed table of the preset and name:
 // nothing when it has not, and a refusal when the table or its codes are wrong.
-std::optional<QList<Frame>> packedFrames(const QString &text, const QString &input,
-                                         const DelimiterOptions &delimiterOptions)
+// The frames' bytes, each frameBytes long, as a .bin file holds them.
+std::optional<QByteArray> packedFrames(const QString &text, const QString &input,
+                                       const DelimiterOptions &delimiterOptions, int frameBytes)
 {
     if (delimiterOptions.preset() == ExportPreset::Custom || delimiterOptions.tableStartGiven())
         return std::nullopt;
@@ -110,11 +111,12 @@ std::optional<QList<Frame>> packedFrames(const QString &text, const QString &inp
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(read.line)
                                .arg(read.column)
-                               .arg(importProblem(read, text, delimiters, Bytes)));
-    QList<Frame> frames;
-    if (const UnpackResult unpacked = unpackFrames(table, &frames); unpacked.error != UnpackError::None)
-        refuseInput(input, unpackProblem(unpacked));
-    return frames;
+                               .arg(importProblem(read, text, delimiters, frameBytes)));
+    QList<QByteArray> frames;
+    if (const UnpackResult unpacked = unpackFrames(table, frameBytes, &frames);
+        unpacked.error != UnpackError::None)
+        refuseInput(input, unpackProblem(unpacked, frameBytes));
+    return frames.join();
 }
 
 // Refuses a text that could not be read, or whose tables are more than a .bin file holds.
@@ -193,12 +195,14 @@ int runFromText(const QStringList &arguments)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(data);
     const QString text = utf8.hasError() ? QString::fromLatin1(data) : asUtf8;
-    if (const std::optional<PanelProfile> panel = panelOption.profile()) {
-        writeOutputs({{outputPath, panelFramesOfText(text, input, delimiterOptions, *panel)}});
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (const std::optional<QByteArray> packed =
+            packedFrames(text, input, delimiterOptions, panel ? panel->frameBytes() : Bytes)) {
+        writeOutputs({{outputPath, *packed}});
         return Success;
     }
-    if (const std::optional<QList<Frame>> packed = packedFrames(text, input, delimiterOptions)) {
-        writeFrames(outputPath, *packed);
+    if (panel) {
+        writeOutputs({{outputPath, panelFramesOfText(text, input, delimiterOptions, *panel)}});
         return Success;
     }
     // A text of several frames numbers its tables; one that does not read as such is read as
