@@ -160,10 +160,10 @@ int runExport(const QStringList &arguments)
         const int size = int(frames.size()) * panel->frameBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
-        // Every character is Latin-1: the delimiters were checked and the rest is ASCII.
+        // UTF-8, as every editor reads it: only the command line writes these texts.
         outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
                                                     kept.delaysMs)
-                                        .toLatin1()});
+                                        .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
