@@ -569,6 +569,12 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("68tables.c")), exportFramesText(numbered, tables).toLatin1());
     writeAll(path(QStringLiteral("c.txt")),
              exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
+    QByteArray said;
+    QCOMPARE(runTool(QStringLiteral(OMBRIX_CONVERT),
+                     {QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--pack"), QStringLiteral("-o"), QStringLiteral("packed.c")},
+                     dir.path(), &said),
+             0);
 }
 
 void TestCommandLine::init()
@@ -1523,6 +1529,15 @@ void TestCommandLine::badInputChangesNothing_data()
                        QStringLiteral("asm"),       QStringLiteral("-o"),    QStringLiteral("out.bin")}
         << QByteArray() << 1
         << QStringLiteral("c.txt : ligne 1, colonne 1 : début de tableau « image: » attendu");
+    // A table start given says what the tables start with: a packed text has none such.
+    QTest::newRow("packed text, a table start given")
+        << QStringList{QStringLiteral("from-text"),
+                       QStringLiteral("packed.c"),
+                       QStringLiteral("--table-start"),
+                       QStringLiteral("DATA"),
+                       QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1 << QStringLiteral("début de tableau « DATA » attendu");
     QTest::newRow("number above 255 on standard input")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}

@@ -183,6 +183,7 @@ void TestOutsideFiles::initTestCase()
     QVERIFY(writeAll(path(QStringLiteral("frames.BIN")), readAll(path(QStringLiteral("two.bin")))));
     // A picture padded to a frame's size and named .bin is taken at its name: frames.
     QVERIFY(writeAll(path(QStringLiteral("padded.bin")), png + QByteArray(Bytes - png.size() % Bytes, '\0')));
+    QVERIFY(writeAll(path(QStringLiteral("padded.png")), readAll(path(QStringLiteral("padded.bin")))));
     QVERIFY(writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("display.png"))).left(60)));
     QVERIFY(
         writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("doubled.jpg"))).left(300)));
@@ -239,6 +240,9 @@ void TestOutsideFiles::namedFilesOpenAsTheirCommand_data()
     QTest::newRow("a PNG padded to a frame's size, named .bin")
         << QStringList{"padded.bin"} << QString() << "padded.bin"
         << int((readAll(path("padded.bin")).size()) / Bytes) << int(BinaryPage) << "Binaire : %1 chargé";
+    QTest::newRow("a PNG padded to a frame's size, named .png")
+        << QStringList{"padded.png"} << "padded.png" << QString() << 0 << int(BitmapPage)
+        << "Bitmap : %1 chargé";
     QTest::newRow("each in turn, the last of each kind stays")
         << QStringList{"two.bin", "display.png", "one.bin", "mirrored.bmp"} << "mirrored.bmp"
         << "one.bin" << 1 << int(BitmapPage) << "Bitmap : %1 chargé";

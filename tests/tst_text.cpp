@@ -92,6 +92,7 @@ private slots:
     void fontCommandRefuses_data();
     void fontCommandRefuses();
     void fontOfTheReadmeExample();
+    void greyThresholdsFromFirstToLast();
     void assemblerRoutineHandsTheGlyphs_data();
     void assemblerRoutineHandsTheGlyphs();
     void cRoutinesDrawAsTheTextCommand_data();
@@ -390,6 +391,13 @@ void TestText::textCommand_data()
         << QStringList{"A", "--size", "8"} << 2 << Bytes488{} << "--size et --threshold vont avec --font";
     QTest::newRow("a size past the display") << QStringList{"A", "--font", "tiny.bdf", "--size", "33"} << 2
                                              << Bytes488{} << "--size : valeur « 33 » incorrecte";
+    QTest::newRow("a size of 0") << QStringList{"A", "--font", "tiny.bdf", "--size", "0"} << 2 << Bytes488{}
+                                 << "--size : valeur « 0 » incorrecte";
+    for (const char *threshold : {"0", "256"})
+        QTest::addRow("a threshold of %s", threshold)
+            << QStringList{"A", "--font", "DejaVu Sans", "--size", "16", "--threshold", threshold} << 2
+            << Bytes488{}
+            << QStringLiteral("--threshold : valeur « %1 » incorrecte").arg(QLatin1String(threshold));
 }
 
 // The command writes the frame or, refusing, says why and writes nothing.
@@ -439,6 +447,28 @@ void TestText::fontCommandRefuses()
              exitCode);
     QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
     QVERIFY(!QFile::exists(path(QStringLiteral("font.c"))));
+}
+
+// An outline font rendered in grey at the first threshold it takes, the default and the last:
+// each lights the pixels the next one does and more, since a pixel is lit from a coverage of N/255.
+void TestText::greyThresholdsFromFirstToLast()
+{
+    QList<Frame> frames;
+    for (const char *threshold : {"1", "128", "255"}) {
+        QByteArray output;
+        QCOMPARE(convert({QStringLiteral("text"), QStringLiteral("W@g"), QStringLiteral("--font"),
+                          QStringLiteral("DejaVu Sans"), QStringLiteral("--size"), QStringLiteral("16"),
+                          QStringLiteral("--threshold"), QLatin1String(threshold), QStringLiteral("-o"),
+                          QStringLiteral("grey.bin")},
+                         &output),
+                 0);
+        frames.append(Frame::fromBytes(readFile(QStringLiteral("grey.bin")).constData()));
+    }
+    for (qsizetype i = 0; i + 1 < frames.size(); ++i) {
+        QVERIFY(frames.at(i) != frames.at(i + 1));
+        for (std::size_t b = 0; b < frames.at(i).bytes.size(); ++b)
+            QCOMPARE(frames.at(i).bytes[b] | frames.at(i + 1).bytes[b], int(frames.at(i).bytes[b]));
+    }
 }
 
 // The README's example: " -~" is the 95 printable ASCII characters, then five more, in under 1 KiB
