@@ -18,13 +18,13 @@ _ombrix_convert_options() {
   case $1 in
     to-bin) echo "-o --output --frames $preparation --panel" ;;
     to-image) echo "-o --output --frame --all --frames --background --format --panel" ;;
-    export) echo "-o --output --frame --all --frames --per-line --pack --flash $delimiters $preparation --panel" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash --header $delimiters $preparation --panel" ;;
     dump) echo "--frame --panel" ;;
     from-text) echo "-o --output $delimiters --panel" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation --panel" ;;
     pattern) echo "-o --output --panel" ;;
     text) echo "-o --output --font --size --threshold -x -y --x --y --align --valign --invert --clip --panel" ;;
-    font) echo "-o --output --chars --font --size --threshold $delimiters --panel" ;;
+    font) echo "-o --output --chars --header --font --size --threshold $delimiters --panel" ;;
   esac
   echo "-h --help"
 }

@@ -210,11 +210,11 @@ namespace {
 // The text of numbered tables, bytesOf(frame) giving each one's bytes.
 template <typename Frames, typename BytesOf>
 QString numberedTablesText(const ExportSettings &settings, const Frames &frames, BytesOf bytesOf,
-                           const QStringList &notes, const QString &after)
+                           const QStringList &notes, const QString &after, const QString &before)
 {
     const ExpandedDelimiters delimiters(settings.delimiters);
     QList<QString> tableStarts;
-    qsizetype longest = bannerLength(delimiters, notes) + after.size();
+    qsizetype longest = bannerLength(delimiters, notes) + before.size() + after.size();
     for (const auto &frame : frames) {
         tableStarts.append(numberedTableStart(delimiters.tableStart, frame.number));
         longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings),
@@ -222,6 +222,7 @@ QString numberedTablesText(const ExportSettings &settings, const Frames &frames,
     }
     TextWriter text(longest);
     addBanner(text, delimiters, notes);
+    text.add(before);
     for (qsizetype i = 0; i < frames.size(); ++i)
         addTable(text, delimiters, tableStarts.at(i), settings, bytesOf(frames.at(i)));
     text.add(after);
@@ -231,18 +232,19 @@ QString numberedTablesText(const ExportSettings &settings, const Frames &frames,
 } // namespace
 
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
-                         const QString &after)
+                         const QString &after, const QString &before)
 {
     return numberedTablesText(
-        settings, frames, [](const NumberedFrame &frame) { return frameBytes(frame.frame); }, {}, after);
+        settings, frames, [](const NumberedFrame &frame) { return frameBytes(frame.frame); }, {}, after,
+        before);
 }
 
 QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                              const QStringList &notes, const QString &after)
+                              const QStringList &notes, const QString &after, const QString &before)
 {
     return numberedTablesText(
         settings, frames, [](const NumberedBytes &frame) { return QByteArrayView(frame.bytes); }, notes,
-        after);
+        after, before);
 }
 
 QString exportBytesText(const ExportSettings &settings, const QStringList &notes, QByteArrayView bytes,
