@@ -1,4 +1,5 @@
 #include "export/exporttext.h"
+#include "export/firmwaretext.h"
 #include "export/framesexport.h"
 #include "export/namedtables.h"
 #include "tools/chosenframes.h"
@@ -39,7 +40,11 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
     const QString name = delimiterOptions.tableName();
     QString after =
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    if (severalFrames && !delimiterOptions.tableStartGiven()) {
+    // Numbered C tables are the firmware's, placed in flash where the target needs it.
+    const bool listed = severalFrames && !delimiterOptions.tableStartGiven();
+    const QString before =
+        preset == ExportPreset::C && listed ? cFlashMacros(name) + QLatin1Char('\n') : QString();
+    if (listed) {
         QList<int> numbers;
         for (const NumberedBytes &frame : frames)
             numbers.append(frame.number);
@@ -50,7 +55,7 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
                              .arg(panel.width)
                              .arg(panel.height)
                              .arg(panel.frameBytes());
-    return exportPanelFramesText(settings, frames, {note}, after);
+    return exportPanelFramesText(settings, frames, {note}, after, before);
 }
 
 } // namespace
