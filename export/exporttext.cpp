@@ -240,11 +240,11 @@ QString exportFramesText(const ExportSettings &settings, const QList<NumberedFra
 }
 
 QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                              const QStringList &notes, const QString &after)
+                              const QStringList &notes, const QString &after, const QString &before)
 {
     return numberedTablesText(
         settings, frames, [](const NumberedBytes &frame) { return QByteArrayView(frame.bytes); }, notes,
-        after, QString());
+        after, before);
 }
 
 QString exportBytesText(const ExportSettings &settings, const QStringList &notes, QByteArrayView bytes,

@@ -80,7 +80,8 @@ struct NumberedBytes {
 
 // The same text for frames of any panel, with a comment line for each note under the banner.
 QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                              const QStringList &notes, const QString &after);
+                              const QStringList &notes, const QString &after,
+                              const QString &before = QString());
 
 // The source text of one table of any bytes: the banner with a comment line for each note under
 // it, then before (written as it is), the table (its start as the delimiters give it, no "$n"

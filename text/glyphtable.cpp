@@ -93,7 +93,8 @@ int glyphTableBytes(const GlyphTable &table)
 
 namespace {
 
-// The text of a glyph table, panelBefore (a panel's constants) before the table.
+// The text of a glyph table, panelBefore (a panel's constants) before the table; with them,
+// the routines draw into the panel's frames.
 QString tableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
                   const GlyphTable &table, const QString &panelBefore)
 {
@@ -115,7 +116,7 @@ QString tableText(ExportPreset preset, const ExportSettings &settings, const QSt
     const QString before = (preset == ExportPreset::C ? cFlashMacros(name) : QString()) + panelBefore;
     QString after = listing(preset, name, table);
     if (preset == ExportPreset::C)
-        after += cGlyphRoutines(name);
+        after += cGlyphRoutines(name, !panelBefore.isEmpty());
     else if (preset == ExportPreset::Assembler)
         after += assemblerGlyphRoutine(name);
     return exportBytesText(glyphSettings, notes, table.bytes, before, after);
@@ -182,20 +183,7 @@ QString glyphTableText(ExportPreset preset, const ExportSettings &settings, cons
     if (preset != ExportPreset::C)
         return tableText(preset, settings, name, table, constants);
     constants += QStringLiteral("#define %1_BYTE(x, y) (%2)\n").arg(name, cByteExpression(panel));
-    QString text = tableText(preset, settings, name, table, constants);
-    // The routine's frame, edges and byte of a pixel become the panel's.
-    const std::pair<QString, QString> panelWords[] = {
-        {QStringLiteral("frame[488]"), QStringLiteral("frame[%1_FRAME_BYTES]").arg(name)},
-        {QStringLiteral("px >= 122"), QStringLiteral("px >= %1_WIDTH").arg(name)},
-        {QStringLiteral("py < 32"), QStringLiteral("py < %1_HEIGHT").arg(name)},
-        {QStringLiteral("frame[244 * (px / 61) + 61 * (py / 8) + px % 61]"),
-         QStringLiteral("frame[%1_BYTE(px, py)]").arg(name)},
-    };
-    for (const auto &[today, onPanel] : panelWords) {
-        Q_ASSERT(text.contains(today));
-        text.replace(today, onPanel);
-    }
-    return text;
+    return tableText(preset, settings, name, table, constants);
 }
 
 QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,

@@ -124,9 +124,9 @@ int runExport(const QStringList &arguments)
                                    .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
+    const bool toolText = packing || severalFrames || header || panel;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header,
-        packing || severalFrames || header || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage,
         panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
@@ -160,10 +160,10 @@ int runExport(const QStringList &arguments)
         const int size = int(frames.size()) * panel->frameBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
-        // Every character is Latin-1: the delimiters were checked and the rest is ASCII.
+        // UTF-8, as every editor reads it: only the command line writes these texts.
         outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
                                                     kept.delaysMs)
-                                        .toLatin1()});
+                                        .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,

@@ -126,7 +126,7 @@ int runFont(const QStringList &arguments)
     // UTF-8, as every editor reads it (the delimiters are Latin-1, the rest is ASCII or French).
     QList<Output> outputs{{outputPath, text.toUtf8()}};
     if (!headerPath.isEmpty())
-        outputs.append({headerPath, glyphTableHeader(name, table).toUtf8()});
+        outputs.append({headerPath, glyphTableHeader(name, table, panel).toUtf8()});
     writeOutputs(outputs);
     return Success;
 }
