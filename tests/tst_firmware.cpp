@@ -96,6 +96,9 @@ private slots:
     void macroWithoutItsPartnerStopsTheCompilation_data();
     void macroWithoutItsPartnerStopsTheCompilation();
     void armTablesStayInReadOnlyData();
+    void oneFrameWithItsHeaderGoesToFlash();
+    void headerRefusedWhereItCannotBe_data();
+    void headerRefusedWhereItCannotBe();
     void fontDrawsOnOtherPanels_data();
     void fontDrawsOnOtherPanels();
 
@@ -395,6 +398,74 @@ void TestFirmware::armTablesStayInReadOnlyData()
             QVERIFY2(sizes[QStringLiteral(".rodata")] > 0, qPrintable(source));
         }
     }
+}
+
+// One frame with its header is the firmware's text of that frame: on AVR its table is in flash,
+// none of it in RAM, and the header's frame reader finds it.
+void TestFirmware::oneFrameWithItsHeaderGoesToFlash()
+{
+    if (!avr.complete())
+        QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    writeFile(QStringLiteral("pair.bin"), QByteArray(Bytes, 0) + QByteArray(Bytes, 0x42));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("pair.bin"), QStringLiteral("--frame"),
+                      QStringLiteral("1"), QStringLiteral("-o"), QStringLiteral("single.c"),
+                      QStringLiteral("--header"), QStringLiteral("single.h")},
+                     &output),
+             0);
+    QStringList flags = avrFlags();
+    QCOMPARE(
+        runTool(avr.gcc, flags << QStringLiteral("-c") << QStringLiteral("single.c"), dir.path(), &output),
+        0);
+    std::map<QString, long> sizes = sectionSizes(avr.size, dir.path(), QStringLiteral("single.o"));
+    QCOMPARE(sizes[QStringLiteral(".data")], 0L);
+    QVERIFY(sizes[QStringLiteral(".progmem.data")] >= Bytes);
+    writeFile(QStringLiteral("single1.c"), "#include \"single.h\"\n#include \"harness.h\"\n"
+                                           "int main(void)\n{\n\tharness_begin();\n"
+                                           "\tharness_number('N', image_COUNT);\n"
+                                           "\tharness_number('B', image_READ(image_frame(0) + 487));\n"
+                                           "\tharness_number('E', image_READ(&image_1[0]));\n"
+                                           "\tharness_end();\n}\n");
+    QVERIFY2(buildAvrFirmware(avr, dir.path(), {QStringLiteral("single.c"), QStringLiteral("single1.c")},
+                              QStringLiteral("single.elf"), &output) == 0,
+             output.constData());
+    const QList<AvrRecord> records = runAvrFirmware(avr, dir.path(), QStringLiteral("single.elf"));
+    QCOMPARE(avrNumbers(records, 'N'), QList<long>{1});
+    QCOMPARE(avrNumbers(records, 'B'), QList<long>{0x42});
+    QCOMPARE(avrNumbers(records, 'E'), QList<long>{0x42});
+}
+
+void TestFirmware::headerRefusedWhereItCannotBe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList exportTwo{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--all")};
+    const QStringList header{QStringLiteral("--header"), QStringLiteral("refused.h")};
+    QTest::newRow("export for the assembler")
+        << exportTwo + header + QStringList{QStringLiteral("--preset"), QStringLiteral("asm")}
+        << QStringLiteral("--header va avec le type c");
+    QTest::newRow("export under a table start of the user's")
+        << exportTwo + header + QStringList{QStringLiteral("--table-start"), QStringLiteral("x")}
+        << QStringLiteral("sans --table-start");
+    QTest::newRow("font in BASIC") << QStringList{QStringLiteral("font")} + header +
+                                          QStringList{QStringLiteral("--preset"), QStringLiteral("basic")}
+                                   << QStringLiteral("--header va avec le type c");
+    QTest::newRow("both on standard output")
+        << exportTwo + QStringList{QStringLiteral("--header"), QStringLiteral("-")}
+        << QStringLiteral("--header et -o ne vont pas tous deux sur la sortie standard");
+}
+
+// A header that cannot go with the text asked for is refused with the reason, and nothing is
+// written.
+void TestFirmware::headerRefusedWhereItCannotBe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("two.bin"), QByteArray(2 * Bytes, 0));
+    QByteArray output;
+    QCOMPARE(convert(arguments, &output), 2);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("refused.h"))));
 }
 
 void TestFirmware::fontDrawsOnOtherPanels_data()

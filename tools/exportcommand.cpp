@@ -1,4 +1,5 @@
 #include "export/exporttext.h"
+#include "export/firmwaretext.h"
 #include "export/framesexport.h"
 #include "export/namedtables.h"
 #include "tools/chosenframes.h"
@@ -50,7 +51,11 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
                              .arg(panel.width)
                              .arg(panel.height)
                              .arg(panel.frameBytes());
-    return exportPanelFramesText(settings, frames, {note}, after);
+    // Numbered C tables are placed through the name's flash macros, which come first.
+    const bool flashTables =
+        severalFrames && preset == ExportPreset::C && !delimiterOptions.tableStartGiven();
+    return exportPanelFramesText(settings, frames, {note}, after,
+                                 flashTables ? cFlashMacros(name) + QLatin1Char('\n') : QString());
 }
 
 } // namespace
