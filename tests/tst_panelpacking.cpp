@@ -22,7 +22,7 @@ namespace {
 
 const PanelControllers::Panel &panelNamed(const QString &name)
 {
-    for (const Panel *panel : {&Ssd1306, &Ks0108, &Pcd8544})
+    for (const Panel *panel : {&Ssd1306, &Ks0108, &Pcd8544, &Pcd8544Vertical})
         if (panel->name == name)
             return *panel;
     return Ssd1306;
@@ -243,14 +243,15 @@ void TestPanelPacking::panPacksAsWellInEveryOrder()
 
 void TestPanelPacking::cDecoderDrawsThroughTheController_data()
 {
-    addAnimationRows(
-        {QStringLiteral("ssd1306-128x64"), QStringLiteral("ks0108-128x64"), QStringLiteral("pcd8544-84x48")},
-        30);
+    addAnimationRows({QStringLiteral("ssd1306-128x64"), QStringLiteral("ks0108-128x64"),
+                      QStringLiteral("pcd8544-84x48"), Pcd8544Vertical.name},
+                     30);
 }
 
 // The text and its header compiled with a model of the panel's controller, driven as firmware drives it
 // (image_place sets the page and column, selecting the controller; image_put writes data): the
-// memory after each frame is the frame. Frames coded by themselves are drawn last to first over
+// memory after each frame is the frame; the PCD8544 also in vertical addressing, where the bytes
+// of a column follow one another. Frames coded by themselves are drawn last to first over
 // a memory filled with another pattern each time, and tell the place exactly once a line.
 void TestPanelPacking::cDecoderDrawsThroughTheController()
 {
@@ -307,9 +308,10 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
                      frames.at(frame),
                  qPrintable(QStringLiteral("frame %1").arg(frame)));
     if (mode == PackingMode::Runs) {
-        // Once a line: a page of each controller.
+        // Once a line: a page of each controller, or a column.
         const Panel &model = panelNamed(panel);
-        const QByteArray once = QByteArray::number(model.controllers * model.height / 8) + ' ';
+        const QByteArray once =
+            QByteArray::number(model.columnMajor ? model.width : model.controllers * model.height / 8) + ' ';
         QCOMPARE(output, once.repeated(frames.size()));
     }
 }
