@@ -405,6 +405,8 @@ void TestPanelCommands::refusals_data()
         << QStringList{"export", "oled.bin", "--panel", "256x64", "--pack", "--all"} << 2
         << "--pack : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; ce panneau en a "
            "plus de 255";
+    QTest::newRow("panels takes no argument")
+        << QStringList{"panels", "ssd1306-128x64"} << 2 << "argument en trop : « ssd1306-128x64 »";
     QTest::newRow("glyphs for rows") << QStringList{"font", "--panel", "128x64,unit=row8"} << 2
                                      << "range ses octets en lignes (row8)";
     QTest::newRow("glyphs for bit 7 on top")
