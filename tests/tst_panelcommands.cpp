@@ -400,6 +400,11 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("bad description") << QStringList{"pattern", "walk", "--panel", "128x64,controllers=3",
                                                     "-o",      "x.bin"}
                                      << 2 << "128 colonnes ne se partagent pas entre 3 contrôleurs";
+    // The decoders count the columns of a line in a byte.
+    QTest::newRow("packing a panel of 256 columns")
+        << QStringList{"export", "oled.bin", "--panel", "256x64", "--pack", "--all"} << 2
+        << "--pack : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; ce panneau en a "
+           "plus de 255";
     QTest::newRow("glyphs for rows") << QStringList{"font", "--panel", "128x64,unit=row8"} << 2
                                      << "range ses octets en lignes (row8)";
     QTest::newRow("glyphs for bit 7 on top")
