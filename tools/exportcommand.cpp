@@ -129,9 +129,9 @@ int runExport(const QStringList &arguments)
                                    .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
-    const bool toolText = packing || severalFrames || header || panel;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        severalFrames || header,
+        packing || severalFrames || header || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
         panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
