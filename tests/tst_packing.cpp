@@ -91,6 +91,7 @@ private slots:
     void assemblerDecoderDrawsEveryFrameInGpsim_data();
     void assemblerDecoderDrawsEveryFrameInGpsim();
     void assemblerWordsAreThoseTheBannerStates();
+    void oneFramePackedAssemblesWithoutWarning();
     void exportRefusesWhatCannotBe_data();
     void exportRefusesWhatCannotBe();
     void fromTextRefusesDamagedTables_data();
@@ -677,6 +678,28 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     std::map<int, int> words = hexWords(hex.readAll());
     words.erase(0x2007); // the configuration word, when the assembler writes one
     QCOMPARE(int(words.size()), match.captured(1).toInt());
+}
+
+// Packed, even one frame is ombrix-convert's own text, not the window's: gpasm takes every line
+// of it without a warning.
+void TestPacking::oneFramePackedAssemblesWithoutWarning()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    writeFile(QStringLiteral("two.bin"), AnimationSet::binBytes(AnimationSet::scrollingText(2)));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--frame"),
+                      QStringLiteral("1"), QStringLiteral("--pack"), QStringLiteral("--preset"),
+                      QStringLiteral("asm"), QStringLiteral("-o"), QStringLiteral("one.inc")},
+                     &output),
+             0);
+    writeFile(QStringLiteral("one.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
+                                         "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
+                                         "\torg 0\n\t#include \"one.inc\"\n\tend\n");
+    QVERIFY2(runTool(assembler, {QStringLiteral("one.asm")}, dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
+             output.constData());
 }
 
 void TestPacking::exportRefusesWhatCannotBe_data()
