@@ -483,7 +483,7 @@ void TestText::fontOfTheReadmeExample()
              0);
     static const QRegularExpression banner(QStringLiteral("(\\d+) caractères, (\\d+) octets"));
     const QRegularExpressionMatch match =
-        banner.match(QString::fromLatin1(readFile(QStringLiteral("readme.c"))));
+        banner.match(QString::fromUtf8(readFile(QStringLiteral("readme.c"))));
     QVERIFY(match.hasMatch());
     QCOMPARE(match.captured(1).toInt(), 95 + 5);
     QVERIFY2(match.captured(2).toInt() < 1024, qPrintable(match.captured(2)));
