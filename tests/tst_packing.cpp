@@ -515,8 +515,9 @@ void TestPacking::cDecoderReadsItsTablesFromAvrFlash_data()
 
 // The text built for an ATmega328P with its tables in flash, as the manual tells AVR users
 // (image_PLACE, image_READ), run in simavr: a table read as if it were in RAM would hand other
-// bytes. The program sends what image_put and image_skip receive through its serial port, a line
-// each ("P" and the byte, "S" and the count, in hexadecimal), and "F" after each frame.
+// bytes; image_count is in flash too, read as a word. The program sends what image_put and
+// image_skip receive through its serial port, a line each ("P" and the byte, "S" and the count,
+// in hexadecimal), and "F" after each frame.
 void TestPacking::cDecoderReadsItsTablesFromAvrFlash()
 {
     QFETCH(QList<Frame>, frames);
@@ -538,7 +539,8 @@ void TestPacking::cDecoderReadsItsTablesFromAvrFlash()
                            "int main(void)\n"
                            "{\n"
                            "    unsigned n;\n"
-                           "    for (n = 0; n < image_count; ++n) {\n"
+                           "    const unsigned count = pgm_read_word(&image_count);\n"
+                           "    for (n = 0; n < count; ++n) {\n"
                            "        image_draw(n);\n"
                            "        send('F');\n"
                            "        send('\\n');\n"
