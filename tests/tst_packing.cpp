@@ -41,6 +41,29 @@ Frame blankWith(std::initializer_list<std::pair<int, int>> bytesSet)
 }
 
 // A frame no run or copy shortens: byte i is 37 i modulo 256.
+// Page 0 moving one column a frame over a strip of bytes 37 i + 1 that no run or repeat shortens,
+// the other pages blank: the packed table copies each frame's page 0 from the strip.
+QByteArray panStrip(int frames)
+{
+    QByteArray strip;
+    for (int i = 0; i < 2 * HalfWidth + frames - 1; ++i)
+        strip.append(char(37 * i + 1));
+    return strip;
+}
+
+QList<Frame> pageZeroPan(int frames)
+{
+    const QByteArray strip = panStrip(frames);
+    QList<Frame> moving;
+    for (int shift = 0; shift < frames; ++shift) {
+        Frame frame;
+        for (int x = 0; x < Width; ++x)
+            frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
+        moving.append(frame);
+    }
+    return moving;
+}
+
 Frame steps()
 {
     Frame frame;
@@ -187,16 +210,8 @@ void TestPacking::packsAsWorkedByHand_data()
         // shortens, the other pages blank: each frame copies its two halves of page 0 from the
         // strip, which follows the frames after an End.
         constexpr int Frames = 20;
-        QByteArray strip;
-        for (int i = 0; i < 2 * HalfWidth + Frames - 1; ++i)
-            strip.append(char(37 * i + 1));
-        QList<Frame> moving;
-        for (int shift = 0; shift < Frames; ++shift) {
-            Frame frame;
-            for (int x = 0; x < Width; ++x)
-                frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
-            moving.append(frame);
-        }
+        const QByteArray strip = panStrip(Frames);
+        const QList<Frame> moving = pageZeroPan(Frames);
         // The rest of the frame after page 0's left half: 183 zeros, a run of 65, 65 and 53.
         const QByteArray zeros183 = bytes({0x7F, 0x00, 0x7F, 0x00, 0x73, 0x00});
         const auto frameCodes = [&](int stripAt, int shift) {
@@ -292,6 +307,19 @@ void TestPacking::animationsComeBackWhole_data()
     QTest::newRow("67 frames, the last copying the first")
         << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
         << PackingMode::Delta;
+    // The first frame's codes begin FA 00 00 7F 00 7F 00 73 00: a copy from the strip whose offset
+    // (00 00) is written only once the strip's place is known, then runs. A last frame holding
+    // 55 00 7F 00 7F 00 73 00 would copy 7 bytes from the offset's second byte, were it not kept
+    // off it; the right half of its page 1 is bytes no strip or copy takes.
+    const QList<Frame> pan = pageZeroPan(20);
+    Frame last = pan.constLast();
+    const QByteArray onOffset = QByteArray::fromHex("55007F007F007300");
+    for (qsizetype i = 0; i < onOffset.size(); ++i)
+        last.bytes[std::size_t(HalfWidth + 20 + i)] = std::uint8_t(onOffset.at(i));
+    for (int i = 0; i < HalfWidth; ++i)
+        last.bytes[std::size_t(HalfBytes + HalfWidth + i)] = std::uint8_t(53 * i + 7);
+    QTest::newRow("a copy kept off the second byte of a strip copy's offset")
+        << pan + QList<Frame>{last} << PackingMode::Runs;
 }
 
 void TestPacking::animationsComeBackWhole()
