@@ -1,5 +1,7 @@
 #include "text/textlayout.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace FrameGeometry;
@@ -40,10 +42,13 @@ int lineWidth(const GlyphFont &font, const QString &line)
 TextFrame layText(const GlyphFont &font, const QStringList &lines, const TextPlacement &placement)
 {
     TextFrame laid;
+    QSet<char32_t> missing;
     for (const QString &line : lines) {
         for (const char32_t code : codePoints(line))
-            if (!font.glyph(code) && !laid.missing.contains(QString::fromUcs4(&code, 1)))
+            if (!font.glyph(code) && !missing.contains(code)) {
+                missing.insert(code);
                 laid.missing += QString::fromUcs4(&code, 1);
+            }
     }
     const int height = int(lines.size()) * font.rows;
     const int top = placement.y.value_or(alignedStart(Height - height, int(placement.verticalAlign)));

@@ -109,9 +109,8 @@ int runText(const QStringList &arguments)
     const GlyphFont font = fontOptions.font(charactersOf(lines.join(QString())));
     const TextFrame laid = layText(font, lines, placement);
     if (!laid.missing.isEmpty())
-        throw CommandFailure{
-            BadInput,
-            OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(laid.missing))};
+        throw CommandFailure{BadInput, OmbrixConvert::tr("caractères absents de la police : %1")
+                                           .arg(quotedCharacters(charactersOf(laid.missing)))};
     if (!laid.fits() && !placement.clip)
         throw CommandFailure{
             BadInput,
