@@ -61,6 +61,7 @@ enum class UnpackError {
     SkipWithoutFrame, // Skip in the first frame, which has no frame before it
     CopyOutOfRange,   // a Copy's source does not lie wholly within the table
     TooManyFrames,    // more frames than a .bin file holds
+    StartOutOfRange,  // a frame's start lies outside the table
 };
 
 // Where reading stopped: the offset of the code in the table and the frame it belongs to.
@@ -73,3 +74,8 @@ struct UnpackResult {
 // Reads every frame of a table, in order, as the target's decoder would draw them. *out changes
 // only on success.
 UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out);
+
+// Reads the frames as the target's decoder draws them from the table and the frames' starts:
+// frame n from starts[n], over frame n - 1, whatever order the starts lie in. *out changes only
+// on success.
+UnpackResult unpackFramesAt(const QByteArray &table, const QList<int> &starts, QList<Frame> *out);

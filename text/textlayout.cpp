@@ -8,11 +8,13 @@ using namespace FrameGeometry;
 
 namespace {
 
-// The characters of a line as code points: Latin-1 and beyond alike, surrogate pairs joined.
+// The characters of a line as code points: Latin-1 and beyond alike, surrogate pairs joined, a
+// letter and the marks that follow it composed into one character where Unicode has it (e and
+// a combining acute accent are é), since a font draws the composed letter.
 QList<char32_t> codePoints(const QString &line)
 {
     QList<char32_t> codes;
-    for (const char32_t code : line.toUcs4())
+    for (const char32_t code : line.normalized(QString::NormalizationForm_C).toUcs4())
         codes.append(code);
     return codes;
 }

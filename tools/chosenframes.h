@@ -59,6 +59,19 @@ public:
         ++read;
     }
 
+    // Whether the next pictures frames offered would leave more than a .bin file holds, none of
+    // them chosen: they are refused anyway, and need not be made.
+    bool overflowsWith(int pictures) const
+    {
+        return !numbers && kept.count + pictures > FrameGeometry::MaxFrames;
+    }
+    // Counts that many frames as offered without making any, when overflowsWith() says so.
+    void countUnmade(int pictures)
+    {
+        read += pictures;
+        kept.count += pictures;
+    }
+
     // The frames kept once every input is read. A number of the list beyond the frames read is a
     // usage error; more than 67 kept frames are refused with their count.
     KeptFrames finished() const;

@@ -117,6 +117,23 @@ int runFont(const QStringList &arguments)
         throw CommandFailure{BadInput,
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
+    switch (const GlyphTableProblem problem = glyphTableProblem(font, present); problem.error) {
+    case GlyphTableError::AdvanceTooLarge:
+        throw CommandFailure{BadInput, OmbrixConvert::tr("le glyphe de %1 avance de %2 pixels ; une table "
+                                                         "de glyphes en garde %3 au plus par caractère")
+                                           .arg(quotedCharacters({problem.character}))
+                                           .arg(problem.value)
+                                           .arg(MaxTableAdvance)};
+    case GlyphTableError::TooManyBytes:
+        throw CommandFailure{BadInput, OmbrixConvert::tr("les glyphes jusqu'à %1 prennent %2 octets ; une "
+                                                         "table de glyphes en garde %3 au plus (--chars en "
+                                                         "prend moins)")
+                                           .arg(quotedCharacters({problem.character}))
+                                           .arg(problem.value)
+                                           .arg(MaxTableGlyphBytes)};
+    case GlyphTableError::None:
+        break;
+    }
     const GlyphTable table = glyphTable(font, present);
     const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),
                                         delimiterOptions.tableName(), table);

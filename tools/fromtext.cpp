@@ -35,7 +35,12 @@ QString wordAt(const QString &text, int line, int column, const QString &hexPref
     return text.mid(at, end - at);
 }
 
-QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters)
+// What is wrong with a table of the text: a frame's table (488 numbers) or, packed, the one table
+// of codes.
+enum class TableKind { Frame, Packed };
+
+QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters,
+                      TableKind kind = TableKind::Frame)
 {
     const QString word = wordAt(text, result.line, result.column, expandTabNotation(delimiters.hexPrefix));
     switch (result.error) {
@@ -48,6 +53,8 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     case ImportTextError::NumberOutOfRange:
         return OmbrixConvert::tr("le nombre « %1 » dépasse 255").arg(word);
     case ImportTextError::TooManyNumbers:
+        if (kind == TableKind::Packed)
+            return OmbrixConvert::tr("plus de %1 nombres dans la table compressée").arg(MaxPackedNumbers);
         return OmbrixConvert::tr("plus de %1 nombres").arg(Bytes);
     case ImportTextError::TooFewNumbers:
         return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(Bytes);
@@ -81,6 +88,10 @@ QString unpackProblem(const UnpackResult &result)
             .arg(where);
     case UnpackError::CopyOutOfRange:
         return OmbrixConvert::tr("%1 : la copie lit au-delà de la fin de la table").arg(where);
+    case UnpackError::StartOutOfRange:
+        return OmbrixConvert::tr("trame %1 : son début (%2) est hors de la table compressée")
+            .arg(result.frame)
+            .arg(result.offset);
     case UnpackError::TooManyFrames:
         return OmbrixConvert::tr("plus de %1 trames ; un fichier .bin contient %1 trames au plus")
             .arg(MaxFrames);
@@ -107,9 +118,15 @@ std::optional<QList<Frame>> packedFrames(const QString &text, const QString &inp
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(read.line)
                                .arg(read.column)
-                               .arg(importProblem(read, text, delimiters)));
+                               .arg(importProblem(read, text, delimiters, TableKind::Packed)));
+    // The frames as the decoder draws them: each from where the list of starts says it begins.
+    // A text cut to its table alone is read in the order of the table.
+    const std::optional<QList<int>> starts =
+        importPackedStarts(text, delimiterOptions.preset(), delimiterOptions.tableName());
     QList<Frame> frames;
-    if (const UnpackResult unpacked = unpackFrames(table, &frames); unpacked.error != UnpackError::None)
+    if (const UnpackResult unpacked =
+            starts ? unpackFramesAt(table, *starts, &frames) : unpackFrames(table, &frames);
+        unpacked.error != UnpackError::None)
         refuseInput(input, unpackProblem(unpacked));
     return frames;
 }

@@ -91,7 +91,7 @@ int runText(const QStringList &arguments)
 
     QStringList lines;
     for (const QString &argument : commandLine.positionalArguments(1, std::numeric_limits<int>::max()))
-        lines += argument.split(QLatin1Char('\n'));
+        lines += argument.normalized(QString::NormalizationForm_C).split(QLatin1Char('\n'));
     const QString outputPath = commandLine.outputName(output);
     TextPlacement placement;
     // Far enough off the display for any text to be wholly outside it, near enough for no overflow.
