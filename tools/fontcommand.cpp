@@ -135,8 +135,9 @@ int runFont(const QStringList &arguments)
         break;
     }
     const GlyphTable table = glyphTable(font, present);
-    const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),
-                                        delimiterOptions.tableName(), table);
+    const QString text =
+        glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false, ExportLayout::ToolText),
+                       delimiterOptions.tableName(), table);
     writeOutputs({{outputPath, encodeLatin1(text).bytes}});
     return Success;
 }
