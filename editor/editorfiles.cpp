@@ -173,7 +173,8 @@ void FrameEditor::pasteClipboard()
     // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file,
     // read from the bytes the other program offers, within the same limits.
     SourcePicture source;
-    if (const SourcePictureError error = readClipboardPicture(data, &source); error != SourcePictureError::None) {
+    if (const SourcePictureError error = readClipboardPicture(data, &source);
+        error != SourcePictureError::None) {
         warn(sourcePictureMessage(error));
         return;
     }
