@@ -148,12 +148,16 @@ bool withinPixelLimits(FT_GlyphSlot slot)
 {
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
         return withinPixelLimits(slot->bitmap.width, slot->bitmap.rows);
-    if (slot->outline.n_points > MaxGlyphOutlinePoints)
-        return false;
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     const auto pixels = [](FT_Pos from, FT_Pos to) { return ((qint64(to) + 63) >> 6) - (qint64(from) >> 6); };
     return withinPixelLimits(pixels(box.xMin, box.xMax), pixels(box.yMin, box.yMax));
+}
+
+// Outlines that the glyph tables did not measure (CFF's): their points, counted once loaded.
+bool withinPointLimit(FT_GlyphSlot slot)
+{
+    return slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points <= MaxGlyphOutlinePoints;
 }
 
 // The bytes of a font file as the font library is given them: unpacked when gzip packs them.
@@ -252,11 +256,10 @@ FontFile readFont(const QString &fileOrFamily, int pixels, int threshold, const 
             return refuse(FontError::GlyphTooComplex);
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
             return refuse(FontError::NotAFont); // a glyph it cannot draw: the file is damaged
+        if (!withinPointLimit(face->glyph))
+            return refuse(FontError::GlyphTooComplex);
         if (!withinPixelLimits(face->glyph))
-            return refuse(face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-                                  face->glyph->outline.n_points > MaxGlyphOutlinePoints
-                              ? FontError::GlyphTooComplex
-                              : FontError::GlyphTooLarge);
+            return refuse(FontError::GlyphTooLarge);
         Glyph glyph;
         if (FT_Render_Glyph(face->glyph, scalable ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0 ||
             !readGlyph(library, face->glyph, ascent, pixels, threshold, &glyph))
