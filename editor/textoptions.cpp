@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // An outline font's grey is lit from half coverage, as ombrix-convert draws it by default.
@@ -113,12 +116,22 @@ const GlyphFont *TextOptions::chosenFont()
     if (name.trimmed().isEmpty())
         return nullptr;
     FontFile read = readFont(name, size->value(), FontThreshold, latin1Characters());
-    // A bitmap font of one size is drawn at it, as ombrix-convert draws it without --size.
-    if (read.error == FontError::SizeUnavailable && read.bitmapSizes.size() == 1) {
-        read = readFont(name, 0, FontThreshold, latin1Characters());
-        if (read.error == FontError::None) {
-            const QSignalBlocker quiet(size);
-            size->setValue(read.font.rows);
+    // A bitmap font without the size shown is drawn at its nearest size, shown instead.
+    if (read.error == FontError::SizeUnavailable) {
+        QList<int> sizes;
+        for (const int pixels : std::as_const(read.bitmapSizes))
+            if (pixels >= 1 && pixels <= MaxFontRows)
+                sizes.append(pixels);
+        const auto nearest = std::min_element(sizes.cbegin(), sizes.cend(), [this](int a, int b) {
+            return std::abs(a - size->value()) < std::abs(b - size->value());
+        });
+        if (nearest != sizes.cend()) {
+            const int pixels = *nearest;
+            read = readFont(name, pixels, FontThreshold, latin1Characters());
+            if (read.error == FontError::None) {
+                const QSignalBlocker quiet(size);
+                size->setValue(pixels);
+            }
         }
     }
     problem->setText(fontProblem(read, name));
