@@ -492,6 +492,8 @@ void TestText::hostileFontsWithinBudget_data()
         << QStringList{"text", "A", "--font", "shallow.ttf"} << 2 << "--font demande --size" << QString();
     QTest::newRow("a byte order mark before the text")
         << QStringList{"text", "\uFEFFAé", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
+    QTest::newRow("a table's accent as a combining mark")
+        << QStringList{"font", "--chars", "e\u0301"} << 0 << QString() << QString();
     QTest::newRow("an accent as a combining mark")
         << QStringList{"text", "Ae\u0301", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
 }

@@ -91,8 +91,9 @@ int runFont(const QStringList &arguments)
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
     const bool chosen = commandLine.isSet(charsOption);
-    const NamedCharacters named = chosen ? namedCharacters(commandLine.value(charsOption))
-                                         : NamedCharacters{printableLatin1(), {}, {}, 0};
+    const NamedCharacters named =
+        chosen ? namedCharacters(commandLine.value(charsOption).normalized(QString::NormalizationForm_C))
+               : NamedCharacters{printableLatin1(), {}, {}, 0};
     if (named.beyondCount > 0)
         commandLine.usageError(OmbrixConvert::tr("--chars : %1 hors du Latin-1")
                                    .arg(quotedCharacters(named.beyond, named.beyondCount)));
