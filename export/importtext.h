@@ -43,6 +43,11 @@ ImportTextResult importText(const QString &text, const ExportDelimiters &delimit
 // success.
 ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out);
 
+// The same for the text of frames of frameBytes numbers each that an export for a panel writes,
+// where the panel's constants follow the last table and are skipped.
+ImportTextResult importPanelFramesText(const QString &text, const ExportDelimiters &delimiters,
+                                       int frameBytes, QList<QByteArray> *out);
+
 // The most numbers of a packed table: more than the table of the most frames a .bin file holds
 // can take, and all that a Copy's two-byte offset reaches.
 inline constexpr int MaxPackedNumbers = 65536;

@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<QList<int>> starts = importPackedStarts(text, preset, name);
     if (!starts)
         return 0;
-    const QList<Frame> untouched{Frame{}};
-    QList<Frame> frames = untouched;
-    const UnpackResult result = unpackFramesAt(table, *starts, &frames);
+    using FrameGeometry::Bytes;
+    const QList<QByteArray> untouched{QByteArray(Bytes, '\x5A')};
+    QList<QByteArray> frames = untouched;
+    const UnpackResult result = unpackFramesAt(table, Bytes, *starts, &frames);
     if (result.error != UnpackError::None) {
         fuzzCheck(frames == untouched, "a refused table changes nothing");
         fuzzCheck(result.frame >= 0 && result.frame <= FrameGeometry::MaxFrames, "the refusal names a frame");
@@ -35,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzCheck(frames.size() == starts->size() && frames.size() <= FrameGeometry::MaxFrames,
               "one frame a start, at most 67");
     // Read in order, the table gives the same frames when the starts are where its frames lie.
-    QList<Frame> inOrder;
-    if (unpackFrames(table, &inOrder).error == UnpackError::None && inOrder.size() == frames.size()) {
-        const PackedFrames again = packFrames(inOrder, PackingMode::Delta);
-        QList<Frame> reread;
-        fuzzCheck(unpackFramesAt(again.table, again.starts, &reread).error == UnpackError::None &&
+    QList<QByteArray> inOrder;
+    if (unpackFrames(table, Bytes, &inOrder).error == UnpackError::None && inOrder.size() == frames.size()) {
+        const PackedFrames again = packFrames(inOrder, PackingLayout::standard(), PackingMode::Delta);
+        QList<QByteArray> reread;
+        fuzzCheck(unpackFramesAt(again.table, Bytes, again.starts, &reread).error == UnpackError::None &&
                       reread == inOrder,
                   "a table's own starts draw its frames in order");
     }

@@ -40,6 +40,7 @@ const Command Commands[] = {
     {"text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte -> trame, dans la police intégrée ou une autre"),
      runText},
     {"font", QT_TRANSLATE_NOOP("OmbrixConvert", "police -> table de glyphes en texte source"), runFont},
+    {"panels", QT_TRANSLATE_NOOP("OmbrixConvert", "les afficheurs connus, à nommer avec --panel"), runPanels},
 };
 
 QString programHelp()
