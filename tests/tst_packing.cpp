@@ -758,7 +758,7 @@ void TestPacking::fromTextRefusesDamagedTables_data()
                                        << "0x17F"
                                        << "le nombre « 0x17F » dépasse 255";
     QTest::newRow("more numbers than a packed table holds")
-        << "c" << 15 << "0x7F" << QStringLiteral("0x00, ").repeated(65537)
+        << "c" << 22 << "0x7F" << QStringLiteral("0x00, ").repeated(65537)
         << "plus de 65536 nombres dans la table compressée";
     QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"
                                               << "0x5F, 0x00"
