@@ -453,6 +453,7 @@ private slots:
     void fromTextClosesTheRoundTrip();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void animationOfTheMostFramesKept();
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void fullStandardOutputIsReported();
@@ -1343,6 +1344,16 @@ void TestCommandLine::fromTextClosesTheRoundTrip()
                          before + exported.out);
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(read.out, bytesOf(patternFrame(1)));
+}
+
+// An animation of exactly as many pictures as a .bin file holds is counted and then read whole.
+void TestCommandLine::animationOfTheMostFramesKept()
+{
+    writeAll(path(QStringLiteral("67pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(67)));
+    const Run read = run({QStringLiteral("to-bin"), QStringLiteral("67pictures.gif"), QStringLiteral("-o"),
+                          QStringLiteral("-")});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, QByteArray(67 * Bytes, '\0'));
 }
 
 void TestCommandLine::badInputChangesNothing_data()

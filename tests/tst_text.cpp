@@ -161,6 +161,20 @@ void TestText::writeHostileFonts()
     for (int i = 0; i < 9000; ++i)
         points.append(i < 4500 ? QPoint(i / 10, 0) : QPoint((9000 - i) / 10, 400));
     write(QStringLiteral("points.ttf"), trueTypeFont({{U'A', 600, points, {}}}));
+    // At the limit and one past it: a contour of 8 000 points, one of 8 001, and a glyph made of
+    // one component of 7 999 points (the component counts as a point too).
+    const auto contourOf = [](int count) {
+        QList<QPoint> contour;
+        for (int i = 0; i < count; ++i)
+            contour.append(i < count / 2 ? QPoint(i / 20, 0) : QPoint((count - i) / 20, 400));
+        return contour;
+    };
+    write(QStringLiteral("points8000.ttf"), trueTypeFont({{U'A', 600, contourOf(8000), {}}}));
+    write(QStringLiteral("points8001.ttf"), trueTypeFont({{U'A', 600, contourOf(8001), {}}}));
+    write(QStringLiteral("component8000.ttf"),
+          trueTypeFont({{U'A', 600, {}, {2}}, {0, 600, contourOf(7999), {}}}));
+    write(QStringLiteral("component8001.ttf"),
+          trueTypeFont({{U'A', 600, {}, {2}}, {0, 600, contourOf(8000), {}}}));
     // An advance of 65 535 units at 16 an em: 131 070 pixels at size 32, kept to 1 024.
     write(QStringLiteral("far.ttf"), trueTypeFont({{U'A', 65535, squareContour(0, 0, 8), {}}}, 16, 12, -4));
     // 94 glyphs some 244 pixels wide at size 32: 2 + 4 x 244 bytes each, past 64 KiB together.
@@ -568,6 +582,17 @@ void TestText::hostileFontsWithinBudget_data()
     QTest::newRow("9000 outline points")
         << QStringList{"text", "A", "--font", "points.ttf", "--size", "12"} << 1
         << "points.ttf : le glyphe de « A » a plus de 8000 points" << QString();
+    QTest::newRow("8000 points: drawn")
+        << QStringList{"text", "A", "--font", "points8000.ttf", "--size", "12"} << 0 << QString()
+        << QString();
+    QTest::newRow("8001 points") << QStringList{"text", "A", "--font", "points8001.ttf", "--size", "12"} << 1
+                                 << "a plus de 8000 points" << QString();
+    QTest::newRow("a component and its 7999 points: drawn")
+        << QStringList{"text", "A", "--font", "component8000.ttf", "--size", "12"} << 0 << QString()
+        << QString();
+    QTest::newRow("a component and its 8000 points")
+        << QStringList{"text", "A", "--font", "component8001.ttf", "--size", "12"} << 1
+        << "a plus de 8000 points" << QString();
     QTest::newRow("an advance past any line: the next character is off the panel")
         << QStringList{"text", "AA", "--font", "far.ttf", "--size", "32", "--clip"} << 0 << QString() << "A";
     QTest::newRow("the same in a table")
@@ -599,7 +624,8 @@ void TestText::hostileFontsWithinBudget_data()
     QTest::newRow("an outline font still wants its size")
         << QStringList{"text", "A", "--font", "shallow.ttf"} << 2 << "--font demande --size" << QString();
     QTest::newRow("a byte order mark before the text")
-        << QStringList{"text", "\uFEFFAé", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
+        << QStringList{"text", QChar(0xFEFF) + QStringLiteral("Aé"), "--font", "tiny.bdf"} << 0 << QString()
+        << "Aé";
     QTest::newRow("a table's accent as a combining mark")
         << QStringList{"font", "--chars", "e\u0301"} << 0 << QString() << QString();
     QTest::newRow("an accent as a combining mark")
