@@ -453,6 +453,7 @@ private slots:
     void fromTextClosesTheRoundTrip();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void animationOfTheMostFramesKept();
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void fullStandardOutputIsReported();
@@ -551,6 +552,14 @@ void TestCommandLine::initTestCase()
     beyond.left = Width - 10;
     writeAll(path(QStringLiteral("beyond.gif")), GifWriter::gifFile(Width, Height, {beyond}));
     writeAll(path(QStringLiteral("68pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(68)));
+    // 68 pictures of one pixel, the last one's codes no decoder reads: counted, it is refused for
+    // its count before any picture is decoded.
+    QByteArray countedFirst =
+        QByteArrayLiteral("GIF89a\x7A\x00\x20\x00\x80\x00\x00") + QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (int picture = 0; picture < 68; ++picture)
+        countedFirst += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02", 12) +
+                        (picture < 67 ? QByteArray("\x44\x01\x00", 3) : QByteArray("\xFF\xFF\x00", 3));
+    writeAll(path(QStringLiteral("68counted.gif")), countedFirst + ';');
     writeAll(path(QStringLiteral("8pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(8)));
     // 80 pictures, picture i lighting column i: which frames a list keeps shows in the output.
     QList<GifWriter::Picture> columns;
@@ -1032,6 +1041,12 @@ void TestCommandLine::exportOfManyFramesReadsBack_data()
             << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
                            QStringLiteral("_azAZ09")}
             << QStringLiteral("0,11") << QList<int>{0, 11};
+    // The most tables a text may hold for a .bin, each of the 67 frames of scrambled67.bin.
+    QList<int> sixtySeven;
+    for (int n = 0; n < MaxFrames; ++n)
+        sixtySeven.append(n);
+    QTest::newRow("c, 67 frames") << QStringList{QStringLiteral("--preset"), QStringLiteral("c")} << QString()
+                                  << sixtySeven;
     QTest::newRow("custom table start and end, numbered")
         << QStringList{QStringLiteral("--preset"),      QStringLiteral("basic"),
                        QStringLiteral("--table-start"), QStringLiteral("DATA trame$n"),
@@ -1049,15 +1064,18 @@ void TestCommandLine::exportOfManyFramesReadsBack()
 
     const QStringList choice = frames.isEmpty() ? QStringList{QStringLiteral("--all")}
                                                 : QStringList{QStringLiteral("--frames"), frames};
+    // The frames of scrambled12.bin, or of scrambled67.bin for a row that wants more.
+    const int count = expected.size() > 12 ? MaxFrames : 12;
     const Run exported =
-        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled12.bin")} + choice + options);
+        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled%1.bin").arg(count)} + choice +
+            options);
     QCOMPARE(exported.exitCode, 0);
     const Run readBack = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"),
                                          QStringLiteral("-o"), QStringLiteral("-")} +
                                  options,
                              exported.out);
     QVERIFY2(readBack.exitCode == 0, readBack.err.constData());
-    const QByteArray all = scrambledFrames(12);
+    const QByteArray all = scrambledFrames(count);
     QByteArray wanted;
     for (const int n : expected)
         wanted += all.mid(n * Bytes, Bytes);
@@ -1337,6 +1355,16 @@ void TestCommandLine::fromTextClosesTheRoundTrip()
     QCOMPARE(read.out, bytesOf(patternFrame(1)));
 }
 
+// An animation of exactly as many pictures as a .bin file holds is counted and then read whole.
+void TestCommandLine::animationOfTheMostFramesKept()
+{
+    writeAll(path(QStringLiteral("67pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(67)));
+    const Run read = run({QStringLiteral("to-bin"), QStringLiteral("67pictures.gif"), QStringLiteral("-o"),
+                          QStringLiteral("-")});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, QByteArray(67 * Bytes, '\0'));
+}
+
 void TestCommandLine::badInputChangesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1463,6 +1491,9 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
     QTest::newRow("GIF of 68 pictures")
         << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
+        << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
+    QTest::newRow("GIF of 68 pictures, the last one unreadable: counted before any is decoded")
+        << toBin(QStringLiteral("68counted.gif")) << QByteArray() << 1
         << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QTest::newRow("GIF of 80 pictures, shown")
         << QStringList{QStringLiteral("show"), QStringLiteral("80columns.gif")} << QByteArray() << 1

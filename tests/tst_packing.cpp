@@ -41,6 +41,29 @@ Frame blankWith(std::initializer_list<std::pair<int, int>> bytesSet)
 }
 
 // A frame no run or copy shortens: byte i is 37 i modulo 256.
+// Page 0 moving one column a frame over a strip of bytes 37 i + 1 that no run or repeat shortens,
+// the other pages blank: the packed table copies each frame's page 0 from the strip.
+QByteArray panStrip(int frames)
+{
+    QByteArray strip;
+    for (int i = 0; i < 2 * HalfWidth + frames - 1; ++i)
+        strip.append(char(37 * i + 1));
+    return strip;
+}
+
+QList<Frame> pageZeroPan(int frames)
+{
+    const QByteArray strip = panStrip(frames);
+    QList<Frame> moving;
+    for (int shift = 0; shift < frames; ++shift) {
+        Frame frame;
+        for (int x = 0; x < Width; ++x)
+            frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
+        moving.append(frame);
+    }
+    return moving;
+}
+
 Frame steps()
 {
     Frame frame;
@@ -91,10 +114,13 @@ private slots:
     void assemblerDecoderDrawsEveryFrameInGpsim_data();
     void assemblerDecoderDrawsEveryFrameInGpsim();
     void assemblerWordsAreThoseTheBannerStates();
+    void oneFramePackedAssemblesWithoutWarning();
     void exportRefusesWhatCannotBe_data();
     void exportRefusesWhatCannotBe();
     void fromTextRefusesDamagedTables_data();
     void fromTextRefusesDamagedTables();
+    void fromTextDrawsFromTheStarts_data();
+    void fromTextDrawsFromTheStarts();
     void assemblerTablesWrapAndAssemble_data();
     void assemblerTablesWrapAndAssemble();
 
@@ -186,16 +212,8 @@ void TestPacking::packsAsWorkedByHand_data()
         // shortens, the other pages blank: each frame copies its two halves of page 0 from the
         // strip, which follows the frames after an End.
         constexpr int Frames = 20;
-        QByteArray strip;
-        for (int i = 0; i < 2 * HalfWidth + Frames - 1; ++i)
-            strip.append(char(37 * i + 1));
-        QList<Frame> moving;
-        for (int shift = 0; shift < Frames; ++shift) {
-            Frame frame;
-            for (int x = 0; x < Width; ++x)
-                frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
-            moving.append(frame);
-        }
+        const QByteArray strip = panStrip(Frames);
+        const QList<Frame> moving = pageZeroPan(Frames);
         // The rest of the frame after page 0's left half: 183 zeros, a run of 65, 65 and 53.
         const QByteArray zeros183 = bytes({0x7F, 0x00, 0x7F, 0x00, 0x73, 0x00});
         const auto frameCodes = [&](int stripAt, int shift) {
@@ -291,6 +309,19 @@ void TestPacking::animationsComeBackWhole_data()
     QTest::newRow("67 frames, the last copying the first")
         << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
         << PackingMode::Delta;
+    // The first frame's codes begin FA 00 00 7F 00 7F 00 73 00: a copy from the strip whose offset
+    // (00 00) is written only once the strip's place is known, then runs. A last frame holding
+    // 55 00 7F 00 7F 00 73 00 would copy 7 bytes from the offset's second byte, were it not kept
+    // off it; the right half of its page 1 is bytes no strip or copy takes.
+    const QList<Frame> pan = pageZeroPan(20);
+    Frame last = pan.constLast();
+    const QByteArray onOffset = QByteArray::fromHex("55007F007F007300");
+    for (qsizetype i = 0; i < onOffset.size(); ++i)
+        last.bytes[std::size_t(HalfWidth + 20 + i)] = std::uint8_t(onOffset.at(i));
+    for (int i = 0; i < HalfWidth; ++i)
+        last.bytes[std::size_t(HalfBytes + HalfWidth + i)] = std::uint8_t(53 * i + 7);
+    QTest::newRow("a copy kept off the second byte of a strip copy's offset")
+        << pan + QList<Frame>{last} << PackingMode::Runs;
 }
 
 void TestPacking::animationsComeBackWhole()
@@ -513,9 +544,10 @@ void TestPacking::cDecoderReadsItsTablesFromAvrFlash_data()
 }
 
 // The text built for an ATmega328P with its tables in flash, as the manual tells AVR users
-// (image_PLACE, image_READ; the count in flash too), run in simavr: a table read as if it were in RAM would hand other
-// bytes. The program sends what image_put and image_skip receive through its serial port, a line
-// each ("P" and the byte, "S" and the count, in hexadecimal), and "F" after each frame.
+// (image_PLACE, image_READ), run in simavr: a table read as if it were in RAM would hand other
+// bytes; image_count is in flash too, read as a word. The program sends what image_put and
+// image_skip receive through its serial port, a line each ("P" and the byte, "S" and the count,
+// in hexadecimal), and "F" after each frame.
 void TestPacking::cDecoderReadsItsTablesFromAvrFlash()
 {
     QFETCH(QList<Frame>, frames);
@@ -679,6 +711,28 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     QCOMPARE(int(words.size()), match.captured(1).toInt());
 }
 
+// Packed, even one frame is ombrix-convert's own text, not the window's: gpasm takes every line
+// of it without a warning.
+void TestPacking::oneFramePackedAssemblesWithoutWarning()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    writeFile(QStringLiteral("two.bin"), AnimationSet::binBytes(AnimationSet::scrollingText(2)));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--frame"),
+                      QStringLiteral("1"), QStringLiteral("--pack"), QStringLiteral("--preset"),
+                      QStringLiteral("asm"), QStringLiteral("-o"), QStringLiteral("one.inc")},
+                     &output),
+             0);
+    writeFile(QStringLiteral("one.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
+                                         "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
+                                         "\torg 0\n\t#include \"one.inc\"\n\tend\n");
+    QVERIFY2(runTool(assembler, {QStringLiteral("one.asm")}, dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
+             output.constData());
+}
+
 void TestPacking::exportRefusesWhatCannotBe_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -755,6 +809,9 @@ void TestPacking::fromTextRefusesDamagedTables_data()
     QTest::newRow("a number past 255") << "c" << 22 << "0x7F"
                                        << "0x17F"
                                        << "le nombre « 0x17F » dépasse 255";
+    QTest::newRow("more numbers than a packed table holds")
+        << "c" << 22 << "0x7F" << QStringLiteral("0x00, ").repeated(65537)
+        << "plus de 65536 nombres dans la table compressée";
     QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"
                                               << "0x5F, 0x00"
                                               << "trame 2, code à l'octet 50 de la table compressée : la "
@@ -790,6 +847,67 @@ void TestPacking::fromTextRefusesDamagedTables()
              1);
     QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
     QVERIFY(!QFile::exists(path(QStringLiteral("damaged.bin"))));
+}
+
+void TestPacking::fromTextDrawsFromTheStarts_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("from"); // in the list of starts
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("frames"); // what from-text writes, or empty when it refuses
+    QTest::addColumn<QString>("message");
+    // Three frames, each of one byte throughout, coded by themselves: 17 bytes each, at 0, 17, 34.
+    const QByteArray a(Bytes, '\x00'), b(Bytes, '\xFF'), c(Bytes, '\x55');
+    QTest::newRow("C, the second and third starts swapped") << "c"
+                                                            << "0, 17, 0, 34"
+                                                            << "0, 34, 0, 17" << a + c + b << QString();
+    QTest::newRow("assembler, the same")
+        << "asm"
+        << "high(D'17'), low(D'17'), high(D'34'), low(D'34')"
+        << "high(D'34'), low(D'34'), high(D'17'), low(D'17')" << a + c + b << QString();
+    QTest::newRow("two frames drawn from the same codes") << "c"
+                                                          << "0, 17, 0, 34"
+                                                          << "0, 0, 0, 34" << a + a + c << QString();
+    QTest::newRow("a start past the table")
+        << "c"
+        << "0, 34"
+        << "0, 200" << QByteArray() << "trame 2 : son début (200) est hors de la table compressée";
+}
+
+// The frames are read where the list of starts says each begins, as the decoder draws them,
+// whatever order the starts are in.
+void TestPacking::fromTextDrawsFromTheStarts()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QByteArray, frames);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("three.bin"),
+              QByteArray(Bytes, '\x00') + QByteArray(Bytes, '\xFF') + QByteArray(Bytes, '\x55'));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("three.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--pack"), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                      QStringLiteral("three.txt")},
+                     &output),
+             0);
+    QFile file(path(QStringLiteral("three.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    QVERIFY2(text.contains(from.toLatin1()), text.constData());
+    writeFile(QStringLiteral("swapped.txt"), text.replace(from.toLatin1(), to.toLatin1()));
+    QFile::remove(path(QStringLiteral("swapped.bin")));
+    QCOMPARE(convert({QStringLiteral("from-text"), QStringLiteral("swapped.txt"), QStringLiteral("--preset"),
+                      preset, QStringLiteral("-o"), QStringLiteral("swapped.bin")},
+                     &output),
+             frames.isEmpty() ? 1 : 0);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QFile written(path(QStringLiteral("swapped.bin")));
+    QCOMPARE(written.exists(), !frames.isEmpty());
+    if (!frames.isEmpty()) {
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toHex(), frames.toHex());
+    }
 }
 
 void TestPacking::assemblerTablesWrapAndAssemble_data()
