@@ -96,6 +96,8 @@ private slots:
     void fromTextReadsThePanelBack_data();
     void fromTextReadsThePanelBack();
     void tablesPastTheOffsetsAreRefused();
+    void tableOfExactlyWhatOffsetsReach_data();
+    void tableOfExactlyWhatOffsetsReach();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -531,6 +533,37 @@ void TestPanelPacking::tablesPastTheOffsetsAreRefused()
     QVERIFY2(match.hasMatch(), messages.constData());
     QVERIFY(match.captured(1).toInt() > 67 * 1920 && match.captured(1).toInt() <= 67 * 1952);
     QVERIFY(!QFile::exists(path(QStringLiteral("frames.txt"))));
+}
+
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("tableBytes");
+    // One frame of 31 pages of bytes that never repeat: its bytes, a literal code every 63 and
+    // the End. 31 x 2081 = 64511 bytes take 1024 codes: 65536 bytes, the last offset 65535.
+    QTest::newRow("65536 bytes: written") << 2081 << 65536;
+    QTest::newRow("a page of a byte wider: refused") << 2082 << 65568;
+}
+
+// At the boundary: a table whose last byte an offset still reaches is written, a longer one is
+// refused (a panel built here past the command line's limits, to reach that size in one frame).
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach()
+{
+    QFETCH(int, width);
+    QFETCH(int, tableBytes);
+    PanelProfile panel;
+    panel.width = width;
+    panel.height = 31 * 8;
+    panel.controllers = 1;
+    QByteArray frame(panel.frameBytes(), '\0');
+    for (qsizetype i = 0; i < frame.size(); ++i)
+        frame[i] = char(i % 255); // 0 to 254 and again: no two neighbours alike, no three repeated nearby
+    PackedExport request;
+    request.panel = panel;
+    request.frames = {frame};
+    const PackedText text = packedExportText(request);
+    QCOMPARE(text.sizes.tableBytes, tableBytes);
+    QCOMPARE(text.text.isEmpty(), tableBytes > 65536);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPacking)
