@@ -430,8 +430,8 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     QCOMPARE(verdict, 0xFF);
 }
 
-// The program words the banner states for a panel's text are those gpasm assembles: the tables,
-// the frames' starts and the placed decoder.
+// The banner names the panel, and the program words it states for a panel's text are those
+// gpasm assembles: the tables, the frames' starts and the placed decoder.
 void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
 {
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
@@ -441,6 +441,7 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     QCOMPARE(exportPacked(dir.path(), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
                           PackingMode::Delta, QStringLiteral("asm"), &text, &messages),
              0);
+    QVERIFY(text.contains("Afficheur ks0108-128x64 : 128 x 64, 1024 octets par trame"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
     const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
     QVERIFY(match.hasMatch());
