@@ -562,8 +562,9 @@ bool writePackedTextSeeds(const QString &folder)
         request.mode = PackingMode::Delta;
         const QByteArray text = packedExportText(request).text.toLatin1();
         const char choice = preset == ExportPreset::Assembler ? 1 : 0;
-        ok &= writeSeed(folder, preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
-                                                          : QStringLiteral("assembler-3-delta.txt"),
+        ok &= writeSeed(folder,
+                        preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
+                                                  : QStringLiteral("assembler-3-delta.txt"),
                         QByteArray(1, choice) + text);
     }
     PackedExport request;
