@@ -550,6 +550,14 @@ bool writeFontSeeds(const QString &folder)
            writeSeed(folder, QStringLiteral("gzip-to-33-mib.pcf.gz"), at(8, gzip));
 }
 
+QList<QByteArray> bytesOf(const QList<Frame> &frames)
+{
+    QList<QByteArray> bytes;
+    for (const Frame &frame : frames)
+        bytes.append(frame.toByteArray());
+    return bytes;
+}
+
 // Packed export texts, C and assembler, and one whose frames' starts are swapped.
 bool writePackedTextSeeds(const QString &folder)
 {
@@ -558,20 +566,22 @@ bool writePackedTextSeeds(const QString &folder)
         PackedExport request;
         request.preset = preset;
         request.settings = presetSettings(preset);
-        request.frames = AnimationSet::movingDisc(3);
+        request.frames = bytesOf(AnimationSet::movingDisc(3));
         request.mode = PackingMode::Delta;
         const QByteArray text = packedExportText(request).text.toLatin1();
         const char choice = preset == ExportPreset::Assembler ? 1 : 0;
-        ok &= writeSeed(folder, preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
-                                                          : QStringLiteral("assembler-3-delta.txt"),
+        ok &= writeSeed(folder,
+                        preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
+                                                  : QStringLiteral("assembler-3-delta.txt"),
                         QByteArray(1, choice) + text);
     }
     PackedExport request;
     request.settings = presetSettings(ExportPreset::C);
-    request.frames = {Frame{}, AnimationSet::noise(1).constFirst(), Frame{}};
+    const QList<Frame> frames{Frame{}, AnimationSet::noise(1).constFirst(), Frame{}};
+    request.frames = bytesOf(frames);
     const PackedText packed = packedExportText(request);
     QString swapped = packed.text;
-    const QList<int> &starts = packFrames(request.frames, request.mode).starts;
+    const QList<int> &starts = packFrames(frames, request.mode).starts;
     const auto pair = [](int start) { return QStringLiteral("%1, %2").arg(start >> 8).arg(start & 0xFF); };
     swapped.replace(pair(starts.at(1)) + QStringLiteral(", ") + pair(starts.at(2)),
                     pair(starts.at(2)) + QStringLiteral(", ") + pair(starts.at(1)));
