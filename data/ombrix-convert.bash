@@ -18,7 +18,7 @@ _ombrix_convert_options() {
   case $1 in
     to-bin) echo "-o --output --frames $preparation" ;;
     to-image) echo "-o --output --frame --all --frames --background --format" ;;
-    export) echo "-o --output --frame --all --frames --per-line --pack --flash $delimiters $preparation" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash --format --framebuf --lvgl $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
@@ -30,10 +30,13 @@ _ombrix_convert_options() {
 }
 
 # The values an option takes from a fixed list; nothing for a number, a colour or a text.
+# $2 is the command, for an option whose values depend on it.
 _ombrix_convert_values() {
   case $1 in
     --preset) echo "c asm basic" ;;
-    --format) echo "bmp png" ;;
+    --format) if [ "$2" = export ]; then echo "adafruit-gfx xbm micropython lvgl"; else echo "bmp png xbm pbm"; fi ;;
+    --framebuf) echo "vlsb hlsb hmsb" ;;
+    --lvgl) echo "8 9" ;;
     --size) echo "exact fit fill stretch" ;;
     --dither) echo "none floyd-steinberg atkinson bayer4 bayer8" ;;
     --rotate) echo "90 180 270" ;;
@@ -84,7 +87,7 @@ _ombrix_convert() {
   if _ombrix_convert_takes_value "$prev"; then
     case $prev in
       -o | --output) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
-      *) mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_values "$prev")" -- "$cur") ;;
+      *) mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_values "$prev" "$command")" -- "$cur") ;;
     esac
     return
   fi

@@ -52,7 +52,9 @@ expect "--preset" export --pr
 expect "asm basic c" export --preset ""
 expect "asm basic c" from-text --preset "="
 expect "asm" export --preset "=" a
-expect "bmp png" to-image --format ""
+expect "bmp pbm png xbm" to-image --format ""
+expect "adafruit-gfx lvgl micropython xbm" export --format ""
+expect "hlsb hmsb vlsb" export --framebuf ""
 expect "exact fill fit stretch" to-bin --size ""
 expect "fill fit" to-bin --size f
 expect "atkinson bayer4 bayer8 floyd-steinberg none" to-bin --dither ""

@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/framesexport.h"
+#include "tools/bitmapformatoptions.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -53,6 +54,7 @@ int runExport(const QStringList &arguments)
         OmbrixConvert::tr("Nombre d'octets par ligne, de 1 à 96 (16 par défaut)."), QStringLiteral("N"));
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
+    const BitmapFormatOptions formatOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
         return Success;
@@ -67,6 +69,11 @@ int runExport(const QStringList &arguments)
                                             ? optionName(all)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
+    std::optional<BitmapExport> formatted = formatOptions.request();
+    if (formatted && (packing || delimiterOptions.tableStartGiven()))
+        commandLine.usageError(
+            OmbrixConvert::tr("--format et %1 s'excluent")
+                .arg(packing ? optionName(packingOptions.packOption()) : QStringLiteral("--table-start")));
     const ExportPreset preset = delimiterOptions.preset();
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
@@ -90,7 +97,17 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QString text;
-    if (packing || severalFrames) {
+    if (formatted) {
+        formatted->name = delimiterOptions.tableName();
+        formatted->bytesPerLine = settings.bytesPerLine;
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                formatted->frames.append(frameAt(kept.frames.bytes, i));
+        } else {
+            formatted->frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        }
+        text = bitmapFormatText(*formatted);
+    } else if (packing || severalFrames) {
         FramesExport request{preset,
                              settings,
                              delimiterOptions.tableName(),
@@ -118,7 +135,8 @@ int runExport(const QStringList &arguments)
         if (flash && FrameGeometry::Bytes > *flash)
             refuseOverFlash(FrameGeometry::Bytes, *flash, preset);
     }
-    // Every character is Latin-1: the delimiters were checked and the rest is ASCII.
+    // Every character is Latin-1: the delimiters were checked and the rest (and every format's
+    // text) is ASCII.
     writeOutputs({{outputPath, text.toLatin1()}});
     return Success;
 }

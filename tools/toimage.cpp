@@ -1,3 +1,6 @@
+#include "export/bitmapformats.h"
+#include "export/namedtables.h"
+#include "export/pbmpicture.h"
 #include "frames/encodepicture.h"
 #include "frames/frame.h"
 #include "tools/chosenframes.h"
@@ -48,6 +51,30 @@ QByteArray encodedPicture(const QImage &picture, const QByteArray &format)
     return bytes;
 }
 
+// The name an XBM picture gives its defines and bits, after the file as drawing programs name
+// them: its base name, each character an identifier cannot hold made "_" ("logo-01.xbm" gives
+// "logo_01"); the presets' name where that is no identifier either.
+QString xbmName(const QString &path)
+{
+    QString base = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).section(QLatin1Char('.'), 0, 0);
+    for (QChar &c : base)
+        if (!isTableName(QStringLiteral("_") + c))
+            c = QLatin1Char('_');
+    return isTableName(base) ? base : DefaultTableName;
+}
+
+// The frame's picture file in format: BMP and PNG through the image writer, XBM and PBM as the
+// display libraries' layouts are written.
+QByteArray framePicture(const Frame &frame, const QByteArray &format, const QColor &background,
+                        const QString &path)
+{
+    if (format == "xbm")
+        return bitmapFormatText({BitmapFormat::Xbm, xbmName(path), {frame}}).toLatin1();
+    if (format == "pbm")
+        return pbmPicture(frame);
+    return encodedPicture(frameToImage(frame, background), format);
+}
+
 } // namespace
 
 int runToImage(const QStringList &arguments)
@@ -70,7 +97,7 @@ int runToImage(const QStringList &arguments)
     const QCommandLineOption format = commandLine.addOption(
         {QStringLiteral("format")},
         OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
-        QStringLiteral("bmp|png"));
+        QStringLiteral("bmp|png|xbm|pbm"));
     const FramesOption framesOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
@@ -97,9 +124,13 @@ int runToImage(const QStringList &arguments)
                 .arg(commandLine.value(background)));
     const QByteArray formatName =
         commandLine.isSet(format) ? commandLine.value(format).toLower().toLatin1() : QByteArrayLiteral("bmp");
-    if (formatName != "bmp" && formatName != "png")
-        commandLine.usageError(OmbrixConvert::tr("--format : format « %1 » inconnu, bmp ou png est attendu")
-                                   .arg(commandLine.value(format)));
+    if (formatName != "bmp" && formatName != "png" && formatName != "xbm" && formatName != "pbm")
+        commandLine.usageError(
+            OmbrixConvert::tr("--format : format « %1 » inconnu, bmp, png, xbm ou pbm est attendu")
+                .arg(commandLine.value(format)));
+    // XBM and PBM pictures have two colours, black ink on white.
+    if (commandLine.isSet(background) && (formatName == "xbm" || formatName == "pbm"))
+        commandLine.usageError(OmbrixConvert::tr("--background ne vaut qu'avec bmp ou png"));
 
     const FrameFile frames = readFrameInput(input);
     QList<Output> outputs;
@@ -107,14 +138,14 @@ int runToImage(const QStringList &arguments)
         FrameGathering gathering(framesOption);
         offerFrames(gathering, frames);
         const KeptFrames kept = gathering.finished();
-        for (int i = 0; i < kept.frames.count; ++i)
+        for (int i = 0; i < kept.frames.count; ++i) {
+            const QString name = numberedName(outputPath, kept.numbers.at(i));
             outputs.append(
-                {numberedName(outputPath, kept.numbers.at(i)),
-                 encodedPicture(frameToImage(frameAt(kept.frames.bytes, i), backgroundColour), formatName)});
+                {name, framePicture(frameAt(kept.frames.bytes, i), formatName, backgroundColour, name)});
+        }
     } else {
-        outputs.append(
-            {outputPath, encodedPicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour),
-                                        formatName)});
+        outputs.append({outputPath, framePicture(frameOf(frames, frameNumber, input), formatName,
+                                                 backgroundColour, outputPath)});
     }
     writeOutputs(outputs);
     return Success;
