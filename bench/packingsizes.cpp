@@ -51,7 +51,8 @@ int main(int argc, char **argv)
         PackedExport request;
         request.preset = ExportPreset::Assembler;
         request.mode = PackingMode::Delta;
-        request.frames = animation.frames;
+        for (const Frame &frame : animation.frames)
+            request.frames.append(frame.toByteArray());
         out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | "
             << runs << " | " << delta << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz
             << " | " << QString::number(double(delta) / double(xz), 'f', 2) << " | "

@@ -18,13 +18,13 @@ _ombrix_convert_options() {
   case $1 in
     to-bin) echo "-o --output --frames $preparation" ;;
     to-image) echo "-o --output --frame --all --frames --background --format" ;;
-    export) echo "-o --output --frame --all --frames --per-line --pack --flash --format --framebuf --lvgl $delimiters $preparation" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash --header --format --framebuf --lvgl $delimiters $preparation" ;;
     dump) echo "--frame" ;;
     from-text) echo "-o --output $delimiters" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
     pattern) echo "-o --output" ;;
     text) echo "-o --output --font --size --threshold -x -y --x --y --align --valign --invert --clip" ;;
-    font) echo "-o --output --chars --font --size --threshold $delimiters" ;;
+    font) echo "-o --output --chars --header --font --size --threshold $delimiters" ;;
   esac
   echo "-h --help"
 }

@@ -1,5 +1,6 @@
 #include "export/bitmaplayouts.h"
 #include "export/bitmapwriters.h"
+#include "export/firmwaretext.h"
 
 using namespace FrameGeometry;
 
@@ -21,7 +22,7 @@ QString adafruitGfxText(const BitmapExport &request)
             .arg(Height)
             .arg(BitmapRowBytes)
             .arg(call, name);
-    text += flashPlacement(name);
+    text += cFlashMacros(name);
     text += QStringLiteral("#define %1_width %2\n#define %1_height %3\n#define %1_bytes_per_row %4\n")
                 .arg(name)
                 .arg(Width)

@@ -59,19 +59,6 @@ QString cHexBytes(const QByteArray &bytes, int perLine, const QString &lineStart
     return listed(numbers, lineStart, perLine);
 }
 
-QString flashPlacement(const QString &name)
-{
-    return QStringLiteral("#ifndef %1_PLACE\n"
-                          "#if defined(__AVR__)\n"
-                          "#include <avr/pgmspace.h>\n"
-                          "#define %1_PLACE PROGMEM\n"
-                          "#else\n"
-                          "#define %1_PLACE\n"
-                          "#endif\n"
-                          "#endif\n")
-        .arg(name);
-}
-
 QString cFramesArray(const QString &declaration, const QList<QByteArray> &frames, int perLine)
 {
     if (frames.size() == 1)

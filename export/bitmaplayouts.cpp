@@ -1,39 +1,34 @@
 #include "export/bitmaplayouts.h"
 
+#include "frames/panelprofile.h"
+
 using namespace FrameGeometry;
 
 namespace {
 
-// Where pixel (x, y) lives in a layout: the byte's index and the bit's number.
-struct LayoutPlace {
-    int byte;
-    int bit;
-};
-
-LayoutPlace placeIn(BitmapLayout layout, int x, int y)
+// Each layout as a panel of one controller the size of the frame: the rows of row8 bytes padded
+// to whole bytes, or the pages of column8 bytes, bit 0 on top.
+PanelProfile layoutProfile(BitmapLayout layout)
 {
-    switch (layout) {
-    case BitmapLayout::RowsLeftInBit7:
-        return {y * BitmapRowBytes + x / 8, 7 - x % 8};
-    case BitmapLayout::RowsLeftInBit0:
-        return {y * BitmapRowBytes + x / 8, x % 8};
-    case BitmapLayout::Pages:
-        break;
-    }
-    return {(y / PageRows) * Width + x, y % PageRows};
+    PanelProfile profile;
+    profile.controllers = 1;
+    profile.unit = layout == BitmapLayout::Pages ? PanelProfile::Unit::Column8 : PanelProfile::Unit::Row8;
+    profile.topBit = layout == BitmapLayout::RowsLeftInBit7 ? 7 : 0;
+    return profile;
 }
 
 } // namespace
 
 QByteArray frameInLayout(const Frame &frame, BitmapLayout layout)
 {
-    QByteArray bytes(layout == BitmapLayout::Pages ? Bytes : BitmapRowBytes * Height, '\0');
+    const PanelProfile profile = layoutProfile(layout);
+    QByteArray bytes(profile.frameBytes(), '\0');
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             if (!frame.isLit(x, y))
                 continue;
-            const LayoutPlace place = placeIn(layout, x, y);
-            bytes[place.byte] = char(bytes.at(place.byte) | (1 << place.bit));
+            const PixelAddress address = pixelAddress(profile, x, y);
+            bytes[address.byte] = char(bytes.at(address.byte) | address.mask);
         }
     }
     return bytes;

@@ -17,11 +17,6 @@ QString lvglText(const BitmapExport &request);
 // but the last ended by a comma.
 QString cHexBytes(const QByteArray &bytes, int perLine, const QString &lineStart = QStringLiteral("\t"));
 
-// Lines that set NAME_PLACE, unless the firmware defined it, to keep tables in flash where the
-// target keeps constants apart (AVR: PROGMEM, which the libraries' calls read from); elsewhere
-// it says nothing, since a const table stays in flash already.
-QString flashPlacement(const QString &name);
-
 // A C array of one frame's bytes (declaration "TYPE NAME[SIZE] ATTRIBUTES = {...};") or, for
 // several frames, of a row of bytes a frame, each with its index in a comment.
 QString cFramesArray(const QString &declaration, const QList<QByteArray> &frames, int perLine);

@@ -206,17 +206,18 @@ QString numberedTableStart(const QString &tableStart, int number)
 }
 
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
-                         const QString &after)
+                         const QString &after, const QString &before)
 {
     const ExpandedDelimiters delimiters(settings.delimiters);
     QList<QString> tableStarts;
-    qsizetype longest = bannerLength(delimiters) + after.size();
+    qsizetype longest = bannerLength(delimiters) + before.size() + after.size();
     for (const NumberedFrame &frame : frames) {
         tableStarts.append(numberedTableStart(delimiters.tableStart, frame.number));
         longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings));
     }
     TextWriter text(longest);
     addBanner(text, delimiters);
+    text.add(before);
     for (qsizetype i = 0; i < frames.size(); ++i)
         addTable(text, delimiters, tableStarts.at(i), settings, frameBytes(frames.at(i).frame));
     text.add(after);

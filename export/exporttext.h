@@ -59,11 +59,12 @@ struct NumberedFrame {
 // The table start with every literal "$n" replaced by number.
 QString numberedTableStart(const QString &tableStart, int number);
 
-// The source text of several frames: the banner once, then each frame's table as exportText()
-// writes it, its table start with "$n" replaced by the frame's number, then after (the list of
-// the tables, written in the same go so that the long text is never copied to grow).
+// The source text of several frames: the banner once, then before (written as it is), each
+// frame's table as exportText() writes it, its table start with "$n" replaced by the frame's
+// number, then after (the list of the tables, written in the same go so that the long text is
+// never copied to grow).
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
-                         const QString &after = QString());
+                         const QString &after = QString(), const QString &before = QString());
 
 // The source text of one table of any bytes: the banner with a comment line for each note under
 // it, then before (written as it is), the table (its start as the delimiters give it, no "$n"

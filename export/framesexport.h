@@ -28,6 +28,8 @@ struct FramesExportText {
     QStringList notes; // the sizes before and after packing, for a packed text
     // What the firmware pays: program words for the assembler, bytes of data otherwise.
     int firmwareSize = 0;
+    // For C with the preset's names, the header that declares what the text holds; else empty.
+    QString header;
 };
 
 // The settings of a preset for an export of several frames: its delimiters, its table start

@@ -234,15 +234,16 @@ private:
     }
 
     // Before the table: blank lines, comment lines, and the banner's boxed lines, which begin
-    // with an asterisk even when the comment prefix is empty; before a packed table in C, the
-    // preprocessor's lines too.
+    // with an asterisk even when the comment prefix is empty; before the tables of the firmware's
+    // texts (packed, or several frames) in C, the preprocessor's lines too.
     void skipBanner()
     {
         for (;;) {
             skipBlanks();
             if (atEnd() || matchesTableStart())
                 return;
-            if (!atComment() && text[pos] != QLatin1Char('*') && !(packed && text[pos] == QLatin1Char('#')))
+            if (!atComment() && text[pos] != QLatin1Char('*') &&
+                !((numbered || packed) && text[pos] == QLatin1Char('#')))
                 return;
             skipLine();
         }

@@ -1,5 +1,6 @@
 #include "export/bitmaplayouts.h"
 #include "export/bitmapwriters.h"
+#include "export/firmwaretext.h"
 
 using namespace FrameGeometry;
 
@@ -21,7 +22,7 @@ QString xbmText(const BitmapExport &request)
                QStringLiteral("static unsigned char %1_bits[] = {\n%2 };\n")
                    .arg(name, cHexBytes(frames.constFirst(), request.bytesPerLine, QStringLiteral("   ")));
     text += QStringLiteral("#define %1_count %2\n").arg(name).arg(frames.size());
-    text += flashPlacement(name);
+    text += cFlashMacros(name);
     text += cFramesArray(
         QStringLiteral("static const unsigned char %1_bits%2 %1_PLACE").arg(name, QStringLiteral("%1")),
         frames, request.bytesPerLine);

@@ -1197,11 +1197,12 @@ void TestCommandLine::exportKeepsTheAnimationsDelays()
         milliseconds << QString::number(delay);
     const Run c = run(QStringList{QStringLiteral("export"), gif} + options);
     QCOMPARE(c.exitCode, 0);
-    const QByteArray array = QStringLiteral("const unsigned int image_delays_ms[%1] = {\n\t%2\n};\n")
-                                 .arg(delaysMs.size())
-                                 .arg(milliseconds.join(QStringLiteral(", ")))
-                                 .toLatin1();
-    QVERIFY2(c.out.endsWith(array), c.out.right(200));
+    const QByteArray array =
+        QStringLiteral("const unsigned int image_delays_ms[%1] image_PLACE = {\n\t%2\n};\n")
+            .arg(delaysMs.size())
+            .arg(milliseconds.join(QStringLiteral(", ")))
+            .toLatin1();
+    QVERIFY2(c.out.contains(array), c.out.right(200));
     const Run readBack = run(
         {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
     QCOMPARE(readBack.exitCode, 0);

@@ -577,7 +577,7 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     const QByteArray text =
         exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("asm"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
-    const QRegularExpressionMatch match = stated.match(QString::fromLatin1(text));
+    const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
     QVERIFY(match.hasMatch());
     writeFile(QStringLiteral("image.inc"), text);
     writeFile(QStringLiteral("words.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
@@ -655,19 +655,19 @@ void TestPacking::fromTextRefusesDamagedTables_data()
     QTest::addColumn<QString>("message");
 
     // The table of three blank frames coded by themselves is 3 x 17 bytes, on four lines of 16
-    // numbers; its first number, on line 15 in C (after the banner, two notes, a blank line, six
-    // lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
+    // numbers; its first number, on line 22 in C (after the banner, two notes, a blank line,
+    // thirteen lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
     // third note, no preprocessor) the last line, 13, holds the last run and the end: 0x5F, 0, 0.
-    QTest::newRow("a skip in the first frame") << "c" << 15 << "0x7F"
+    QTest::newRow("a skip in the first frame") << "c" << 22 << "0x7F"
                                                << "0xBF"
                                                << "trame 0, code à l'octet 0 de la table compressée : un "
                                                   "saut dans la première trame, qu'aucune trame ne "
                                                   "précède";
     QTest::newRow("a run one byte too long")
-        << "c" << 15 << "0x7F"
+        << "c" << 22 << "0x7F"
         << "0x7E"
         << "trame 0, code à l'octet 16 de la table compressée : la trame finit avant ses 488 octets";
-    QTest::newRow("a number past 255") << "c" << 15 << "0x7F"
+    QTest::newRow("a number past 255") << "c" << 22 << "0x7F"
                                        << "0x17F"
                                        << "le nombre « 0x17F » dépasse 255";
     QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"

@@ -1,7 +1,7 @@
 #include "text/glyphtable.h"
 
+#include "export/firmwaretext.h"
 #include "export/namedtables.h"
-#include "export/packeddecoders.h"
 #include "text/glyphroutines.h"
 
 #include <QCoreApplication>
@@ -109,7 +109,7 @@ QString glyphTableText(ExportPreset preset, const ExportSettings &settings, cons
                                ? QStringLiteral("const unsigned char %1_glyphs[$n] %1_PLACE = {").arg(name)
                                : QStringLiteral("Dim %1_glyphs()=").arg(name),
                            int(table.bytes.size()));
-    const QString before = preset == ExportPreset::C ? cTableMacros(name) : QString();
+    const QString before = preset == ExportPreset::C ? cFlashMacros(name) : QString();
     QString after = listing(preset, name, table);
     if (preset == ExportPreset::C)
         after += cGlyphRoutines(name);

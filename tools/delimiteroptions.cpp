@@ -56,10 +56,10 @@ ExportPreset DelimiterOptions::preset() const
                                .arg(commandLine.value(presetOption)));
 }
 
-QString DelimiterOptions::tableName() const
+QString DelimiterOptions::tableName(const QString &byDefault) const
 {
     if (!commandLine.isSet(nameOption))
-        return DefaultTableName;
+        return byDefault;
     const QString name = commandLine.value(nameOption);
     if (!isTableName(name))
         commandLine.usageError(OmbrixConvert::tr("%1 : « %2 » n'est pas un nom de table, une lettre ou « _ » "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/exporttext.h"
+#include "export/namedtables.h"
 #include "tools/commandline.h"
 
 // The options that describe an export text, shared by the export and its reverse: a preset
@@ -21,8 +22,8 @@ public:
     // After parsing: the export type chosen, C by default.
     ExportPreset preset() const;
 
-    // After parsing: the tables' name, checked to be an identifier.
-    QString tableName() const;
+    // After parsing: the tables' name, checked to be an identifier; without --name, byDefault.
+    QString tableName(const QString &byDefault = DefaultTableName) const;
 
     // True when --table-start replaced the preset's table start.
     bool tableStartGiven() const { return commandLine.isSet(tableStartOption); }

@@ -33,7 +33,7 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
 int runExport(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("export"), OmbrixConvert::tr("FICHIER.bin|IMAGE... [-o SORTIE]"),
+        QStringLiteral("export"), OmbrixConvert::tr("FICHIER.bin|IMAGE... [-o SORTIE] [--header FICHIER.h]"),
         OmbrixConvert::tr(
             "Écrit des trames sous forme de texte source, tel que l'export de l'application : un "
             "tableau C, une table pour l'assembleur PIC ou une disposition en BASIC. Les entrées "
@@ -52,6 +52,11 @@ int runExport(const QStringList &arguments)
     const QCommandLineOption perLine = commandLine.addOption(
         {QStringLiteral("per-line")},
         OmbrixConvert::tr("Nombre d'octets par ligne, de 1 à 96 (16 par défaut)."), QStringLiteral("N"));
+    const QCommandLineOption headerOption = commandLine.addOption(
+        {QStringLiteral("header")},
+        OmbrixConvert::tr("Écrit aussi l'en-tête C du texte (constantes, tables et prototypes, extern \"C\" "
+                          "pour le C++) ; une trame seule est alors écrite comme avec --frames."),
+        OmbrixConvert::tr("FICHIER.h"));
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
     const BitmapFormatOptions formatOptions(commandLine);
@@ -62,6 +67,7 @@ int runExport(const QStringList &arguments)
     const QStringList inputs = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
     if (inputs.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));
+    const bool header = commandLine.isSet(headerOption);
     const bool severalFrames = commandLine.isSet(all) || framesOption.isSet();
     if (severalFrames && commandLine.isSet(frame))
         commandLine.usageError(OmbrixConvert::tr("--frame et %1 s'excluent")
@@ -70,11 +76,15 @@ int runExport(const QStringList &arguments)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
     std::optional<BitmapExport> formatted = formatOptions.request();
-    if (formatted && (packing || delimiterOptions.tableStartGiven()))
-        commandLine.usageError(
-            OmbrixConvert::tr("--format et %1 s'excluent")
-                .arg(packing ? optionName(packingOptions.packOption()) : QStringLiteral("--table-start")));
+    if (formatted && (packing || header || delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
+                                   .arg(packing  ? optionName(packingOptions.packOption())
+                                        : header ? optionName(headerOption)
+                                                 : QStringLiteral("--table-start")));
     const ExportPreset preset = delimiterOptions.preset();
+    if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr(
+            "--header va avec le type c et les noms de tables de --name, sans --table-start"));
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
             OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
@@ -84,19 +94,24 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
-    ExportSettings settings = delimiterOptions.settings(severalFrames);
+    // A header declares the tables of the firmware's text, whose tables are numbered.
+    ExportSettings settings = delimiterOptions.settings(severalFrames || header);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const QString headerPath = header ? commandLine.outputName(headerOption) : QString();
+    if (header && isStandardOutput(headerPath) && isStandardOutput(outputPath))
+        commandLine.usageError(
+            OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
 
     FrameGathering gathering(framesOption);
     for (const QString &input : inputs)
         offerInputFrames(input, preparationOptions, commandLine, gathering);
     const KeptFrames kept = gathering.finished();
 
-    QString text;
+    QList<Output> outputs;
     if (formatted) {
         formatted->name = delimiterOptions.tableName();
         formatted->bytesPerLine = settings.bytesPerLine;
@@ -106,8 +121,9 @@ int runExport(const QStringList &arguments)
         } else {
             formatted->frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
         }
-        text = bitmapFormatText(*formatted);
-    } else if (packing || severalFrames) {
+        // Every format's text is ASCII.
+        outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+    } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
                              delimiterOptions.tableName(),
@@ -129,14 +145,17 @@ int runExport(const QStringList &arguments)
             writeWarning(note);
         if (flash && exported.firmwareSize > *flash)
             refuseOverFlash(exported.firmwareSize, *flash, preset);
-        text = exported.text;
+        // UTF-8, as every editor reads it: only the command line writes these texts.
+        outputs.append({outputPath, exported.text.toUtf8()});
+        if (header)
+            outputs.append({headerPath, exported.header.toUtf8()});
     } else {
-        text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        const QString text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
         if (flash && FrameGeometry::Bytes > *flash)
             refuseOverFlash(FrameGeometry::Bytes, *flash, preset);
+        // The window's text, byte for byte: Latin-1 (the delimiters were checked, the rest is ASCII).
+        outputs.append({outputPath, text.toLatin1()});
     }
-    // Every character is Latin-1: the delimiters were checked and the rest (and every format's
-    // text) is ASCII.
-    writeOutputs({{outputPath, text.toLatin1()}});
+    writeOutputs(outputs);
     return Success;
 }

@@ -1,3 +1,4 @@
+#include "text/glyphroutines.h"
 #include "text/glyphtable.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -43,7 +44,7 @@ QList<char32_t> printableLatin1()
 int runFont(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("font"), OmbrixConvert::tr("[--chars CARACTÈRES] [-o SORTIE]"),
+        QStringLiteral("font"), OmbrixConvert::tr("[--chars CARACTÈRES] [-o SORTIE] [--header FICHIER.h]"),
         OmbrixConvert::tr(
             "Écrit la table des glyphes d'une police dans la disposition de l'afficheur (un octet par "
             "colonne et par bande de 8 lignes, le bit de poids faible en haut), en texte source : en C "
@@ -57,6 +58,11 @@ int runFont(const QStringList &arguments)
         OmbrixConvert::tr("Les caractères de la table, en Latin-1 ; « X-Y » : de X à Y. Par défaut, tous les "
                           "caractères imprimables du Latin-1 que la police a."),
         OmbrixConvert::tr("CARACTÈRES"));
+    const QCommandLineOption headerOption = commandLine.addOption(
+        {QStringLiteral("header")},
+        OmbrixConvert::tr("Écrit aussi l'en-tête C de la table (constantes, tables et prototypes, "
+                          "extern \"C\" pour le C++)."),
+        OmbrixConvert::tr("FICHIER.h"));
     const FontOptions fontOptions(commandLine);
     const DelimiterOptions delimiterOptions(commandLine);
     if (!commandLine.parse(arguments))
@@ -67,6 +73,14 @@ int runFont(const QStringList &arguments)
             OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const ExportPreset preset = delimiterOptions.preset();
+    if (commandLine.isSet(headerOption) && preset != ExportPreset::C)
+        commandLine.usageError(OmbrixConvert::tr("--header va avec le type c"));
+    const QString headerPath =
+        commandLine.isSet(headerOption) ? commandLine.outputName(headerOption) : QString();
+    if (isStandardOutput(headerPath) && isStandardOutput(outputPath))
+        commandLine.usageError(
+            OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
     const bool chosen = commandLine.isSet(charsOption);
     const QList<char32_t> wanted =
         chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
@@ -98,8 +112,12 @@ int runFont(const QStringList &arguments)
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
     const GlyphTable table = glyphTable(font, present);
-    const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),
-                                        delimiterOptions.tableName(), table);
-    writeOutputs({{outputPath, encodeLatin1(text).bytes}});
+    const QString name = delimiterOptions.tableName(fontOptions.tableName(table.rows));
+    const QString text = glyphTableText(preset, delimiterOptions.settings(false), name, table);
+    // UTF-8, as every editor reads it (the delimiters are Latin-1, the rest is ASCII or French).
+    QList<Output> outputs{{outputPath, text.toUtf8()}};
+    if (!headerPath.isEmpty())
+        outputs.append({headerPath, glyphTableHeader(name, table).toUtf8()});
+    writeOutputs(outputs);
     return Success;
 }

@@ -8,6 +8,7 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -147,12 +148,17 @@ int runFromText(const QStringList &arguments)
         refuseInput(input,
                     OmbrixConvert::tr("fichier trop volumineux pour un texte exporté (plus de %1 octets)")
                         .arg(MaxTextBytes));
-    // Export files are written in Latin-1, where every byte is a character. A text saved again by
-    // an editor that writes UTF-8 may begin with its byte order mark, which is no part of it.
+    // The window writes its export in Latin-1, where every byte is a character; the command
+    // line writes its firmware texts in UTF-8. A text that reads as UTF-8 is taken as such (a
+    // Latin-1 text with accents seldom does). An editor that writes UTF-8 may begin it with a
+    // byte order mark, which is no part of it.
     const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-    const QString text = QString::fromLatin1(source.data.startsWith(Utf8ByteOrderMark)
-                                                 ? source.data.sliced(Utf8ByteOrderMark.size())
-                                                 : source.data);
+    const QByteArray data = source.data.startsWith(Utf8ByteOrderMark)
+                                ? source.data.sliced(Utf8ByteOrderMark.size())
+                                : source.data;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(data);
+    const QString text = utf8.hasError() ? QString::fromLatin1(data) : asUtf8;
     if (const std::optional<QList<Frame>> packed = packedFrames(text, input, delimiterOptions)) {
         writeFrames(outputPath, *packed);
         return Success;
