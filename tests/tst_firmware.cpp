@@ -1,11 +1,86 @@
 // Firmware built from ombrix-convert's texts as a user builds it, with no edit: for an
 // ATmega328P (avr-gcc, run in simavr, which sends back over its UART what the firmware drew) and
 // for a Cortex-M3 (arm-none-eabi-gcc). What it drew is compared with what ombrix-convert writes.
+#include "animationset.h"
 #include "avrharness.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace FrameGeometry;
+
+namespace {
+
+// A font of 16 rows from a file Debian ships (fonts-dejavu-core), and the characters taken.
+const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+// The texts each font draws, with where; one of them costs RAM, the others are read from flash.
+struct PlacedText {
+    QString text;
+    int x, y;
+};
+const QList<PlacedText> Texts{{QStringLiteral("Batterie 87 %"), 0, 0},
+                              {QStringLiteral("« Café » 25 °C"), 3, 5},
+                              {QStringLiteral("Ligne 1\nLigne 2"), -4, 13},
+                              {QStringLiteral("ÀÇÉ|jgy_"), 110, -3},
+                              {QStringLiteral("Né à Noël"), 55, 27}};
+
+// A C string literal of UTF-8 text, every byte escaped so that the source stays ASCII.
+QByteArray cLiteral(const QString &text)
+{
+    QByteArray literal = "\"";
+    for (const char byte : text.toUtf8())
+        literal += QByteArray("\\") + QByteArray::number(quint8(byte), 8).rightJustified(3, '0');
+    return literal + "\"";
+}
+
+// An Arduino-style sketch in C++ that includes the animation's and the fonts' headers: it sends
+// every frame it draws ("F", with its cycles, "C"), what drawing past the last frame changed
+// ("P"), then each text drawn by each font ("T", its cycles "S"), and its widths ("W").
+QByteArray sketch(const QByteArray &drawFrame)
+{
+    QByteArray text = "#include \"image.h\"\n#include \"ombrix_8.h\"\n#include \"dejavusans_16.h\"\n"
+                      "extern \"C\" {\n#include \"harness.h\"\n}\n"
+                      "#include <avr/pgmspace.h>\n#include <string.h>\n\n"
+                      "static unsigned char frame[image_FRAME_BYTES];\n"
+                      "static unsigned position;\n"
+                      "extern \"C\" void image_put(unsigned char value) { frame[position++] = value; }\n"
+                      "extern \"C\" void image_skip(unsigned count) { position += count; }\n\n"
+                      "static void drawFrame(unsigned index)\n{\n" +
+                      drawFrame +
+                      "}\n\n"
+                      "void setup()\n{\n"
+                      "\tharness_begin();\n"
+                      "\tfor (unsigned n = 0; n < image_COUNT; ++n) {\n"
+                      "\t\tharness_clock_start();\n"
+                      "\t\tdrawFrame(n);\n"
+                      "\t\tconst unsigned spent = harness_clock();\n"
+                      "\t\tharness_send('F', frame, sizeof frame);\n"
+                      "\t\tharness_number('C', spent);\n"
+                      "\t}\n"
+                      "\tmemset(frame, 0x5A, sizeof frame);\n"
+                      "\tdrawFrame(image_COUNT);\n"
+                      "\tharness_send('P', frame, sizeof frame);\n";
+    int t = 0;
+    for (const char *font : {"ombrix_8", "dejavusans_16"}) {
+        for (const PlacedText &placed : Texts) {
+            const QByteArray call =
+                QByteArray(font) + (t == 0 ? "_text(frame, " : "_text_P(frame, ") +
+                QByteArray::number(placed.x) + ", " + QByteArray::number(placed.y) +
+                (t == 0 ? ", " + cLiteral(placed.text) : ", PSTR(" + cLiteral(placed.text) + ")") + ");\n";
+            text += "\tmemset(frame, 0, sizeof frame);\n\tharness_clock_start();\n\t" + call +
+                    "\tharness_number('S', harness_clock());\n\tharness_send('T', frame, sizeof frame);\n";
+            t = 1;
+        }
+        text += "\tharness_number('W', " + QByteArray(font) + "_width_P(PSTR(" +
+                cLiteral(Texts.front().text) + ")));\n";
+    }
+    return text + "}\n\nvoid loop()\n{\n\tharness_end();\n}\n\n"
+                  "int main()\n{\n\tsetup();\n\tfor (;;)\n\t\tloop();\n}\n";
+}
+
+} // namespace
 
 class TestFirmware : public QObject {
     Q_OBJECT
@@ -13,8 +88,26 @@ class TestFirmware : public QObject {
 private slots:
     void initTestCase();
     void harnessSendsEveryByteValue();
+    void firmwareDrawsAsTheCommandLine_data();
+    void firmwareDrawsAsTheCommandLine();
+    void macroWithoutItsPartnerStopsTheCompilation_data();
+    void macroWithoutItsPartnerStopsTheCompilation();
+    void armTablesStayInReadOnlyData();
 
 private:
+    int convert(const QStringList &arguments, QByteArray *output) const
+    {
+        return runTool(QStringLiteral(OMBRIX_CONVERT), arguments, dir.path(), output);
+    }
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The fonts' texts and headers, written once; false when the 16-row font is missing.
+    bool writeFonts();
+    // What ombrix-convert text draws for each font and text.
+    QList<QByteArray> expectedTexts();
     QString path(const QString &name) const { return dir.filePath(name); }
     void writeFile(const QString &name, const QByteArray &data) const
     {
@@ -64,6 +157,190 @@ void TestFirmware::harnessSendsEveryByteValue()
     const QList<long> cycles = avrNumbers(records, 'C');
     QCOMPARE(cycles.size(), 1);
     QVERIFY2(cycles.front() < 16, QByteArray::number(cycles.front()).constData());
+}
+
+bool TestFirmware::writeFonts()
+{
+    if (!QFile::exists(DejaVu))
+        return false;
+    QByteArray output;
+    const bool written =
+        convert({QStringLiteral("font"), QStringLiteral("-o"), QStringLiteral("ombrix_8.c"),
+                 QStringLiteral("--header"), QStringLiteral("ombrix_8.h")},
+                &output) == 0 &&
+        convert({QStringLiteral("font"), QStringLiteral("--font"), DejaVu, QStringLiteral("--size"),
+                 QStringLiteral("16"), QStringLiteral("--chars"), QStringLiteral(" -~«»°éÉÀÇàë"),
+                 QStringLiteral("-o"), QStringLiteral("dejavusans_16.c"), QStringLiteral("--header"),
+                 QStringLiteral("dejavusans_16.h")},
+                &output) == 0;
+    return written;
+}
+
+QList<QByteArray> TestFirmware::expectedTexts()
+{
+    QList<QByteArray> frames;
+    for (const QStringList &font :
+         {QStringList{},
+          QStringList{QStringLiteral("--font"), DejaVu, QStringLiteral("--size"), QStringLiteral("16")}}) {
+        for (const PlacedText &placed : Texts) {
+            QByteArray output;
+            if (convert(QStringList{QStringLiteral("text"), placed.text, QStringLiteral("--x"),
+                                    QString::number(placed.x), QStringLiteral("--y"),
+                                    QString::number(placed.y), QStringLiteral("--clip"), QStringLiteral("-o"),
+                                    QStringLiteral("text.bin")} +
+                            font,
+                        &output) != 0)
+                return {};
+            frames.append(readFile(QStringLiteral("text.bin")));
+        }
+    }
+    return frames;
+}
+
+void TestFirmware::firmwareDrawsAsTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("drawFrame"); // the sketch's drawing of frame index
+    const QByteArray copy = "\tconst unsigned char *table = image_frame(index);\n"
+                            "\tif (table)\n"
+                            "\t\tfor (unsigned i = 0; i < sizeof frame; ++i)\n"
+                            "\t\t\tframe[i] = image_READ(table + i);\n";
+    const QByteArray decode = "\tposition = 0;\n\timage_draw(index);\n";
+    QTest::newRow("as they are, copied") << QStringList{QStringLiteral("--all")} << copy;
+    QTest::newRow("packed") << QStringList{QStringLiteral("--all"), QStringLiteral("--pack")} << decode;
+    QTest::newRow("packed against the frame before")
+        << QStringList{QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("delta")} << decode;
+}
+
+// A firmware for an ATmega328P built with no edit from an animation (noise, a scrolling text,
+// noise: literals, runs, copies and skips, a table past 256 bytes) and two fonts (8 and 16
+// rows), its sketch in C++ through the headers: every frame it draws is the .bin's, past the
+// last frame nothing is drawn, and every text is what ombrix-convert text draws. The tables are
+// in flash: the RAM data is the frame buffer and less than 100 bytes more. The fonts' routines
+// are in the firmware once.
+void TestFirmware::firmwareDrawsAsTheCommandLine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, drawFrame);
+    if (!avr.complete())
+        QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    if (!writeFonts())
+        QSKIP("DejaVu Sans (Debian package fonts-dejavu-core) is not installed");
+    const QList<Frame> frames =
+        AnimationSet::noise(1) + AnimationSet::scrollingText(20) + AnimationSet::noise(1);
+    writeFile(QStringLiteral("anim.bin"), AnimationSet::binBytes(frames));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("anim.bin"), QStringLiteral("-o"),
+                                 QStringLiteral("image.c"), QStringLiteral("--header"),
+                                 QStringLiteral("image.h")} +
+                         options,
+                     &output),
+             0);
+    writeFile(QStringLiteral("sketch.cpp"), sketch(drawFrame));
+    QVERIFY2(buildAvrFirmware(avr, dir.path(),
+                              {QStringLiteral("image.c"), QStringLiteral("ombrix_8.c"),
+                               QStringLiteral("dejavusans_16.c"), QStringLiteral("sketch.cpp")},
+                              QStringLiteral("sketch.elf"), &output) == 0,
+             output.constData());
+    const QList<AvrRecord> records = runAvrFirmware(avr, dir.path(), QStringLiteral("sketch.elf"));
+
+    const QList<QByteArray> drawn = avrRecords(records, 'F');
+    QCOMPARE(drawn.size(), frames.size());
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        QVERIFY2(drawn.at(i) == frames.at(i).toByteArray(), qPrintable(QStringLiteral("frame %1").arg(i)));
+    QCOMPARE(avrRecords(records, 'P'), QList<QByteArray>{QByteArray(Bytes, 0x5A)});
+    const QList<QByteArray> expected = expectedTexts();
+    QCOMPARE(avrRecords(records, 'T').size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(avrRecords(records, 'T').at(i) == expected.at(i),
+                 qPrintable(QStringLiteral("text %1").arg(i)));
+
+    std::map<QString, long> sizes = sectionSizes(avr.size, dir.path(), QStringLiteral("sketch.elf"));
+    const long ram = sizes[QStringLiteral(".data")] + sizes[QStringLiteral(".bss")];
+    QVERIFY2(ram - Bytes < 100, QByteArray::number(ram).constData());
+    QByteArray symbols;
+    QCOMPARE(runTool(QStandardPaths::findExecutable(QStringLiteral("avr-nm")), {QStringLiteral("sketch.elf")},
+                     dir.path(), &symbols),
+             0);
+    for (const char *routine : {"ombrix_text_v1", "ombrix_draw_v1", "ombrix_glyph_v1"})
+        QCOMPARE(symbols.count(QByteArray(" ") + routine + "\n"), 1);
+
+    // The measures, for bench/README.md: flash, RAM, cycles a frame and a character.
+    const QList<long> cycles = avrNumbers(records, 'C');
+    const QList<long> textCycles = avrNumbers(records, 'S');
+    long most = 0;
+    for (const long spent : cycles)
+        most = std::max(most, spent);
+    qInfo("flash %ld bytes (text), RAM %ld bytes; cycles a frame: first %ld, most %ld; "
+          "\"Batterie 87 %%\": %ld cycles (8 rows), %ld (16 rows), 13 characters",
+          sizes[QStringLiteral(".text")] + sizes[QStringLiteral(".data")], ram, cycles.value(0), most,
+          textCycles.value(0), textCycles.value(Texts.size()));
+}
+
+void TestFirmware::macroWithoutItsPartnerStopsTheCompilation_data()
+{
+    QTest::addColumn<QStringList>("defines");
+    QTest::newRow("place alone") << QStringList{QStringLiteral("-Dimage_PLACE=")};
+    QTest::newRow("read alone") << QStringList{QStringLiteral("-Dimage_READ(a)=(*(a))")};
+}
+
+// One of the two flash macros defined without the other: the compiler stops with the reason,
+// rather than building tables that are read where they are not.
+void TestFirmware::macroWithoutItsPartnerStopsTheCompilation()
+{
+    QFETCH(QStringList, defines);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no C compiler");
+    writeFile(QStringLiteral("one.bin"), QByteArray(2 * Bytes, 0));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("one.bin"), QStringLiteral("--all"),
+                      QStringLiteral("-o"), QStringLiteral("partner.c")},
+                     &output),
+             0);
+    QVERIFY(runTool(compiler, defines + QStringList{QStringLiteral("-c"), QStringLiteral("partner.c")},
+                    dir.path(), &output) != 0);
+    QVERIFY2(output.contains("image_PLACE and image_READ go together"), output.constData());
+    QCOMPARE(runTool(compiler, {QStringLiteral("-c"), QStringLiteral("partner.c")}, dir.path(), &output), 0);
+}
+
+// The same texts for a Cortex-M3: they compile with warnings as errors, and every table is
+// read-only data, nothing in RAM.
+void TestFirmware::armTablesStayInReadOnlyData()
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("arm-none-eabi-gcc"));
+    const QString sizeTool = QStandardPaths::findExecutable(QStringLiteral("arm-none-eabi-size"));
+    if (compiler.isEmpty() || sizeTool.isEmpty())
+        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi) are not installed");
+    if (!writeFonts())
+        QSKIP("DejaVu Sans (Debian package fonts-dejavu-core) is not installed");
+    const QList<Frame> frames = AnimationSet::scrollingText(6);
+    writeFile(QStringLiteral("arm.bin"), AnimationSet::binBytes(frames));
+    QByteArray output;
+    for (const QStringList &options :
+         {QStringList{QStringLiteral("--all")},
+          QStringList{QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("delta")}}) {
+        QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("arm.bin"),
+                                     QStringLiteral("-o"), QStringLiteral("arm.c")} +
+                             options,
+                         &output),
+                 0);
+        for (const QString &source :
+             {QStringLiteral("arm.c"), QStringLiteral("ombrix_8.c"), QStringLiteral("dejavusans_16.c")}) {
+            QVERIFY2(
+                runTool(compiler,
+                        {QStringLiteral("-mcpu=cortex-m3"), QStringLiteral("-mthumb"), QStringLiteral("-Os"),
+                         QStringLiteral("-std=c11"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                         QStringLiteral("-pedantic"), QStringLiteral("-Werror"), QStringLiteral("-c"), source,
+                         QStringLiteral("-o"), QStringLiteral("arm.o")},
+                        dir.path(), &output) == 0,
+                output.constData());
+            std::map<QString, long> sizes = sectionSizes(sizeTool, dir.path(), QStringLiteral("arm.o"));
+            QCOMPARE(sizes[QStringLiteral(".data")], 0L);
+            QCOMPARE(sizes[QStringLiteral(".bss")], 0L);
+            QVERIFY2(sizes[QStringLiteral(".rodata")] > 0, qPrintable(source));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFirmware)

@@ -14,16 +14,26 @@ QString named(QString text, const QString &name)
 
 namespace {
 
-// The routines every font's text carries and every font shares: with the GNU tools (AVR, ARM and
-// host ELF targets) each is a weak routine in a link-once section, so the linker keeps one copy
-// however many fonts the firmware links; elsewhere each text keeps its own, static. The guard
-// lets several fonts' texts share one translation unit. A font reaches them through its tables
-// and its byte reader, which reads the tables as the font's own macros say.
+// The routines every font's text carries and every font shares. With GCC on AVR, ARM and x86
+// ELF targets each is in a COMDAT group, as C++ keeps an inline function: the linker keeps one
+// copy however many fonts the firmware links, inside .text, where every tool that makes a
+// firmware image takes it. (C has no word for it: the section's name carries the group's flags
+// and ends with the assembler's comment character, which hides the flags GCC adds.) Elsewhere
+// each text keeps its own copy, static. The guard lets several fonts' texts share one
+// translation unit. A font reaches them through its tables and its byte reader, which reads the
+// tables as the font's own macros say.
 const char SharedTextRoutines[] = R"(
 #ifndef OMBRIX_TEXT_V1
 #define OMBRIX_TEXT_V1
-#if defined(__GNUC__) && defined(__ELF__)
-#define OMBRIX_TEXT_SHARED(routine) __attribute__((weak, section(".gnu.linkonce.t." #routine)))
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__AVR__)
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",@progbits," #routine ",comdat ;")))
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__arm__)
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",%progbits," #routine ",comdat @")))
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && (defined(__x86_64__) || defined(__i386__))
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",@progbits," #routine ",comdat #")))
 #else
 #define OMBRIX_TEXT_SHARED(routine) static
 #endif
