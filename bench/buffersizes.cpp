@@ -34,7 +34,8 @@ QString ratio(qsizetype part, qsizetype whole)
 int main()
 {
     QTextStream out(stdout);
-    out << "| animation | frames | raw | --pack delta | --pack buffer | gzip -9 | xz -9 | delta / xz | buffer / xz |\n"
+    out << "| animation | frames | raw | --pack delta | --pack buffer | gzip -9 | xz -9 | delta / xz | "
+           "buffer / xz |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
     for (const AnimationSet::Animation &animation : AnimationSet::all(FrameGeometry::MaxFrames)) {
         const QByteArray bin = AnimationSet::binBytes(animation.frames);
@@ -45,9 +46,9 @@ int main()
         const qsizetype delta = packFrames(animation.frames, PackingMode::Delta).table.size() + starts;
         const qsizetype buffer = packFramesForBuffer(frames).table.size() + starts;
         const qsizetype xz = compressedSize(QStringLiteral("xz"), bin);
-        out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | " << delta
-            << " | " << buffer << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz << " | "
-            << ratio(delta, xz) << " | " << ratio(buffer, xz) << " |\n";
+        out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | "
+            << delta << " | " << buffer << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz
+            << " | " << ratio(delta, xz) << " | " << ratio(buffer, xz) << " |\n";
     }
     return 0;
 }

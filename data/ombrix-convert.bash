@@ -42,7 +42,7 @@ _ombrix_convert_values() {
     --rotate) echo "90 180 270" ;;
     --flip) echo "horizontal vertical" ;;
     --levels) echo "auto" ;;
-    --pack) echo "runs delta" ;;
+    --pack) echo "runs delta buffer" ;;
     --align) echo "left center right" ;;
     --valign) echo "top middle bottom" ;;
   esac

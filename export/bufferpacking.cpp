@@ -65,7 +65,8 @@ QByteArray frameCodes(const std::vector<int> &before, const QByteArray &frame)
     const int n = int(frame.size());
     std::vector<int> kept(std::size_t(n) + 1, 0); // how many bytes from p on the buffer holds already
     for (int p = n - 1; p >= 0; --p)
-        kept[std::size_t(p)] = before[std::size_t(p)] == uchar(frame.at(p)) ? kept[std::size_t(p) + 1] + 1 : 0;
+        kept[std::size_t(p)] =
+            before[std::size_t(p)] == uchar(frame.at(p)) ? kept[std::size_t(p) + 1] + 1 : 0;
     const Matches matches(before, frame);
     std::vector<Reached> reached(std::size_t(n) + 1);
     reached[0].cost = 0;
@@ -101,7 +102,8 @@ QByteArray frameCodes(const std::vector<int> &before, const QByteArray &frame)
 
     // The steps, from the end back to the start, then written in order.
     std::vector<std::pair<int, Reached>> steps;
-    int p = end.cost < reached[std::size_t(n)].cost ? n + 1 : n;
+    // Where End costs no more than coding the last bytes, it ends the frame: the decoder stops sooner.
+    int p = end.cost <= reached[std::size_t(n)].cost ? n + 1 : n;
     while (p > 0) {
         const Reached &step = p > n ? end : reached[std::size_t(p)];
         const int from = (p > n ? n : p) - step.length;

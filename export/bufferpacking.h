@@ -31,7 +31,7 @@
 // end with End or when every byte of the frame is written or kept.
 namespace BufferCode {
 inline constexpr std::uint8_t End = 0x00;
-inline constexpr std::uint8_t Again = 0x40;  // at the last distance
+inline constexpr std::uint8_t Again = 0x40; // at the last distance
 inline constexpr std::uint8_t Skip = 0x80;
 inline constexpr std::uint8_t Before = 0xC0; // at the distance before the last
 inline constexpr std::uint8_t From = 0xE0;   // from a position given

@@ -1,5 +1,6 @@
 #include "export/framesexport.h"
 
+#include "export/bufferpackedtext.h"
 #include "export/firmwaretext.h"
 #include "export/packedtext.h"
 
@@ -34,7 +35,11 @@ QString packedHeader(const FramesExport &request, int tableBytes)
                                   .arg(request.frames.size())
                                   .arg(FrameGeometry::Width)
                                   .arg(FrameGeometry::Height));
-    header.tables << QStringLiteral("const unsigned char %1_packed[%2]").arg(request.name).arg(tableBytes)
+    const bool buffer = request.packing == PackingMode::Buffer;
+    header.tables << (buffer ? QStringLiteral("const unsigned char %1_buffered[%2]")
+                             : QStringLiteral("const unsigned char %1_packed[%2]"))
+                         .arg(request.name)
+                         .arg(tableBytes)
                   << QStringLiteral("const unsigned char %1_starts[%2]")
                          .arg(request.name)
                          .arg(2 * request.frames.size())
@@ -43,6 +48,14 @@ QString packedHeader(const FramesExport &request, int tableBytes)
         header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]")
                              .arg(request.name)
                              .arg(request.frames.size());
+    if (buffer) {
+        header.defined.prepend(
+            QStringLiteral("/* Draws frame index into buffer (%1_FRAME_BYTES bytes) over the "
+                           "frame before it; past the last frame, nothing. */\n"
+                           "void %1_draw(unsigned char *buffer, unsigned index);")
+                .arg(request.name));
+        return firmwareHeaderText(header);
+    }
     header.defined.prepend(
         QStringLiteral("/* Hands frame index to %1_put and %1_skip; past the last frame, nothing. */\n"
                        "void %1_draw(unsigned index);")
@@ -94,6 +107,12 @@ ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 FramesExportText framesExportText(const FramesExport &request)
 {
     const bool firmware = request.preset == ExportPreset::C && request.listTables;
+    if (request.packing == PackingMode::Buffer) {
+        BufferFramesText buffered = bufferFramesExportText(request);
+        if (firmware && !buffered.text.text.isEmpty())
+            buffered.text.header = packedHeader(request, buffered.tableBytes);
+        return buffered.text;
+    }
     if (request.packing) {
         PackedExport packed{request.preset,   request.settings, request.name,
                             *request.packing, std::nullopt,     {},

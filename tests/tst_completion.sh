@@ -62,7 +62,7 @@ expect "180 270 90" show --rotate ""
 expect "horizontal vertical" to-bin --flip ""
 expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --play --rotate --size --threshold -h" show -
 expect "auto" to-bin --levels ""
-expect "delta runs" export --pack ""
+expect "buffer delta runs" export --pack ""
 expect "center left right" text --align ""
 expect "" show --gamma ""
 expect "--frame --help -h" dump -

@@ -85,6 +85,10 @@ int runExport(const QStringList &arguments)
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
+    if (packing == PackingMode::Buffer && preset != ExportPreset::C)
+        commandLine.usageError(OmbrixConvert::tr("%1 buffer : le décodeur qui dessine dans un tampon d'image "
+                                                 "est en C, le type c est attendu")
+                                   .arg(optionName(packingOptions.packOption())));
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
             OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
