@@ -99,7 +99,7 @@ QString rawHeader(const FramesExport &request)
 
 ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 {
-    ExportSettings settings = presetSettings(preset);
+    ExportSettings settings = presetSettings(preset, ExportLayout::ToolText);
     settings.delimiters.tableStart = presetTableStart(preset, name, true);
     return settings;
 }
