@@ -3,6 +3,7 @@
 // for a Cortex-M3 (arm-none-eabi-gcc). What it drew is compared with what ombrix-convert writes.
 #include "animationset.h"
 #include "avrharness.h"
+#include "gifwriter.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,6 +91,8 @@ private slots:
     void harnessSendsEveryByteValue();
     void firmwareDrawsAsTheCommandLine_data();
     void firmwareDrawsAsTheCommandLine();
+    void delaysAreReadFromFlash_data();
+    void delaysAreReadFromFlash();
     void macroWithoutItsPartnerStopsTheCompilation_data();
     void macroWithoutItsPartnerStopsTheCompilation();
     void armTablesStayInReadOnlyData();
@@ -275,6 +278,54 @@ void TestFirmware::firmwareDrawsAsTheCommandLine()
           "\"Batterie 87 %%\": %ld cycles (8 rows), %ld (16 rows), 13 characters",
           sizes[QStringLiteral(".text")] + sizes[QStringLiteral(".data")], ram, cycles.value(0), most,
           textCycles.value(0), textCycles.value(Texts.size()));
+}
+
+void TestFirmware::delaysAreReadFromFlash_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("frameCheck"); // what the sketch sends of the frames' readers
+    QTest::newRow("as they are") << QStringList{}
+                                 << QByteArray("\tharness_number('Z', image_frame(image_COUNT) == 0);\n"
+                                               "\tharness_number('Z', image_frame(image_COUNT - 1) != 0);\n");
+    QTest::newRow("packed") << QStringList{QStringLiteral("--pack")} << QByteArray();
+}
+
+// An animation's delays (70, 250 and 3000 ms: one past a byte) kept in flash come back through
+// NAME_delay_ms on the AVR, 0 past the last frame; so does each frame's table, none past the last.
+void TestFirmware::delaysAreReadFromFlash()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, frameCheck);
+    if (!avr.complete())
+        QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    QList<GifWriter::Picture> pictures;
+    const int hundredths[] = {7, 25, 300};
+    for (const int delay : hundredths) {
+        pictures.append(GifWriter::filledPicture(Width, Height, 0));
+        pictures.back().delayHundredths = delay;
+    }
+    writeFile(QStringLiteral("delays.gif"), GifWriter::gifFile(Width, Height, pictures));
+    QByteArray output;
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
+                                 QStringLiteral("-o"), QStringLiteral("delays.c"), QStringLiteral("--header"),
+                                 QStringLiteral("delays.h")} +
+                         options,
+                     &output),
+             0);
+    writeFile(QStringLiteral("delaysketch.c"), "#include \"delays.h\"\n#include \"harness.h\"\n" +
+                                                   QByteArray(options.isEmpty() ? "" :
+                                                   "void image_put(unsigned char value) { (void)value; }\n"
+                                                   "void image_skip(unsigned count) { (void)count; }\n") +
+                                                   "int main(void)\n{\n\tunsigned i;\n\tharness_begin();\n"
+                                                   "\tfor (i = 0; i <= image_COUNT; ++i)\n"
+                                                   "\t\tharness_number('D', image_delay_ms(i));\n" +
+                                                   frameCheck + "\tharness_end();\n}\n");
+    QVERIFY2(buildAvrFirmware(avr, dir.path(), {QStringLiteral("delays.c"), QStringLiteral("delaysketch.c")},
+                              QStringLiteral("delays.elf"), &output) == 0,
+             output.constData());
+    const QList<AvrRecord> records = runAvrFirmware(avr, dir.path(), QStringLiteral("delays.elf"));
+    QCOMPARE(avrNumbers(records, 'D'), (QList<long>{70, 250, 3000, 0}));
+    QCOMPARE(avrNumbers(records, 'Z'), QList<long>(frameCheck.count('Z'), 1));
 }
 
 void TestFirmware::macroWithoutItsPartnerStopsTheCompilation_data()

@@ -190,34 +190,49 @@ static unsigned char @NAME@__read(const unsigned char *at)
 	return @NAME@_READ(at);
 }
 
-#define @NAME@__FONT {@NAME@__read, @NAME@_glyphs, @NAME@_codes, @NAME@_starts, @NAME@_COUNT, @NAME@_PAGES, @NAME@_ROWS}
+/* The font as the shared routines take it, filled field by field: an initialiser would be copied
+   from a constant that AVR keeps in RAM. */
+static void @NAME@__font(struct ombrix_font_v1 *font)
+{
+	font->read = @NAME@__read;
+	font->glyphs = @NAME@_glyphs;
+	font->codes = @NAME@_codes;
+	font->starts = @NAME@_starts;
+	font->count = @NAME@_COUNT;
+	font->pages = @NAME@_PAGES;
+	font->rows = @NAME@_ROWS;
+}
 
 /* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges; each newline
    starts a line @NAME@_ROWS lower, at x again. */
 void @NAME@_text(unsigned char frame[488], int x, int y, const char *text)
 {
-	const struct ombrix_font_v1 font = @NAME@__FONT;
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
 	ombrix_text_v1(&font, frame, x, y, text, 0);
 }
 
 /* The same with text in flash (PSTR, PROGMEM on AVR; anywhere else, any text). */
 void @NAME@_text_P(unsigned char frame[488], int x, int y, const char *text)
 {
-	const struct ombrix_font_v1 font = @NAME@__FONT;
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
 	ombrix_text_v1(&font, frame, x, y, text, 1);
 }
 
 /* The width in pixels of a line of UTF-8 text: to the last drawn column. */
 int @NAME@_width(const char *text)
 {
-	const struct ombrix_font_v1 font = @NAME@__FONT;
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
 	return ombrix_width_v1(&font, text, 0);
 }
 
 /* The same with text in flash. */
 int @NAME@_width_P(const char *text)
 {
-	const struct ombrix_font_v1 font = @NAME@__FONT;
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
 	return ombrix_width_v1(&font, text, 1);
 }
 )";

@@ -98,11 +98,11 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
-    // A header declares the tables of the firmware's text, whose tables are numbered. One frame as
-    // it is is the converter page's own text; every other is ombrix-convert's.
+    // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
+    // header declares the tables of the firmware's text, whose tables are numbered.
+    const bool toolText = packing || severalFrames || header;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header,
-        packing || severalFrames || header ? ExportLayout::ToolText : ExportLayout::ConverterPage);
+        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();

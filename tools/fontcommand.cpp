@@ -113,7 +113,8 @@ int runFont(const QStringList &arguments)
 
     const GlyphTable table = glyphTable(font, present);
     const QString name = delimiterOptions.tableName(fontOptions.tableName(table.rows));
-    const QString text = glyphTableText(preset, delimiterOptions.settings(false, ExportLayout::ToolText), name, table);
+    const QString text =
+        glyphTableText(preset, delimiterOptions.settings(false, ExportLayout::ToolText), name, table);
     // UTF-8, as every editor reads it (the delimiters are Latin-1, the rest is ASCII or French).
     QList<Output> outputs{{outputPath, text.toUtf8()}};
     if (!headerPath.isEmpty())
