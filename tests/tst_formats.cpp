@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 using namespace FrameGeometry;
 
 Q_DECLARE_METATYPE(BitmapLayout)
+Q_DECLARE_METATYPE(BitmapFormat)
 Q_DECLARE_METATYPE(PictureError)
 
 namespace {
@@ -134,6 +136,8 @@ private slots:
     void layoutPlacesEachPixel_data();
     void layoutPlacesEachPixel();
     void adafruitGfxDrawsThePixels();
+    void tablesInFlashOnAvr_data();
+    void tablesInFlashOnAvr();
     void lvglDescribesThePixels_data();
     void lvglDescribesThePixels();
     void microPythonBuffersHoldThePixels_data();
@@ -225,6 +229,57 @@ int main(void)
     QCOMPARE(parts.size(), 3);
     QCOMPARE(pixelsPrinted(parts.at(1)), Sample);
     QCOMPARE(pixelsPrinted(parts.at(2)), litPixels(patternFrame()));
+}
+
+void FormatsTest::tablesInFlashOnAvr_data()
+{
+    QTest::addColumn<BitmapFormat>("format");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("cxx");
+    QTest::newRow("adafruit-gfx, C") << BitmapFormat::AdafruitGfx << QStringLiteral("logo") << false;
+    QTest::newRow("adafruit-gfx, C++") << BitmapFormat::AdafruitGfx << QStringLiteral("logo") << true;
+    QTest::newRow("xbm of frames, C++") << BitmapFormat::Xbm << QStringLiteral("logo_bits") << true;
+}
+
+void FormatsTest::tablesInFlashOnAvr()
+{
+    // On AVR the calls read these tables with pgm_read_byte: the text puts them in flash, with no edit.
+    QFETCH(BitmapFormat, format);
+    QFETCH(QString, table);
+    QFETCH(bool, cxx);
+    const QString compiler =
+        QStandardPaths::findExecutable(cxx ? QStringLiteral("avr-g++") : QStringLiteral("avr-gcc"));
+    const QString sizeTool = QStandardPaths::findExecutable(QStringLiteral("avr-size"));
+    if (compiler.isEmpty() || sizeTool.isEmpty())
+        QSKIP("avr-gcc and avr-libc (Debian packages gcc-avr, avr-libc) are not installed");
+    QTemporaryDir dir;
+    const QList<Frame> frames{frameWith(Sample), patternFrame(), Frame{}};
+    QVERIFY(!write(dir, QStringLiteral("logo.h"),
+                   bitmapFormatText({format, QStringLiteral("logo"), frames}).toLatin1())
+                 .isEmpty());
+    QVERIFY(!write(dir, QStringLiteral("use.c"),
+                   QStringLiteral(
+                       "#include \"logo.h\"\nconst unsigned char *frame(unsigned i) { return %1[i]; }\n")
+                       .arg(table)
+                       .toLatin1())
+                 .isEmpty());
+    QByteArray output;
+    QVERIFY2(runTool(compiler,
+                     {QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"), QStringLiteral("-Wall"),
+                      QStringLiteral("-Wextra"), QStringLiteral("-Werror"), QStringLiteral("-x"),
+                      cxx ? QStringLiteral("c++") : QStringLiteral("c"), QStringLiteral("-c"),
+                      QStringLiteral("use.c"), QStringLiteral("-o"), QStringLiteral("use.o")},
+                     dir.path(), &output) == 0,
+             output.constData());
+    QCOMPARE(runTool(sizeTool, {QStringLiteral("-A"), QStringLiteral("use.o")}, dir.path(), &output), 0);
+    QMap<QString, int> sections;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3)
+            sections[QString::fromLatin1(fields.at(0))] = fields.at(1).toInt();
+    }
+    QCOMPARE(sections.value(QStringLiteral(".progmem.data")), 3 * 512);
+    QCOMPARE(sections.value(QStringLiteral(".data")), 0);
 }
 
 void FormatsTest::lvglDescribesThePixels_data()
