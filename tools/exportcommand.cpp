@@ -76,12 +76,16 @@ int runExport(const QStringList &arguments)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
     std::optional<BitmapExport> formatted = formatOptions.request();
-    if (formatted && (packing || header || delimiterOptions.tableStartGiven()))
-        commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
-                                   .arg(packing  ? optionName(packingOptions.packOption())
-                                        : header ? optionName(headerOption)
-                                                 : QStringLiteral("--table-start")));
     const ExportPreset preset = delimiterOptions.preset();
+    // A format's text is its library's own: no packing, header, room or other export type.
+    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+                      delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
+                                   .arg(packing                     ? optionName(packingOptions.packOption())
+                                        : header                    ? optionName(headerOption)
+                                        : packingOptions.flash()    ? QStringLiteral("--flash")
+                                        : preset != ExportPreset::C ? QStringLiteral("--preset")
+                                                                    : QStringLiteral("--table-start")));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
