@@ -13,21 +13,23 @@ QString bufferTableStart(const QString &name)
     return QStringLiteral("const unsigned char %1_buffered[%2] %1_PLACE = {").arg(name, FrameNumberNotation);
 }
 
-BufferFramesText bufferFramesExportText(const FramesExport &request)
+FramesExportText bufferFramesExportText(const FramesExport &request)
 {
-    QList<QByteArray> frames;
-    for (const NumberedFrame &frame : request.frames)
-        frames.append(frame.frame.toByteArray());
+    QList<QByteArray> frames = request.panelFrames;
+    if (!request.panel)
+        for (const NumberedFrame &frame : request.frames)
+            frames.append(frame.frame.toByteArray());
+    const int frameBytes = request.panel ? request.panel->frameBytes() : FrameGeometry::Bytes;
     const PackedFrames packed = packFramesForBuffer(frames);
     PackedSizes sizes;
     sizes.frames = int(frames.size());
-    sizes.rawBytes = sizes.frames * FrameGeometry::Bytes;
+    sizes.rawBytes = sizes.frames * frameBytes;
     sizes.tableBytes = int(packed.table.size());
     sizes.startsBytes = 2 * sizes.frames;
     sizes.delaysBytes = request.delaysMs.isEmpty() ? 0 : 2 * sizes.frames;
     const QStringList sizeNotes = packedSizeNotes(ExportPreset::C, sizes);
     if (packed.starts.isEmpty())
-        return {{QString(), sizeNotes, sizes.dataBytes(), QString()}, sizes.tableBytes};
+        return {QString(), sizeNotes, sizes.dataBytes(), QString(), sizes.tableBytes};
 
     const QStringList notes =
         sizeNotes +
@@ -39,8 +41,7 @@ BufferFramesText bufferFramesExportText(const FramesExport &request)
     ExportSettings settings = request.settings;
     settings.delimiters.tableStart = numberedTableStart(bufferTableStart(request.name), sizes.tableBytes);
     const QString after = packedListing(ExportPreset::C, request.name, packed.starts, request.delaysMs) +
-                          cBufferDecoder(request.name, FrameGeometry::Bytes);
-    return {{exportBytesText(settings, notes, packed.table, cFlashMacros(request.name), after), sizeNotes,
-             sizes.dataBytes(), QString()},
-            sizes.tableBytes};
+                          cBufferDecoder(request.name, frameBytes);
+    return {exportBytesText(settings, notes, packed.table, cFlashMacros(request.name), after), sizeNotes,
+            sizes.dataBytes(), QString(), sizes.tableBytes};
 }

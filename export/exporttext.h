@@ -72,6 +72,17 @@ QString numberedTableStart(const QString &tableStart, int number);
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
                          const QString &after = QString(), const QString &before = QString());
 
+// Frame bytes of any panel and the number its table carries.
+struct NumberedBytes {
+    int number;
+    QByteArray bytes;
+};
+
+// The same text for frames of any panel, with a comment line for each note under the banner.
+QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                              const QStringList &notes, const QString &after,
+                              const QString &before = QString());
+
 // The source text of one table of any bytes: the banner with a comment line for each note under
 // it, then before (written as it is), the table (its start as the delimiters give it, no "$n"
 // notation), then after.
@@ -95,6 +106,8 @@ std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position)
 
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
+// The same dump of any bytes: a frame of another panel.
+QString hexDump(QByteArrayView bytes);
 
 // A text encoded in Latin-1, the character set of export files, or the character that stopped it.
 struct Latin1Text {

@@ -210,17 +210,45 @@ QByteArray bandAcross(const QByteArray &frame, const QList<PackingLayout::Piece>
     return across;
 }
 
+// The bytes at the ends of a band's rows that every frame has alike (a margin, a border): the
+// count at the start and at the end, leaving at least a byte between.
+std::pair<qsizetype, qsizetype> fixedEnds(const QList<QByteArray> &rows)
+{
+    const QByteArray &first = rows.constFirst();
+    qsizetype lead = first.size() - 1, trail = first.size() - 1;
+    for (const QByteArray &row : rows) {
+        qsizetype same = 0;
+        while (same < lead && row.at(same) == first.at(same))
+            ++same;
+        lead = same;
+        same = 0;
+        while (same < trail && row.at(row.size() - 1 - same) == first.at(first.size() - 1 - same))
+            ++same;
+        trail = same;
+    }
+    return {lead, std::min(trail, first.size() - 1 - lead)};
+}
+
 // The band's rows in every frame as pieces of one strip, when the frames show the band moving
 // sideways (a pan, a scroll): each row joined on where it overlaps an end of the strip by at
 // least half its length. Empty when the rows make no such strip, or when they are all one row.
-QByteArray bandStrip(const QList<QByteArray> &frames, const QList<PackingLayout::Piece> &pieces)
+// With fixedEdges, what moves is the row between the bytes every frame has alike at its ends.
+QByteArray bandStrip(const QList<QByteArray> &frames, const QList<PackingLayout::Piece> &pieces,
+                     bool fixedEdges)
 {
     // A strip longer than this is no pan worth storing: its band changes more than it moves.
     const qsizetype maxStrip = 4 * frames.constFirst().size();
-    QByteArray strip = bandAcross(frames.constFirst(), pieces);
+    QList<QByteArray> rows;
+    for (const QByteArray &frame : frames)
+        rows.append(bandAcross(frame, pieces));
+    if (fixedEdges) {
+        const auto [lead, trail] = fixedEnds(rows);
+        for (QByteArray &row : rows)
+            row = row.sliced(lead, row.size() - lead - trail);
+    }
+    QByteArray strip = rows.constFirst();
     const qsizetype rowBytes = strip.size();
-    for (const QByteArray &frame : frames) {
-        const QByteArray row = bandAcross(frame, pieces);
+    for (const QByteArray &row : std::as_const(rows)) {
         if (strip.contains(row))
             continue;
         qsizetype overlap = row.size() - 1;
@@ -284,7 +312,7 @@ PackedFrames packFrames(const QList<QByteArray> &frames, const PackingLayout &la
     QByteArray strips;
     if (frames.size() > 1)
         for (const QList<PackingLayout::Piece> &band : layout.bands)
-            strips += bandStrip(frames, band);
+            strips += bandStrip(frames, band, layout.fixedEdges);
     if (strips.isEmpty())
         return plain;
     PackedFrames withStrips = packFrames(frames, mode, strips);
@@ -396,8 +424,37 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
 
 PackingLayout PackingLayout::standard()
 {
+    PackingLayout layout = packingLayout(defaultPanel());
+    layout.fixedEdges = false;
+    return layout;
+}
+
+PackingLayout packingLayout(const PanelProfile &profile)
+{
     PackingLayout layout;
-    for (int page = 0; page < Height / PageRows; ++page)
-        layout.bands.append({{HalfWidth * page, HalfWidth}, {HalfBytes + HalfWidth * page, HalfWidth}});
+    layout.order = profile.order;
+    layout.fixedEdges = true;
+    for (std::size_t level = 0; level < layout.order.size(); ++level) {
+        switch (layout.order[level]) {
+        case PackingLayout::Level::Controller:
+            layout.sizes[level] = profile.controllers;
+            break;
+        case PackingLayout::Level::Band:
+            layout.sizes[level] = profile.bands();
+            break;
+        case PackingLayout::Level::Column:
+            layout.sizes[level] = profile.bandLineBytes();
+            break;
+        }
+    }
+    // A band's neighbours lie together only where the columns are the innermost level.
+    if (layout.order[2] != PackingLayout::Level::Column)
+        return layout;
+    for (int band = 0; band < profile.bands(); ++band) {
+        QList<PackingLayout::Piece> pieces;
+        for (int controller = 0; controller < profile.controllers; ++controller)
+            pieces.append({panelByte(profile, {controller, band, 0}), profile.naturalLineBytes()});
+        layout.bands.append(pieces);
+    }
     return layout;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelprofile.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,7 +42,7 @@ inline constexpr int MinCopy = 3, MaxCopy = 66;
 // the panel writes byte after byte, and the place of each byte is named by three levels
 // (controller, band, column), nested in the panel's order, the outermost first.
 struct PackingLayout {
-    enum class Level : std::uint8_t { Controller, Band, Column };
+    using Level = PanelProfile::Level;
     // A run of bytes of the stored order that lie side by side on the panel, left to right.
     struct Piece {
         int start = 0;
@@ -54,13 +56,25 @@ struct PackingLayout {
     // Each band across the panel as its pieces, left to right: where the strip search reads what
     // moves sideways. None when the stored order keeps no two neighbours of a band together.
     QList<QList<Piece>> bands;
+    // Whether the strip search leaves out the ends of a band that no frame changes (a margin, a
+    // border), so that the part between can move. Off in the window's layout, whose texts stay
+    // as they have always been.
+    bool fixedEdges = false;
 
     int frameBytes() const { return sizes[0] * sizes[1] * sizes[2]; }
     int lineBytes() const { return sizes[2]; }
+    // Whether the decoders' walk, which counts each level within a byte, reaches every place.
+    bool fitsDecoders() const
+    {
+        return std::all_of(sizes.cbegin(), sizes.cend(), [](int size) { return size <= 255; });
+    }
 
     // The window's 122 x 32 layout: two controllers, four pages each, 61 columns a page.
     static PackingLayout standard();
 };
+
+// The layout of a panel's frames.
+PackingLayout packingLayout(const PanelProfile &profile);
 
 // How frames are coded. Runs: each frame by itself, so any frame can be drawn at any time.
 // Delta: each frame after the first may also keep what the frame before it left on the panel

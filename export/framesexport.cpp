@@ -6,16 +6,21 @@
 
 namespace {
 
+qsizetype frameCount(const FramesExport &request)
+{
+    return request.panel ? request.panelFrames.size() : request.frames.size();
+}
+
 // What every frames header holds: the frames' count and shape, the count and the delays tables.
 FirmwareHeader framesHeader(const FramesExport &request, const QString &summary)
 {
-    const QString count = QString::number(request.frames.size());
+    const PanelProfile panel = request.panel.value_or(defaultPanel());
     FirmwareHeader header{request.name,
                           summary,
-                          {{QStringLiteral("COUNT"), int(request.frames.size())},
-                           {QStringLiteral("WIDTH"), FrameGeometry::Width},
-                           {QStringLiteral("HEIGHT"), FrameGeometry::Height},
-                           {QStringLiteral("FRAME_BYTES"), FrameGeometry::Bytes}},
+                          {{QStringLiteral("COUNT"), int(frameCount(request))},
+                           {QStringLiteral("WIDTH"), panel.width},
+                           {QStringLiteral("HEIGHT"), panel.height},
+                           {QStringLiteral("FRAME_BYTES"), panel.frameBytes()}},
                           {},
                           {},
                           {}};
@@ -29,25 +34,23 @@ FirmwareHeader framesHeader(const FramesExport &request, const QString &summary)
 
 QString packedHeader(const FramesExport &request, int tableBytes)
 {
+    const PanelProfile panel = request.panel.value_or(defaultPanel());
+    const qsizetype frames = frameCount(request);
     FirmwareHeader header =
         framesHeader(request, QStringLiteral("%1: %2 frames of %3 x %4 pixels, packed, and their decoder.")
                                   .arg(request.name)
-                                  .arg(request.frames.size())
-                                  .arg(FrameGeometry::Width)
-                                  .arg(FrameGeometry::Height));
+                                  .arg(frames)
+                                  .arg(panel.width)
+                                  .arg(panel.height));
     const bool buffer = request.packing == PackingMode::Buffer;
     header.tables << (buffer ? QStringLiteral("const unsigned char %1_buffered[%2]")
                              : QStringLiteral("const unsigned char %1_packed[%2]"))
                          .arg(request.name)
                          .arg(tableBytes)
-                  << QStringLiteral("const unsigned char %1_starts[%2]")
-                         .arg(request.name)
-                         .arg(2 * request.frames.size())
+                  << QStringLiteral("const unsigned char %1_starts[%2]").arg(request.name).arg(2 * frames)
                   << QStringLiteral("const unsigned int %1_count").arg(request.name);
     if (!request.delaysMs.isEmpty())
-        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]")
-                             .arg(request.name)
-                             .arg(request.frames.size());
+        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]").arg(request.name).arg(frames);
     if (buffer) {
         header.defined.prepend(
             QStringLiteral("/* Draws frame index into buffer (%1_FRAME_BYTES bytes) over the "
@@ -57,11 +60,19 @@ QString packedHeader(const FramesExport &request, int tableBytes)
         return firmwareHeaderText(header);
     }
     header.defined.prepend(
-        QStringLiteral("/* Hands frame index to %1_put and %1_skip; past the last frame, nothing. */\n"
-                       "void %1_draw(unsigned index);")
+        (request.panel
+             ? QStringLiteral("/* Hands frame index to %1_put, telling %1_place first where a byte goes\n"
+                              "   when it does not follow the one before; past the last frame, nothing. */\n"
+                              "void %1_draw(unsigned index);")
+             : QStringLiteral("/* Hands frame index to %1_put and %1_skip; past the last frame, nothing. */\n"
+                              "void %1_draw(unsigned index);"))
             .arg(request.name));
     header.supplied << QStringLiteral("void %1_put(unsigned char value);").arg(request.name)
-                    << QStringLiteral("void %1_skip(unsigned count);").arg(request.name);
+                    << (request.panel
+                            ? QStringLiteral("void %1_place(unsigned char controller, unsigned char band, "
+                                             "unsigned char column);")
+                            : QStringLiteral("void %1_skip(unsigned count);"))
+                           .arg(request.name);
     return firmwareHeaderText(header);
 }
 
@@ -108,22 +119,23 @@ FramesExportText framesExportText(const FramesExport &request)
 {
     const bool firmware = request.preset == ExportPreset::C && request.listTables;
     if (request.packing == PackingMode::Buffer) {
-        BufferFramesText buffered = bufferFramesExportText(request);
-        if (firmware && !buffered.text.text.isEmpty())
-            buffered.text.header = packedHeader(request, buffered.tableBytes);
-        return buffered.text;
+        FramesExportText text = bufferFramesExportText(request);
+        if (firmware && !text.text.isEmpty())
+            text.header = packedHeader(request, text.tableBytes);
+        return text;
     }
     if (request.packing) {
-        PackedExport packed{request.preset,   request.settings, request.name,
-                            *request.packing, std::nullopt,     {},
-                            request.delaysMs};
+        PackedExport packed{request.preset, request.settings,    request.name,    *request.packing,
+                            request.panel,  request.panelFrames, request.delaysMs};
         for (const NumberedFrame &frame : request.frames)
             packed.frames.append(frame.frame.toByteArray());
         const PackedText text = packedExportText(packed);
         const int size =
             request.preset == ExportPreset::Assembler ? text.sizes.programWords() : text.sizes.dataBytes();
         return {text.text, packedSizeNotes(request.preset, text.sizes), size,
-                firmware ? packedHeader(request, text.sizes.tableBytes) : QString()};
+                firmware && text.sizes.withinOffsets() ? packedHeader(request, text.sizes.tableBytes)
+                                                       : QString(),
+                text.sizes.tableBytes};
     }
     QList<int> numbers;
     for (const NumberedFrame &frame : request.frames)

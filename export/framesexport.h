@@ -21,6 +21,9 @@ struct FramesExport {
     std::optional<PackingMode> packing; // none: the frames as they are
     QList<NumberedFrame> frames;
     QList<int> delaysMs; // one a frame, or none
+    // Packed frames of another panel, each its frame bytes long, in place of frames.
+    std::optional<PanelProfile> panel;
+    QList<QByteArray> panelFrames;
 };
 
 struct FramesExportText {
@@ -30,6 +33,8 @@ struct FramesExportText {
     int firmwareSize = 0;
     // For C with the preset's names, the header that declares what the text holds; else empty.
     QString header;
+    // Packed: the codes' bytes. Past what offsets reach (MaxPackedTable) there is no text.
+    int tableBytes = 0;
 };
 
 // The settings of a preset for an export of several frames: its delimiters, its table start

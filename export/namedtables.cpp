@@ -122,7 +122,7 @@ bool isTableName(const QString &name)
                        [](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('_'); });
 }
 
-QString presetTableStart(ExportPreset preset, const QString &name, bool numbered)
+QString presetTableStart(ExportPreset preset, const QString &name, bool numbered, int frameBytes)
 {
     const QString called = numbered ? name + QLatin1Char('_') + FrameNumberNotation : name;
     switch (preset) {
@@ -131,12 +131,11 @@ QString presetTableStart(ExportPreset preset, const QString &name, bool numbered
     case ExportPreset::C:
         // Numbered tables are the firmware's, placed in flash where the target needs it; one
         // frame is the window's text.
-        return numbered
-                   ? QStringLiteral("const unsigned char %1[%2] %3_PLACE = {")
-                         .arg(called)
-                         .arg(FrameGeometry::Bytes)
-                         .arg(name)
-                   : QStringLiteral("const unsigned char %1[%2] = {").arg(called).arg(FrameGeometry::Bytes);
+        return numbered ? QStringLiteral("const unsigned char %1[%2] %3_PLACE = {")
+                              .arg(called)
+                              .arg(frameBytes)
+                              .arg(name)
+                        : QStringLiteral("const unsigned char %1[%2] = {").arg(called).arg(frameBytes);
     case ExportPreset::Custom:
         return QStringLiteral("Dim %1()=").arg(called);
     }
@@ -200,4 +199,22 @@ QStringList decimal(const QList<int> &numbers)
     for (const int number : numbers)
         texts.append(QString::number(number));
     return texts;
+}
+
+QString panelConstants(ExportPreset preset, const QString &name, int width, int height, int frameBytes,
+                       int columnOffset)
+{
+    QList<std::pair<QString, int>> constants{{QStringLiteral("WIDTH"), width},
+                                             {QStringLiteral("HEIGHT"), height},
+                                             {QStringLiteral("FRAME_BYTES"), frameBytes}};
+    if (columnOffset != 0)
+        constants.append({QStringLiteral("COLUMN_OFFSET"), columnOffset});
+    // Decimal numbers, as the listings write theirs.
+    const QString form = preset == ExportPreset::C           ? QStringLiteral("#define %1_%2 %3\n")
+                         : preset == ExportPreset::Assembler ? QStringLiteral("%1_%2 equ D'%3'\n")
+                                                             : QStringLiteral("Const %1_%2=%3\n");
+    QString text;
+    for (const auto &[constant, value] : constants)
+        text += form.arg(name, constant).arg(value);
+    return text;
 }

@@ -406,7 +406,7 @@ QString assemblerDecoderTemplate()
         "\tendif\n");
 }
 
-constexpr int AssemblerPlacedDecoderWords = 155;
+constexpr int AssemblerPlacedDecoderWords = 164;
 
 // The placed decoder's walk: NAME__hand gives W to NAME_put, telling NAME_place first where it
 // goes when the line is new or bytes were kept; NAME__line moves the walk to the next line.
@@ -481,9 +481,11 @@ QString assemblerPlacedDecoder(const QString &name, const PackingLayout &layout)
             "; cycles a literal or copied byte, 13 a repeated byte; each code adds\n"
             "; about 28 (literal), 40 (run), 33 (skip, NAME_skip included) or 57\n"
             "; (copy); each frame about 90.\n",
-            "; Time, with a two-instruction NAME_put (call and return included): 30\n"
-            "; cycles a literal or copied byte, 21 a repeated byte, each line and\n"
-            "; each skip about 20 more and NAME_place.\n");
+            "; Time, with a two-instruction NAME_put (call and return included): 34\n"
+            "; cycles a literal or copied byte, 21 a repeated byte; each code adds\n"
+            "; about what it does without a panel (28 literal, 40 run, 57 copy, a skip\n"
+            "; about 30 and 12 a line it passes); each line about 10 more, and each\n"
+            "; call of NAME_place about 17, NAME_place's own cycles aside.\n");
     replace("; Seven bytes of RAM", "; Eleven bytes of RAM");
     replace("because the put\n; and skip routines", "because the put\n; and place routines");
     replace("call of NAME_put/NAME_skip.", "call of NAME_put/NAME_place.");
@@ -498,7 +500,10 @@ QString assemblerPlacedDecoder(const QString &name, const PackingLayout &layout)
                                                      "\tclrf\tNAME_column\n"
                                                      "\tclrf\tNAME__left\n"
                                                      "\t; pointer = NAME_starts + 2 * frame");
-    // The walk names the decoder's page when it returns: the repeated byte needs no pagesel.
+    // The walk names the decoder's page when it returns: a run names it once, after reading its
+    // byte, and the repeated byte needs no pagesel.
+    replace("\tcall\tNAME__rd\n\tmovwf\tNAME__vl\n",
+            "\tcall\tNAME__rd\n\tmovwf\tNAME__vl\n\tpagesel\tNAME_draw\n");
     replace("\tcall\tNAME__rd\n\tpagesel\tNAME_put\n\tcall\tNAME_put\n\tpagesel\tNAME_draw\n",
             "\tcall\tNAME__rd\n\tpagesel\tNAME_draw\n\tcall\tNAME__hand\n");
     replace("\tcall\tNAME__rdv\n\tpagesel\tNAME_put\n\tcall\tNAME_put\n\tpagesel\tNAME_draw\n",

@@ -66,21 +66,29 @@ QStringList packedSizeNotes(ExportPreset preset, const PackedSizes &sizes)
 
 PackedText packedExportText(const PackedExport &request)
 {
-    const PackingLayout layout = request.layout.value_or(PackingLayout::standard());
+    const std::optional<PackingLayout> placed =
+        request.panel ? std::optional(packingLayout(*request.panel)) : std::nullopt;
+    const PackingLayout layout = placed.value_or(PackingLayout::standard());
     const PackedFrames packed = packFrames(request.frames, layout, request.mode);
     const bool assembler = request.preset == ExportPreset::Assembler;
-    const bool placed = request.layout.has_value();
     PackedSizes sizes;
     sizes.frames = int(request.frames.size());
     sizes.rawBytes = sizes.frames * layout.frameBytes();
     sizes.tableBytes = int(packed.table.size());
     sizes.startsBytes = StartBytes * sizes.frames;
     sizes.delaysBytes = request.delaysMs.isEmpty() ? 0 : DelayBytes * sizes.frames;
-    sizes.decoderWords = assembler ? assemblerDecoderWords(placed) : 0;
+    sizes.decoderWords = assembler ? assemblerDecoderWords(placed.has_value()) : 0;
     if (!sizes.withinOffsets())
         return {QString(), sizes};
 
     QStringList notes = packedSizeNotes(request.preset, sizes);
+    if (const std::optional<PanelProfile> &panel = request.panel)
+        notes.prepend(
+            QCoreApplication::translate("PackedExport", "Afficheur %1 : %2 x %3, %4 octets par trame")
+                .arg(panel->name.isEmpty() ? describePanel(*panel) : panel->name)
+                .arg(panel->width)
+                .arg(panel->height)
+                .arg(panel->frameBytes()));
     if (request.mode == PackingMode::Delta)
         notes << QCoreApplication::translate("PackedExport",
                                              "Trames codées d'après la précédente : à dessiner dans "
@@ -98,7 +106,13 @@ PackedText packedExportText(const PackedExport &request)
     settings.delimiters.tableStart =
         numberedTableStart(packedTableStart(request.preset, request.name), sizes.tableBytes);
     const QString before = assembler ? QString() : cFlashMacros(request.name);
-    const QString after = packedListing(request.preset, request.name, packed.starts, request.delaysMs) +
-                          decoderText(assembler, request.name, request.layout);
+    const QString constants =
+        request.panel
+            ? panelConstants(request.preset, request.name, request.panel->width, request.panel->height,
+                             request.panel->frameBytes(), request.panel->columnOffset)
+            : QString();
+    const QString after = constants +
+                          packedListing(request.preset, request.name, packed.starts, request.delaysMs) +
+                          decoderText(assembler, request.name, placed);
     return {exportBytesText(settings, notes, packed.table, before, after), sizes};
 }

@@ -15,10 +15,10 @@ struct PackedExport {
     ExportSettings settings;               // its table start is replaced by the packed table's
     QString name = QStringLiteral("image");
     PackingMode mode = PackingMode::Runs;
-    // The panel's layout. None: the window's own, with the decoder that hands the firmware
-    // NAME_skip; with one, the decoder tells it NAME_place.
-    std::optional<PackingLayout> layout;
-    QList<QByteArray> frames; // each of the layout's frame bytes
+    // The panel. None: the window's own, with the decoder that hands the firmware NAME_skip;
+    // with one, its constants follow the table and the decoder tells the firmware NAME_place.
+    std::optional<PanelProfile> panel;
+    QList<QByteArray> frames; // each of the panel's frame bytes
     QList<int> delaysMs;      // one a frame, or none
 };
 

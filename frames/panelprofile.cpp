@@ -66,47 +66,48 @@ QList<PanelProfile> makeBuiltins()
     return {
         // Two controllers of 80 columns with 61 wired each, 4 pages of 8 rows, bit 0 on top; the
         // .bin holds controller 0's pages 0 to 3, then controller 1's.
-        column8("sed1520-122x32", 122, 32, 2, ControllerFirst, 0,
-                "SED1520 / SBN1661, 2 x 61 columns, controller by controller (Ombrix's own layout)",
-                "SED1520 datasheet (4 pages x 80 columns a controller, 61 used); u8x8_d_sbn1661.c"),
+        column8(
+            "sed1520-122x32", 122, 32, 2, ControllerFirst, 0,
+            "SED1520 / SBN1661, 2 x 61 colonnes, contrôleur par contrôleur (la disposition de l'application)",
+            "SED1520 datasheet (4 pages x 80 columns a controller, 61 used); u8x8_d_sbn1661.c"),
         column8("sed1520-122x32-bypage", 122, 32, 2, BandFirst, 0,
-                "the same panel in a driver's order: page, then controller, then column",
+                "le même afficheur dans l'ordre d'un pilote : page, puis contrôleur, puis colonne",
                 "SED1520 datasheet; u8x8_d_sbn1661.c sends page 0 of chip 0, page 0 of chip 1, ..."),
         column8("st7567-122x32", 122, 32, 1, ControllerFirst, 4,
-                "ST7567, one controller, 122 columns from column 4 (0 with ADC reversed)",
+                "ST7567, un contrôleur, 122 colonnes depuis la colonne 4 (0 en ADC inversé)",
                 "ST7567 datasheet (132-column RAM, ADC select); u8x8_d_st7567.c 122x32 offsets 4 / 0"),
         column8("ssd1306-128x64", 128, 64, 1, ControllerFirst, 0,
-                "SSD1306 OLED, 8 pages x 128 columns, horizontal addressing",
+                "OLED SSD1306, 8 pages x 128 colonnes, adressage horizontal",
                 "SSD1306 datasheet (GDDRAM pages, horizontal addressing mode)"),
         column8("ssd1306-128x32", 128, 32, 1, ControllerFirst, 0,
-                "SSD1306 OLED, 4 pages x 128 columns (COM pins 0x02)",
+                "OLED SSD1306, 4 pages x 128 colonnes (COM pins 0x02)",
                 "SSD1306 datasheet; u8x8_d_ssd1306_128x32.c"),
         column8("ssd1309-128x64", 128, 64, 1, ControllerFirst, 0,
-                "SSD1309 OLED, SSD1306's layout (some modules start at column 2)",
+                "OLED SSD1309, disposition du SSD1306 (certains modules commencent colonne 2)",
                 "SSD1309 datasheet; u8x8_d_ssd1309.c noname0 / noname2"),
         column8("sh1106-128x64", 128, 64, 1, ControllerFirst, 2,
-                "SH1106 OLED, 128 of a 132-column memory from column 2, page addressing",
+                "OLED SH1106, 128 des 132 colonnes de sa mémoire depuis la colonne 2, adressage par page",
                 "SH1106 datasheet (132 x 64 RAM, page addressing only); u8x8_d_ssd1306_128x64_noname.c"),
         column8("st7565-128x64", 128, 64, 1, ControllerFirst, 4,
-                "ST7565 LCD, 128 of 132 columns from column 4 with ADC reversed (0 with ADC normal)",
+                "LCD ST7565, 128 des 132 colonnes depuis la colonne 4 en ADC inversé (0 en ADC normal)",
                 "ST7565 datasheet (65 x 132 RAM, ADC select maps column n to SEG 131 - n); u8x8_d_st7565.c"),
         column8("st7567-128x64", 128, 64, 1, ControllerFirst, 4,
-                "ST7567 LCD, 128 of 132 columns from column 4 (0 flipped)",
+                "LCD ST7567, 128 des 132 colonnes depuis la colonne 4 (0 retourné)",
                 "ST7567 datasheet (132-column RAM, ADC select); u8x8_d_st7567.c"),
         column8("uc1701-128x64", 128, 64, 1, ControllerFirst, 4,
-                "UC1701 LCD (mini12864), 128 of 132 columns from column 4 when mirrored",
+                "LCD UC1701 (mini12864), 128 des 132 colonnes depuis la colonne 4 en miroir",
                 "UC1701 datasheet (132-column pages); u8x8_d_uc1701_mini12864.c"),
         column8("uc1608-240x64", 240, 64, 1, ControllerFirst, 0,
-                "UC1608 LCD, 8 pages x 240 columns (a flipped 64-row glass sits 4 pages down)",
+                "LCD UC1608, 8 pages x 240 colonnes (retourné, un verre de 64 lignes est 4 pages plus bas)",
                 "UC1608 datasheet (128 x 240 RAM in pages of 8 bits); u8x8_d_uc1608.c"),
         column8("ks0108-128x64", 128, 64, 2, ControllerFirst, 0,
-                "KS0108 LCD, 2 controllers (CS1, CS2) of 64 columns, controller by controller",
+                "LCD KS0108, 2 contrôleurs (CS1, CS2) de 64 colonnes, contrôleur par contrôleur",
                 "KS0108 datasheet (8 pages x 64 columns a controller); u8x8_d_ks0108.c; cfag12864b.c"),
         column8("ks0108-192x64", 192, 64, 3, ControllerFirst, 0,
-                "KS0108 LCD, 3 controllers of 64 columns, controller by controller",
+                "LCD KS0108, 3 contrôleurs de 64 colonnes, contrôleur par contrôleur",
                 "KS0108 datasheet; u8x8_d_ks0108.c 192x64 (ERM19264)"),
         column8("pcd8544-84x48", 84, 48, 1, ControllerFirst, 0,
-                "PCD8544 LCD (Nokia 5110), 6 banks x 84 columns, horizontal addressing (V = 0)",
+                "LCD PCD8544 (Nokia 5110), 6 bancs x 84 colonnes, adressage horizontal (V = 0)",
                 "PCD8544 datasheet (6 x 84 RAM, V = 0 increments X then Y); Adafruit_PCD8544.cpp"),
     };
 }
@@ -205,9 +206,9 @@ QString applySetting(PanelProfile &profile, const QString &setting)
     const qsizetype equals = setting.indexOf(QLatin1Char('='));
     const QString key = setting.left(equals).trimmed().toLower();
     const QString value = equals < 0 ? QString() : setting.mid(equals + 1).trimmed().toLower();
-    auto bad = [&] { return tr("bad value \"%1\" for %2").arg(value, key); };
+    auto bad = [&] { return tr("valeur « %1 » incorrecte pour %2").arg(value, key); };
     if (equals < 0)
-        return tr("\"%1\" is not key=value").arg(setting);
+        return tr("« %1 » n'est pas de la forme clé=valeur").arg(setting);
     if (key == "controllers") {
         const auto n = number(value, 1, MaxSide);
         if (!n)
@@ -241,7 +242,7 @@ QString applySetting(PanelProfile &profile, const QString &setting)
             return bad();
         profile.setIsLit = value == "lit";
     } else {
-        return tr("unknown key \"%1\"").arg(key);
+        return tr("clé « %1 » inconnue").arg(key);
     }
     return {};
 }
@@ -250,11 +251,13 @@ QString applySetting(PanelProfile &profile, const QString &setting)
 QString layoutProblem(const PanelProfile &profile)
 {
     if (profile.width % profile.controllers != 0)
-        return tr("%1 columns do not split into %2 controllers").arg(profile.width).arg(profile.controllers);
+        return tr("%1 colonnes ne se partagent pas entre %2 contrôleurs")
+            .arg(profile.width)
+            .arg(profile.controllers);
     if (profile.unit == Unit::Row8 && profile.controllers > 1 && profile.controllerColumns() % 8 != 0)
-        return tr("row8 controllers need a multiple of 8 columns each");
+        return tr("des contrôleurs row8 ont chacun un multiple de 8 colonnes");
     if (profile.lineBytes != 0 && profile.lineBytes < profile.naturalLineBytes())
-        return tr("a band line needs at least %1 bytes").arg(profile.naturalLineBytes());
+        return tr("une ligne de page a au moins %1 octets").arg(profile.naturalLineBytes());
     return {};
 }
 
@@ -346,8 +349,8 @@ PanelLookup findPanel(const QString &text)
     if (!profile)
         profile = sized(parts.front().trimmed());
     if (!profile)
-        return {std::nullopt, tr("unknown panel \"%1\" (ombrix-convert panels lists them, or give "
-                                 "WIDTHxHEIGHT)")
+        return {std::nullopt, tr("afficheur « %1 » inconnu (ombrix-convert panels les liste ; "
+                                 "ou LARGEURxHAUTEUR)")
                                   .arg(parts.front())};
     if (parts.size() > 1) {
         // A described panel is no longer the built-in one it started from.
@@ -358,11 +361,11 @@ PanelLookup findPanel(const QString &text)
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString problem = applySetting(*profile, parts[i]);
         if (!problem.isEmpty())
-            return {std::nullopt, tr("panel \"%1\": %2").arg(text, problem)};
+            return {std::nullopt, tr("afficheur « %1 » : %2").arg(text, problem)};
     }
     const QString problem = layoutProblem(*profile);
     if (!problem.isEmpty())
-        return {std::nullopt, tr("panel \"%1\": %2").arg(text, problem)};
+        return {std::nullopt, tr("afficheur « %1 » : %2").arg(text, problem)};
     return {profile, {}};
 }
 

@@ -89,36 +89,46 @@ struct AxisMap {
     }
 };
 
-// The display rectangle a picture is drawn into and the part of the picture drawn there.
-struct Placement {
-    QRect target;
-    QRectF source;
-};
-
 Placement placement(QSize picture, SizeMode size)
 {
+    return placementOn(picture, size, QSize(Width, Height));
+}
+
+} // namespace
+
+QImage orientedPicture(const QImage &picture, const Preparation &preparation)
+{
+    return oriented(picture, preparation);
+}
+
+Placement placementOn(QSize picture, SizeMode size, QSize display)
+{
+    const int displayWidth = display.width();
+    const int displayHeight = display.height();
     const double width = picture.width();
     const double height = picture.height();
     const QRectF whole(0, 0, width, height);
     switch (size) {
     case SizeMode::Fit: {
-        const double scale = std::min(Width / width, Height / height);
-        const int w = std::clamp(int(std::lround(width * scale)), 1, Width);
-        const int h = std::clamp(int(std::lround(height * scale)), 1, Height);
-        return {QRect((Width - w) / 2, (Height - h) / 2, w, h), whole};
+        const double scale = std::min(displayWidth / width, displayHeight / height);
+        const int w = std::clamp(int(std::lround(width * scale)), 1, displayWidth);
+        const int h = std::clamp(int(std::lround(height * scale)), 1, displayHeight);
+        return {QRect((displayWidth - w) / 2, (displayHeight - h) / 2, w, h), whole};
     }
     case SizeMode::Fill: {
-        const double scale = std::max(Width / width, Height / height);
-        const double w = Width / scale;
-        const double h = Height / scale;
-        return {QRect(0, 0, Width, Height), QRectF((width - w) / 2, (height - h) / 2, w, h)};
+        const double scale = std::max(displayWidth / width, displayHeight / height);
+        const double w = displayWidth / scale;
+        const double h = displayHeight / scale;
+        return {QRect(0, 0, displayWidth, displayHeight), QRectF((width - w) / 2, (height - h) / 2, w, h)};
     }
     case SizeMode::Stretch:
     case SizeMode::Exact:
         break;
     }
-    return {QRect(0, 0, Width, Height), whole};
+    return {QRect(0, 0, displayWidth, displayHeight), whole};
 }
+
+namespace {
 
 // Display pixels that show nothing of the picture: the margins of a fitted picture and the
 // pixels that only wholly transparent source pixels cover. They stay unlit whatever the tones.

@@ -46,6 +46,16 @@ struct Preparation {
     }
 };
 
+// The display rectangle a picture is drawn into and the part of the picture drawn there, for a
+// display of any size.
+struct Placement {
+    QRect target;
+    QRectF source;
+};
+Placement placementOn(QSize picture, SizeMode size, QSize display);
+// The picture turned and flipped as the preparation says.
+QImage orientedPicture(const QImage &picture, const Preparation &preparation);
+
 // Why a picture could not be prepared.
 enum class PreparationError {
     None,

@@ -18,40 +18,43 @@ struct Panel {
     int width;
     int height;
     int controllers; // side by side, each of width / controllers columns
-    // The controller model and the firmware, in C: the model's memory read back in the frame's
-    // order by dump(unsigned char *frame).
+    // The controller model and the firmware, in C: the model's memory ram, read back in the
+    // frame's order by dump(unsigned char *frame); start() before the first frame; each call of
+    // image_place counted in places, which the program declares.
     const char *model;
 };
 
 // SSD1306 in page addressing mode: B0-B7 set the page, 00-0F and 10-1F the low and high four
 // bits of the column; each data byte goes to the page and column and the column moves on,
 // back to 0 after 127 on the same page. One controller: byte x + 128 (y / 8), bit y % 8.
-inline const Panel Ssd1306{QStringLiteral("ssd1306-128x64"), 128, 64, 1,
-                           "static unsigned char ram[8][128];\n"
-                           "static unsigned page, column;\n"
-                           "static void command(unsigned char c)\n"
-                           "{\n"
-                           "    if (c >= 0xB0 && c <= 0xB7) page = c & 7u;\n"
-                           "    else if (c <= 0x0F) column = (column & 0xF0u) | c;\n"
-                           "    else if (c >= 0x10 && c <= 0x1F) column = (column & 0x0Fu) | (c & 0x0Fu) << 4;\n"
-                           "    else exit(20);\n"
-                           "}\n"
-                           "static void data(unsigned char d)\n"
-                           "{\n"
-                           "    if (column > 127) exit(21);\n"
-                           "    ram[page][column] = d;\n"
-                           "    column = column == 127 ? 0 : column + 1;\n"
-                           "}\n"
-                           "void image_place(unsigned char controller, unsigned char band, unsigned char c)\n"
-                           "{\n"
-                           "    if (controller != 0) exit(22);\n"
-                           "    command((unsigned char)(0xB0 | band));\n"
-                           "    command((unsigned char)(c & 0x0F));\n"
-                           "    command((unsigned char)(0x10 | c >> 4));\n"
-                           "}\n"
-                           "void image_put(unsigned char value) { data(value); }\n"
-                           "static void start(void) {}\n"
-                           "static void dump(unsigned char *frame) { memcpy(frame, ram, sizeof ram); }\n"};
+inline const Panel Ssd1306{
+    QStringLiteral("ssd1306-128x64"), 128, 64, 1,
+    "static unsigned char ram[8][128];\n"
+    "static unsigned page, column;\n"
+    "static void command(unsigned char c)\n"
+    "{\n"
+    "    if (c >= 0xB0 && c <= 0xB7) page = c & 7u;\n"
+    "    else if (c <= 0x0F) column = (column & 0xF0u) | c;\n"
+    "    else if (c >= 0x10 && c <= 0x1F) column = (column & 0x0Fu) | (c & 0x0Fu) << 4;\n"
+    "    else exit(20);\n"
+    "}\n"
+    "static void data(unsigned char d)\n"
+    "{\n"
+    "    if (column > 127) exit(21);\n"
+    "    ram[page][column] = d;\n"
+    "    column = column == 127 ? 0 : column + 1;\n"
+    "}\n"
+    "void image_place(unsigned char controller, unsigned char band, unsigned char c)\n"
+    "{\n"
+    "    ++places;\n"
+    "    if (controller != 0) exit(22);\n"
+    "    command((unsigned char)(0xB0 | band));\n"
+    "    command((unsigned char)(c & 0x0F));\n"
+    "    command((unsigned char)(0x10 | c >> 4));\n"
+    "}\n"
+    "void image_put(unsigned char value) { data(value); }\n"
+    "static void start(void) {}\n"
+    "static void dump(unsigned char *frame) { memcpy(frame, ram, sizeof ram); }\n"};
 
 // KS0108, two controllers of 64 columns, each chosen by its chip select (CS1, CS2): B8-BF set
 // the page (X), 40-7F the column (Y) of every controller selected; a data byte goes to each
@@ -83,6 +86,7 @@ inline const Panel Ks0108{QStringLiteral("ks0108-128x64"), 128, 64, 2,
                           "}\n"
                           "void image_place(unsigned char controller, unsigned char band, unsigned char c)\n"
                           "{\n"
+                          "    ++places;\n"
                           "    if (controller > 1) exit(23);\n"
                           "    selected = 1u << controller;\n"
                           "    command((unsigned char)(0xB8 | band));\n"
@@ -113,6 +117,7 @@ inline const Panel Pcd8544{QStringLiteral("pcd8544-84x48"), 84, 48, 1,
                            "}\n"
                            "void image_place(unsigned char controller, unsigned char band, unsigned char c)\n"
                            "{\n"
+                           "    ++places;\n"
                            "    if (controller != 0) exit(24);\n"
                            "    command((unsigned char)(0x40 | band));\n"
                            "    command((unsigned char)(0x80 | c));\n"
@@ -147,7 +152,8 @@ inline QList<QByteArray> movingDisc(const Panel &panel, int count)
     for (int i = 0; i < count; ++i) {
         const double cx = 10 + (panel.width - 20.0) * i / std::max(count - 1, 1);
         const double cy = panel.height / 2.0 + panel.height / 4.0 * std::sin(i / 5.0);
-        frames.append(drawn(panel, [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 64; }));
+        frames.append(
+            drawn(panel, [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 64; }));
     }
     return frames;
 }

@@ -96,6 +96,11 @@ private slots:
     void macroWithoutItsPartnerStopsTheCompilation_data();
     void macroWithoutItsPartnerStopsTheCompilation();
     void armTablesStayInReadOnlyData();
+    void oneFrameWithItsHeaderGoesToFlash();
+    void headerRefusedWhereItCannotBe_data();
+    void headerRefusedWhereItCannotBe();
+    void fontDrawsOnOtherPanels_data();
+    void fontDrawsOnOtherPanels();
 
 private:
     int convert(const QStringList &arguments, QByteArray *output) const
@@ -306,20 +311,21 @@ void TestFirmware::delaysAreReadFromFlash()
     }
     writeFile(QStringLiteral("delays.gif"), GifWriter::gifFile(Width, Height, pictures));
     QByteArray output;
-    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("delays.gif"), QStringLiteral("--all"),
-                                 QStringLiteral("-o"), QStringLiteral("delays.c"), QStringLiteral("--header"),
-                                 QStringLiteral("delays.h")} +
+    QCOMPARE(convert(QStringList{QStringLiteral("export"), QStringLiteral("delays.gif"),
+                                 QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("delays.c"),
+                                 QStringLiteral("--header"), QStringLiteral("delays.h")} +
                          options,
                      &output),
              0);
-    writeFile(QStringLiteral("delaysketch.c"), "#include \"delays.h\"\n#include \"harness.h\"\n" +
-                                                   QByteArray(options.isEmpty() ? "" :
-                                                   "void image_put(unsigned char value) { (void)value; }\n"
-                                                   "void image_skip(unsigned count) { (void)count; }\n") +
-                                                   "int main(void)\n{\n\tunsigned i;\n\tharness_begin();\n"
-                                                   "\tfor (i = 0; i <= image_COUNT; ++i)\n"
-                                                   "\t\tharness_number('D', image_delay_ms(i));\n" +
-                                                   frameCheck + "\tharness_end();\n}\n");
+    writeFile(QStringLiteral("delaysketch.c"),
+              "#include \"delays.h\"\n#include \"harness.h\"\n" +
+                  QByteArray(options.isEmpty() ? ""
+                                               : "void image_put(unsigned char value) { (void)value; }\n"
+                                                 "void image_skip(unsigned count) { (void)count; }\n") +
+                  "int main(void)\n{\n\tunsigned i;\n\tharness_begin();\n"
+                  "\tfor (i = 0; i <= image_COUNT; ++i)\n"
+                  "\t\tharness_number('D', image_delay_ms(i));\n" +
+                  frameCheck + "\tharness_end();\n}\n");
     QVERIFY2(buildAvrFirmware(avr, dir.path(), {QStringLiteral("delays.c"), QStringLiteral("delaysketch.c")},
                               QStringLiteral("delays.elf"), &output) == 0,
              output.constData());
@@ -392,6 +398,125 @@ void TestFirmware::armTablesStayInReadOnlyData()
             QVERIFY2(sizes[QStringLiteral(".rodata")] > 0, qPrintable(source));
         }
     }
+}
+
+// One frame with its header is the firmware's text of that frame: on AVR its table is in flash,
+// none of it in RAM, and the header's frame reader finds it.
+void TestFirmware::oneFrameWithItsHeaderGoesToFlash()
+{
+    if (!avr.complete())
+        QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    writeFile(QStringLiteral("pair.bin"), QByteArray(Bytes, 0) + QByteArray(Bytes, 0x42));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("pair.bin"), QStringLiteral("--frame"),
+                      QStringLiteral("1"), QStringLiteral("-o"), QStringLiteral("single.c"),
+                      QStringLiteral("--header"), QStringLiteral("single.h")},
+                     &output),
+             0);
+    QStringList flags = avrFlags();
+    QCOMPARE(
+        runTool(avr.gcc, flags << QStringLiteral("-c") << QStringLiteral("single.c"), dir.path(), &output),
+        0);
+    std::map<QString, long> sizes = sectionSizes(avr.size, dir.path(), QStringLiteral("single.o"));
+    QCOMPARE(sizes[QStringLiteral(".data")], 0L);
+    QVERIFY(sizes[QStringLiteral(".progmem.data")] >= Bytes);
+    writeFile(QStringLiteral("single1.c"), "#include \"single.h\"\n#include \"harness.h\"\n"
+                                           "int main(void)\n{\n\tharness_begin();\n"
+                                           "\tharness_number('N', image_COUNT);\n"
+                                           "\tharness_number('B', image_READ(image_frame(0) + 487));\n"
+                                           "\tharness_number('E', image_READ(&image_1[0]));\n"
+                                           "\tharness_end();\n}\n");
+    QVERIFY2(buildAvrFirmware(avr, dir.path(), {QStringLiteral("single.c"), QStringLiteral("single1.c")},
+                              QStringLiteral("single.elf"), &output) == 0,
+             output.constData());
+    const QList<AvrRecord> records = runAvrFirmware(avr, dir.path(), QStringLiteral("single.elf"));
+    QCOMPARE(avrNumbers(records, 'N'), QList<long>{1});
+    QCOMPARE(avrNumbers(records, 'B'), QList<long>{0x42});
+    QCOMPARE(avrNumbers(records, 'E'), QList<long>{0x42});
+}
+
+void TestFirmware::headerRefusedWhereItCannotBe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList exportTwo{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--all")};
+    const QStringList header{QStringLiteral("--header"), QStringLiteral("refused.h")};
+    QTest::newRow("export for the assembler")
+        << exportTwo + header + QStringList{QStringLiteral("--preset"), QStringLiteral("asm")}
+        << QStringLiteral("--header va avec le type c");
+    QTest::newRow("export under a table start of the user's")
+        << exportTwo + header + QStringList{QStringLiteral("--table-start"), QStringLiteral("x")}
+        << QStringLiteral("sans --table-start");
+    QTest::newRow("font in BASIC") << QStringList{QStringLiteral("font")} + header +
+                                          QStringList{QStringLiteral("--preset"), QStringLiteral("basic")}
+                                   << QStringLiteral("--header va avec le type c");
+    QTest::newRow("both on standard output")
+        << exportTwo + QStringList{QStringLiteral("--header"), QStringLiteral("-")}
+        << QStringLiteral("--header et -o ne vont pas tous deux sur la sortie standard");
+}
+
+// A header that cannot go with the text asked for is refused with the reason, and nothing is
+// written.
+void TestFirmware::headerRefusedWhereItCannotBe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("two.bin"), QByteArray(2 * Bytes, 0));
+    QByteArray output;
+    QCOMPARE(convert(arguments, &output), 2);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("refused.h"))));
+}
+
+void TestFirmware::fontDrawsOnOtherPanels_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("SSD1306, 128 x 64") << QStringLiteral("ssd1306-128x64");
+    QTest::newRow("122 x 32 page by page") << QStringLiteral("sed1520-122x32-bypage");
+    QTest::newRow("UC1608, 240 x 64") << QStringLiteral("uc1608-240x64");
+}
+
+// A font's routines for another panel, compiled on the host, draw each text at each place (the
+// edges and the last band cut) as ombrix-convert text does on that panel.
+void TestFirmware::fontDrawsOnOtherPanels()
+{
+    QFETCH(QString, panel);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
+    if (compiler.isEmpty())
+        QSKIP("no C compiler");
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("font"), QStringLiteral("--panel"), panel, QStringLiteral("--name"),
+                      QStringLiteral("small"), QStringLiteral("-o"), QStringLiteral("panel.c")},
+                     &output),
+             0);
+    const QList<QPoint> places{{0, 0}, {-3, 58}, {118, 5}, {60, 27}};
+    QByteArray program = "#include <stdio.h>\n#include <string.h>\n"
+                         "void small_text(unsigned char *frame, int x, int y, const char *text);\n"
+                         "int main(void)\n{\n\tstatic unsigned char frame[4096];\n"
+                         "\tFILE *out = fopen(\"drawn.bin\", \"wb\");\n\tif (!out)\n\t\treturn 1;\n";
+    QByteArray expected;
+    for (const QPoint &place : places) {
+        QCOMPARE(convert({QStringLiteral("text"), Texts.at(1).text, QStringLiteral("--panel"), panel,
+                          QStringLiteral("--x"), QString::number(place.x()), QStringLiteral("--y"),
+                          QString::number(place.y()), QStringLiteral("--clip"), QStringLiteral("-o"),
+                          QStringLiteral("one.bin")},
+                         &output),
+                 0);
+        const QByteArray one = readFile(QStringLiteral("one.bin"));
+        expected += one;
+        program += "\tmemset(frame, 0, sizeof frame);\n\tsmall_text(frame, " + QByteArray::number(place.x()) +
+                   ", " + QByteArray::number(place.y()) + ", " + cLiteral(Texts.at(1).text) +
+                   ");\n\tfwrite(frame, 1, " + QByteArray::number(one.size()) + ", out);\n";
+    }
+    program += "\treturn fclose(out) != 0;\n}\n";
+    writeFile(QStringLiteral("panelhost.c"), program);
+    QVERIFY2(runTool(compiler,
+                     strictCArguments({QStringLiteral("panel.c"), QStringLiteral("panelhost.c")},
+                                      QStringLiteral("panelhost")),
+                     dir.path(), &output) == 0,
+             output.constData());
+    QCOMPARE(runTool(path(QStringLiteral("panelhost")), {}, dir.path(), &output), 0);
+    QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestFirmware)

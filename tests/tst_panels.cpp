@@ -288,35 +288,35 @@ void PanelsTest::badDescriptions_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
     QTest::newRow("unknown name") << "ssd1307-128x64"
-                                  << "unknown panel \"ssd1307-128x64\"";
+                                  << "afficheur « ssd1307-128x64 » inconnu";
     QTest::newRow("no height") << "128x"
-                               << "unknown panel";
+                               << "inconnu";
     QTest::newRow("zero width") << "0x64"
-                                << "unknown panel";
+                                << "inconnu";
     QTest::newRow("too large") << "1025x64"
-                               << "unknown panel";
+                               << "inconnu";
     QTest::newRow("uneven controllers") << "128x64,controllers=3"
-                                        << "128 columns do not split into 3 controllers";
+                                        << "128 colonnes ne se partagent pas entre 3 contrôleurs";
     QTest::newRow("row8 controllers off a byte") << "120x64,unit=row8,controllers=2"
-                                                 << "multiple of 8";
+                                                 << "multiple de 8";
     QTest::newRow("repeated level") << "128x64,order=band-band-column"
-                                    << "bad value \"band-band-column\" for order";
+                                    << "valeur « band-band-column » incorrecte pour order";
     QTest::newRow("two levels") << "128x64,order=band-column"
-                                << "for order";
+                                << "pour order";
     QTest::newRow("unknown unit") << "128x64,unit=row16"
-                                  << "for unit";
+                                  << "pour unit";
     QTest::newRow("top bit 3") << "128x64,top-bit=3"
-                               << "for top-bit";
+                               << "pour top-bit";
     QTest::newRow("short line") << "128x64,line=127"
-                                << "at least 128 bytes";
+                                << "au moins 128 octets";
     QTest::newRow("offset past a byte") << "128x64,offset=256"
-                                        << "for offset";
+                                        << "pour offset";
     QTest::newRow("unknown key") << "128x64,colour=red"
-                                 << "unknown key \"colour\"";
+                                 << "clé « colour » inconnue";
     QTest::newRow("no value") << "128x64,ink"
-                              << "\"ink\" is not key=value";
+                              << "« ink » n'est pas de la forme clé=valeur";
     QTest::newRow("empty") << ""
-                           << "unknown panel";
+                           << "inconnu";
 }
 
 void PanelsTest::badDescriptions()

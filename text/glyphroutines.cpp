@@ -44,7 +44,8 @@ const char SharedTextRoutines[] = R"(
 #define OMBRIX_TEXT_CHAR(at, flash) ((void)(flash), *(at))
 #endif
 
-/* A font's tables and how to read them. */
+/* A font's tables and how to read them, and the frame it draws into: its size and, but for
+   the 122 x 32 panel's layout (at is 0), where the byte of column x in band page lies. */
 struct ombrix_font_v1 {
 	unsigned char (*read)(const unsigned char *at);
 	const unsigned char *glyphs;
@@ -53,6 +54,10 @@ struct ombrix_font_v1 {
 	unsigned count;
 	unsigned char pages;
 	unsigned char rows;
+	unsigned (*at)(int x, int page);
+	int width;
+	unsigned char last;      /* the frame's last band */
+	unsigned char last_rows; /* the rows of it the frame has, bit 0 on top */
 };
 
 /* The next character of UTF-8 text, at moved past it: its Latin-1 code, or 256 for a longer
@@ -106,22 +111,38 @@ const unsigned char *ombrix_glyph_v1(const struct ombrix_font_v1 *font, unsigned
 
 /* ORs a glyph's columns into the frame a band at a time: every byte of a band lands on two of
    the frame's pages, shifted by the same amount (a multiplication, which the AVR does in two
-   cycles where a shift takes a loop). */
+   cycles where a shift takes a loop). Rows past the frame's last are cut. */
 OMBRIX_TEXT_SHARED(ombrix_draw_v1)
-void ombrix_draw_v1(const struct ombrix_font_v1 *font, unsigned char frame[488], int pen, int y,
+void ombrix_draw_v1(const struct ombrix_font_v1 *font, unsigned char *frame, int pen, int y,
 	const unsigned char *glyph)
 {
 	const unsigned char width = font->read(glyph + 1);
 	const unsigned char scale = (unsigned char)(1u << ((unsigned)y & 7u));
 	const unsigned char *bits = glyph + 2;
 	const int first = pen < 0 ? -pen : 0;
-	const int end = pen + width > 122 ? 122 - pen : width;
+	const int end = pen + width > font->width ? font->width - pen : width;
+	const int last = font->last;
+	const unsigned char lastRows = font->last_rows;
 	int page = (y - (int)((unsigned)y & 7u)) / 8;
 	unsigned char band;
 	for (band = 0; band < font->pages; ++band, ++page, bits += width) {
+		const unsigned char upper = page == last ? lastRows : 0xFF;
+		const unsigned char lower = page + 1 == last ? lastRows : 0xFF;
 		int column;
-		if (page < -1 || page > 3)
+		if (page < -1 || page > last)
 			continue;
+		/* Two loops, so that the 122 x 32 panel's pays no call a byte. */
+		if (font->at) {
+			for (column = first; column < end; ++column) {
+				const int px = pen + column;
+				const unsigned spread = (unsigned)font->read(bits + column) * scale;
+				if (page >= 0)
+					frame[font->at(px, page)] |= (unsigned char)spread & upper;
+				if (page < last)
+					frame[font->at(px, page + 1)] |= (unsigned char)(spread >> 8) & lower;
+			}
+			continue;
+		}
 		for (column = first; column < end; ++column) {
 			const int px = pen + column;
 			const int at = (px < 61 ? px : px + 183) + 61 * page;
@@ -137,7 +158,7 @@ void ombrix_draw_v1(const struct ombrix_font_v1 *font, unsigned char frame[488],
 /* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges; each newline
    starts a line a font's height lower, at x again. flash: the text is in flash (AVR). */
 OMBRIX_TEXT_SHARED(ombrix_text_v1)
-void ombrix_text_v1(const struct ombrix_font_v1 *font, unsigned char frame[488], int x, int y,
+void ombrix_text_v1(const struct ombrix_font_v1 *font, unsigned char *frame, int x, int y,
 	const char *text, unsigned char flash)
 {
 	const unsigned char *at = (const unsigned char *)text;
@@ -184,12 +205,13 @@ int ombrix_width_v1(const struct ombrix_font_v1 *font, const char *text, unsigne
 )";
 
 // What each font's text defines: its reader and the four routines, in RAM and flash strings.
+// @FRAME@ is the frame's size, @WIDTH@ and @HEIGHT@ its pixels, @AT@ where a byte lies.
 const char FontRoutines[] = R"(
 static unsigned char @NAME@__read(const unsigned char *at)
 {
 	return @NAME@_READ(at);
 }
-
+@ADDRESS@
 /* The font as the shared routines take it, filled field by field: an initialiser would be copied
    from a constant that AVR keeps in RAM. */
 static void @NAME@__font(struct ombrix_font_v1 *font)
@@ -201,11 +223,15 @@ static void @NAME@__font(struct ombrix_font_v1 *font)
 	font->count = @NAME@_COUNT;
 	font->pages = @NAME@_PAGES;
 	font->rows = @NAME@_ROWS;
+	font->at = @AT@;
+	font->width = @WIDTH@;
+	font->last = (unsigned char)((@HEIGHT@ - 1) / 8);
+	font->last_rows = (unsigned char)(0xFFu >> (7 - (@HEIGHT@ - 1) % 8));
 }
 
 /* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges; each newline
    starts a line @NAME@_ROWS lower, at x again. */
-void @NAME@_text(unsigned char frame[488], int x, int y, const char *text)
+void @NAME@_text(unsigned char frame[@FRAME@], int x, int y, const char *text)
 {
 	struct ombrix_font_v1 font;
 	@NAME@__font(&font);
@@ -213,7 +239,7 @@ void @NAME@_text(unsigned char frame[488], int x, int y, const char *text)
 }
 
 /* The same with text in flash (PSTR, PROGMEM on AVR; anywhere else, any text). */
-void @NAME@_text_P(unsigned char frame[488], int x, int y, const char *text)
+void @NAME@_text_P(unsigned char frame[@FRAME@], int x, int y, const char *text)
 {
 	struct ombrix_font_v1 font;
 	@NAME@__font(&font);
@@ -237,16 +263,47 @@ int @NAME@_width_P(const char *text)
 }
 )";
 
-} // namespace
-
-QString cGlyphRoutines(const QString &name)
+// On another panel, the byte of a column in a band is the panel's NAME_BYTE of its top row.
+const char PanelAddress[] = R"(
+static unsigned @NAME@__at(int x, int page)
 {
-    return QLatin1String(SharedTextRoutines) +
-           filledTemplate(QLatin1String(FontRoutines), {{QStringLiteral("NAME"), name}});
+	return (unsigned)(@NAME@_BYTE(x, 8 * page));
+}
+)";
+
+// The frame's words in the routines' texts and the header: today's panel's numbers, or the
+// panel's constants.
+QList<std::pair<QString, QString>> frameWords(const QString &name, bool onPanel)
+{
+    if (!onPanel)
+        return {{QStringLiteral("FRAME"), QString::number(FrameGeometry::Bytes)},
+                {QStringLiteral("WIDTH"), QString::number(FrameGeometry::Width)},
+                {QStringLiteral("HEIGHT"), QString::number(FrameGeometry::Height)},
+                {QStringLiteral("AT"), QStringLiteral("0")},
+                {QStringLiteral("ADDRESS"), QString()}};
+    return {{QStringLiteral("FRAME"), name + QStringLiteral("_FRAME_BYTES")},
+            {QStringLiteral("WIDTH"), name + QStringLiteral("_WIDTH")},
+            {QStringLiteral("HEIGHT"), name + QStringLiteral("_HEIGHT")},
+            {QStringLiteral("AT"), name + QStringLiteral("__at")},
+            {QStringLiteral("ADDRESS"), QLatin1String(PanelAddress)}};
 }
 
-QString glyphTableHeader(const QString &name, const GlyphTable &table)
+} // namespace
+
+QString cGlyphRoutines(const QString &name, bool onPanel)
 {
+    return QLatin1String(SharedTextRoutines) +
+           filledTemplate(QLatin1String(FontRoutines),
+                          frameWords(name, onPanel) +
+                              QList<std::pair<QString, QString>>{{QStringLiteral("NAME"), name}});
+}
+
+QString glyphTableHeader(const QString &name, const GlyphTable &table,
+                         const std::optional<PanelProfile> &panel)
+{
+    const int width = panel ? panel->width : FrameGeometry::Width;
+    const int height = panel ? panel->height : FrameGeometry::Height;
+    const int frameBytes = panel ? panel->frameBytes() : FrameGeometry::Bytes;
     FirmwareHeader header{
         name,
         QStringLiteral("%1: a font of %2 rows, %3 characters, and the routines that draw its text "
@@ -254,22 +311,22 @@ QString glyphTableHeader(const QString &name, const GlyphTable &table)
             .arg(name)
             .arg(table.rows)
             .arg(table.codes.size())
-            .arg(FrameGeometry::Width)
-            .arg(FrameGeometry::Height),
+            .arg(width)
+            .arg(height),
         {{QStringLiteral("COUNT"), int(table.codes.size())},
          {QStringLiteral("ROWS"), table.rows},
          {QStringLiteral("PAGES"), table.pages},
-         {QStringLiteral("WIDTH"), FrameGeometry::Width},
-         {QStringLiteral("HEIGHT"), FrameGeometry::Height},
-         {QStringLiteral("FRAME_BYTES"), FrameGeometry::Bytes}},
+         {QStringLiteral("WIDTH"), width},
+         {QStringLiteral("HEIGHT"), height},
+         {QStringLiteral("FRAME_BYTES"), frameBytes}},
         {QStringLiteral("const unsigned char %1_glyphs[%2]").arg(name).arg(table.bytes.size()),
          QStringLiteral("const unsigned char %1_codes[%2]").arg(name).arg(table.codes.size()),
          QStringLiteral("const unsigned char %1_starts[%2]").arg(name).arg(2 * table.codes.size())},
         {filledTemplate(
             QStringLiteral(R"(/* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges;
    each newline starts a line @NAME@_ROWS lower. _P: the text is in flash (PSTR on AVR). */
-void @NAME@_text(unsigned char frame[488], int x, int y, const char *text);
-void @NAME@_text_P(unsigned char frame[488], int x, int y, const char *text);
+void @NAME@_text(unsigned char frame[@NAME@_FRAME_BYTES], int x, int y, const char *text);
+void @NAME@_text_P(unsigned char frame[@NAME@_FRAME_BYTES], int x, int y, const char *text);
 /* The width in pixels of a line of UTF-8 text. */
 int @NAME@_width(const char *text);
 int @NAME@_width_P(const char *text);)"),

@@ -14,11 +14,12 @@ public:
     // After parsing: the delimiters as typed ("$tab" notation kept), checked to fit in Latin-1,
     // the character set of export files. Unless --table-start replaces it, the table start is
     // the preset's under the tables' name, numbered for a text of several frames; the others are
-    // the preset's for the layout given.
-    ExportDelimiters delimiters(bool severalFrames, ExportLayout layout = ExportLayout::ConverterPage) const;
+    // the preset's for the layout given; the preset's table start holds tables of frameBytes bytes.
+    ExportDelimiters delimiters(bool severalFrames, ExportLayout layout = ExportLayout::ConverterPage,
+                                int frameBytes = FrameGeometry::Bytes) const;
 
     // After parsing: the preset's settings with these delimiters.
-    ExportSettings settings(bool severalFrames, ExportLayout layout) const;
+    ExportSettings settings(bool severalFrames, ExportLayout layout, int frameBytes = FrameGeometry::Bytes) const;
 
     // After parsing: the export type chosen, C by default.
     ExportPreset preset() const;

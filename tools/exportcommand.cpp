@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/framesexport.h"
+#include "export/namedtables.h"
 #include "tools/bitmapformatoptions.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
@@ -10,6 +11,7 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 #include "tools/packingoptions.h"
+#include "tools/paneloption.h"
 #include "tools/preparationoptions.h"
 
 #include <limits>
@@ -26,6 +28,30 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                                            "--flash ; rien n'est écrit"))
                       .arg(size)
                       .arg(flash)};
+}
+
+// The text of frames of a panel: their tables in the panel's order, then the constants firmware
+// needs, then the list of the tables for several frames.
+QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
+                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                        bool severalFrames, const QList<int> &delaysMs)
+{
+    const ExportPreset preset = delimiterOptions.preset();
+    const QString name = delimiterOptions.tableName();
+    QString after =
+        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    if (severalFrames && !delimiterOptions.tableStartGiven()) {
+        QList<int> numbers;
+        for (const NumberedBytes &frame : frames)
+            numbers.append(frame.number);
+        after += framesListing(preset, name, numbers, delaysMs);
+    }
+    const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
+                             .arg(panelLabel(panel))
+                             .arg(panel.width)
+                             .arg(panel.height)
+                             .arg(panel.frameBytes());
+    return exportPanelFramesText(settings, frames, {note}, after);
 }
 
 } // namespace
@@ -61,6 +87,7 @@ int runExport(const QStringList &arguments)
     const PackingOptions packingOptions(commandLine);
     const BitmapFormatOptions formatOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
         return Success;
 
@@ -102,11 +129,24 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel && packing && !packingLayout(*panel).fitsDecoders())
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
+                              "ce panneau en a plus de 255")
+                .arg(optionName(packingOptions.packOption())));
+    // The formats are written for the window's 122 x 32 frames.
+    if (panel && formatted)
+        commandLine.usageError(OmbrixConvert::tr("--format et --panel s'excluent"));
+    if (panel && header && !packing)
+        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
+                                   .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
-    const bool toolText = packing || severalFrames || header;
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames || header, toolText ? ExportLayout::ToolText : ExportLayout::ConverterPage);
+        severalFrames || header,
+        packing || severalFrames || header || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();
@@ -118,8 +158,12 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
 
     FrameGathering gathering(framesOption);
-    for (const QString &input : inputs)
-        offerInputFrames(input, preparationOptions, commandLine, gathering);
+    for (const QString &input : inputs) {
+        if (panel)
+            offerPanelInputFrames(input, preparationOptions, commandLine, gathering, *panel);
+        else
+            offerInputFrames(input, preparationOptions, commandLine, gathering);
+    }
     const KeptFrames kept = gathering.finished();
 
     QList<Output> outputs;
@@ -134,6 +178,22 @@ int runExport(const QStringList &arguments)
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+    } else if (panel && !packing) {
+        QList<NumberedBytes> frames;
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                frames.append({kept.numbers.at(i), panelFrameAt(*panel, kept.frames.bytes, i).bytes});
+        } else {
+            frames.append(
+                {frameNumber, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes});
+        }
+        const int size = int(frames.size()) * panel->frameBytes();
+        if (flash && size > *flash)
+            refuseOverFlash(size, *flash, preset);
+        // UTF-8, as every editor reads it: only the command line writes these texts.
+        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
+                                                    kept.delaysMs)
+                                        .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
@@ -144,14 +204,28 @@ int runExport(const QStringList &arguments)
                              packing,
                              {},
                              {}};
+        request.panel = panel;
         if (severalFrames) {
-            for (int i = 0; i < kept.frames.count; ++i)
-                request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            for (int i = 0; i < kept.frames.count; ++i) {
+                if (panel)
+                    request.panelFrames.append(panelFrameAt(*panel, kept.frames.bytes, i).bytes);
+                else
+                    request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            }
             request.delaysMs = kept.delaysMs;
+        } else if (panel) {
+            request.panelFrames.append(
+                panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes);
         } else {
             request.frames.append({frameNumber, frameOf(kept.frames, frameNumber, inputs.constFirst())});
         }
         const FramesExportText exported = framesExportText(request);
+        if (exported.tableBytes > MaxPackedTable)
+            throw CommandFailure{
+                BadInput, OmbrixConvert::tr("la table compressée prendrait %1 octets, plus que les %2 "
+                                            "que ses décalages de deux octets atteignent ; rien n'est écrit")
+                              .arg(exported.tableBytes)
+                              .arg(MaxPackedTable)};
         for (const QString &note : exported.notes)
             writeWarning(note);
         if (flash && exported.firmwareSize > *flash)

@@ -6,6 +6,7 @@
 #include "tools/fontoptions.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 namespace {
 
@@ -65,9 +66,15 @@ int runFont(const QStringList &arguments)
         OmbrixConvert::tr("FICHIER.h"));
     const FontOptions fontOptions(commandLine);
     const DelimiterOptions delimiterOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
     commandLine.positionalArguments(0, 0);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel) {
+        if (const QString refusal = glyphTableRefusal(*panel); !refusal.isEmpty())
+            commandLine.usageError(refusal);
+    }
     if (delimiterOptions.tableStartGiven())
         commandLine.usageError(
             OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
@@ -113,12 +120,13 @@ int runFont(const QStringList &arguments)
 
     const GlyphTable table = glyphTable(font, present);
     const QString name = delimiterOptions.tableName(fontOptions.tableName(table.rows));
-    const QString text =
-        glyphTableText(preset, delimiterOptions.settings(false, ExportLayout::ToolText), name, table);
+    const ExportSettings settings = delimiterOptions.settings(false, ExportLayout::ToolText);
+    const QString text = panel ? glyphTableText(preset, settings, name, table, *panel)
+                               : glyphTableText(preset, settings, name, table);
     // UTF-8, as every editor reads it (the delimiters are Latin-1, the rest is ASCII or French).
     QList<Output> outputs{{outputPath, text.toUtf8()}};
     if (!headerPath.isEmpty())
-        outputs.append({headerPath, glyphTableHeader(name, table).toUtf8()});
+        outputs.append({headerPath, glyphTableHeader(name, table, panel).toUtf8()});
     writeOutputs(outputs);
     return Success;
 }

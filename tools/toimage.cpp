@@ -9,6 +9,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 #include <QColor>
 
@@ -63,16 +64,12 @@ QString xbmName(const QString &path)
     return isTableName(base) ? base : DefaultTableName;
 }
 
-// The frame's picture file in format: BMP and PNG through the image writer, XBM and PBM as the
-// display libraries' layouts are written.
-QByteArray framePicture(const Frame &frame, const QByteArray &format, const QColor &background,
-                        const QString &path)
+// The frame as an XBM or PBM picture file, written as the display libraries' layouts are.
+QByteArray twoColourPicture(const Frame &frame, const QByteArray &format, const QString &path)
 {
     if (format == "xbm")
         return bitmapFormatText({BitmapFormat::Xbm, xbmName(path), {frame}}).toLatin1();
-    if (format == "pbm")
-        return pbmPicture(frame);
-    return encodedPicture(frameToImage(frame, background), format);
+    return pbmPicture(frame);
 }
 
 } // namespace
@@ -99,6 +96,7 @@ int runToImage(const QStringList &arguments)
         OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
         QStringLiteral("bmp|png|xbm|pbm"));
     const FramesOption framesOption(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -132,20 +130,37 @@ int runToImage(const QStringList &arguments)
     if (commandLine.isSet(background) && (formatName == "xbm" || formatName == "pbm"))
         commandLine.usageError(OmbrixConvert::tr("--background ne vaut qu'avec bmp ou png"));
 
-    const FrameFile frames = readFrameInput(input);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    const FrameFile frames = panel ? readPanelFrameInput(input, *panel) : readFrameInput(input);
+    // The picture of frame n of frames read, in the panel's layout when one is named; name is
+    // the file's, which an XBM picture is named after.
+    const bool twoColours = formatName == "xbm" || formatName == "pbm";
+    if (panel && twoColours)
+        commandLine.usageError(
+            OmbrixConvert::tr("--format %1 et --panel s'excluent").arg(QString::fromLatin1(formatName)));
+    const auto picture = [&](const QByteArray &bytes, int n, const QString &name) {
+        if (twoColours)
+            return twoColourPicture(frameAt(bytes, n), formatName, name);
+        return encodedPicture(
+            panel ? panelFrameToImage(*panel, panelFrameAt(*panel, bytes, n).bytes, backgroundColour)
+                  : frameToImage(frameAt(bytes, n), backgroundColour),
+            formatName);
+    };
     QList<Output> outputs;
     if (manyFrames) {
         FrameGathering gathering(framesOption);
-        offerFrames(gathering, frames);
+        if (panel)
+            offerPanelFrames(gathering, frames, *panel);
+        else
+            offerFrames(gathering, frames);
         const KeptFrames kept = gathering.finished();
         for (int i = 0; i < kept.frames.count; ++i) {
             const QString name = numberedName(outputPath, kept.numbers.at(i));
-            outputs.append(
-                {name, framePicture(frameAt(kept.frames.bytes, i), formatName, backgroundColour, name)});
+            outputs.append({name, picture(kept.frames.bytes, i, name)});
         }
     } else {
-        outputs.append({outputPath, framePicture(frameOf(frames, frameNumber, input), formatName,
-                                                 backgroundColour, outputPath)});
+        refuseMissingFrame(frames, frameNumber, input);
+        outputs.append({outputPath, picture(frames.bytes, frameNumber, outputPath)});
     }
     writeOutputs(outputs);
     return Success;

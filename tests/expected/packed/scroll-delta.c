@@ -2,15 +2,22 @@
 // *     Exporte par Ombrix122x32   *
 // *  Afficheur graphique 122 x 32  *
 // **********************************
-// Trames compressÈes : 67 trames, 32696 octets -> 1652 octets de codes et 134 de dÈbuts de trames (5,5 %)
-// Trames codÈes d'aprËs la prÈcÈdente : ‡ dessiner dans l'ordre, la premiËre d'abord.
-// image_draw(n) donne la trame n ‡ image_put (un octet) et ‡ image_skip (octets gardÈs), que le firmware dÈfinit.
+// Trames compress√©es : 67 trames, 32696 octets -> 1652 octets de codes et 134 de d√©buts de trames (5,5 %)
+// Trames cod√©es d'apr√®s la pr√©c√©dente : √† dessiner dans l'ordre, la premi√®re d'abord.
+// image_draw(n) donne la trame n √† image_put (un octet) et √† image_skip (octets gard√©s), que le firmware d√©finit.
 
-#ifndef image_PLACE
-#define image_PLACE
+#if defined(image_PLACE) != defined(image_READ)
+#error "image_PLACE and image_READ go together: define both or neither"
 #endif
-#ifndef image_READ
+#ifndef image_PLACE
+#ifdef __AVR__
+#include <avr/pgmspace.h>
+#define image_PLACE PROGMEM
+#define image_READ(address) pgm_read_byte(address)
+#else
+#define image_PLACE
 #define image_READ(address) (*(address))
+#endif
 #endif
 const unsigned char image_packed[1652] image_PLACE = {
 	0x7B, 0x00, 0xFA, 0x04, 0x78, 0xFB, 0x05, 0x76, 0x7F, 0x00, 0x76, 0x00, 0xFA, 0x04, 0xB5, 0xFA, 
@@ -119,7 +126,8 @@ const unsigned char image_packed[1652] image_PLACE = {
 	0x06, 0x00, 0x06, 0x04
 };
 
-const unsigned int image_count = 67;
+#define image_COUNT 67
+const unsigned int image_count image_PLACE = 67;
 const unsigned char image_starts[134] image_PLACE = {
 	0, 0, 0, 21, 0, 38, 0, 55, 0, 72, 0, 89, 0, 106, 0, 123,
 	0, 140, 0, 157, 0, 174, 0, 191, 0, 208, 0, 225, 0, 242, 1, 3,
@@ -139,7 +147,10 @@ void image_skip(unsigned count);
    order, image_skip over the bytes the frame drawn before left as they are. */
 void image_draw(unsigned index)
 {
-	const unsigned char *code = image_packed +
+	const unsigned char *code;
+	if (index >= image_COUNT)
+		return;
+	code = image_packed +
 		((unsigned)image_READ(image_starts + 2 * index) << 8 | image_READ(image_starts + 2 * index + 1));
 	for (;;) {
 		const unsigned char control = image_READ(code);
