@@ -138,7 +138,8 @@ private:
         for (;;) {
             skipBlanksAndComments();
             tableEndAt = pos;
-            if (atEnd() || (numbered && !packed && tableEnd.isEmpty() && count == frameBytes))
+            if (atEnd() ||
+                ((numbered || constantsAfter) && !packed && tableEnd.isEmpty() && count == frameBytes))
                 break;
             if (take(tableEnd)) {
                 tableClosed = true;

@@ -137,22 +137,33 @@ PreparationError preparePanelFrame(const QImage &picture, const Preparation &pre
     const QSize panel(profile.width, profile.height);
     if (preparation.size == SizeMode::Exact && image.size() != panel)
         return PreparationError::WrongSize;
-    const QImage drawn = preparation.size == SizeMode::Exact ? image.convertToFormat(QImage::Format_ARGB32)
-                                                             : placed(image, preparation.size, panel);
-    std::vector<float> greys(std::size_t(panel.width() * panel.height()));
+    const bool exact = preparation.size == SizeMode::Exact;
+    const QImage drawn =
+        exact ? image.convertToFormat(QImage::Format_ARGB32) : placed(image, preparation.size, panel);
+    // The exact size reads the colours with alpha ignored, as the plain conversion does. A resized
+    // picture is laid over white (over black with invert, which the inversion then leaves unlit),
+    // its tones adjusting its own colours only; what shows nothing of it stays unlit.
+    const float background = preparation.invert ? 0.0f : 255.0f;
+    const std::size_t pixels = std::size_t(panel.width() * panel.height());
+    std::vector<float> colours(pixels), coverage(pixels, 1.0f), greys(pixels);
     for (int y = 0; y < panel.height(); ++y)
-        for (int x = 0; x < panel.width(); ++x)
-            greys[std::size_t(y * panel.width() + x)] = float(qGray(drawn.pixel(x, y)));
-    adjustTone(greys, preparation.tone);
+        for (int x = 0; x < panel.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            const std::size_t i = std::size_t(y * panel.width() + x);
+            colours[i] = float(qGray(pixel));
+            if (!exact)
+                coverage[i] = float(qAlpha(pixel)) / 255.0f;
+        }
+    adjustTone(colours, preparation.tone);
+    for (std::size_t i = 0; i < pixels; ++i)
+        greys[i] = coverage[i] * colours[i] + (1.0f - coverage[i]) * background;
+    const std::vector<std::uint8_t> lit = litPixels(greys, panel, preparation);
     PanelFrame frame = blankPanelFrame(profile);
     for (int y = 0; y < panel.height(); ++y)
         for (int x = 0; x < panel.width(); ++x) {
-            // The exact size ignores alpha, as the plain conversion does; a resized picture leaves
-            // its transparent pixels and margins unlit.
-            if (preparation.size != SizeMode::Exact && qAlpha(drawn.pixel(x, y)) < 128)
-                continue;
-            const bool dark = greys[std::size_t(y * panel.width() + x)] < float(preparation.threshold);
-            setPanelPixel(profile, frame, x, y, dark != preparation.invert);
+            const std::size_t i = std::size_t(y * panel.width() + x);
+            if (coverage[i] > 0.0f)
+                setPanelPixel(profile, frame, x, y, bool(lit[i]) != preparation.invert);
         }
     *out = frame;
     return PreparationError::None;

@@ -37,9 +37,9 @@ QImage panelFrameToImage(const PanelProfile &profile, QByteArrayView frame, cons
 // Frame n of frames of the panel stored back to back.
 PanelFrame panelFrameAt(const PanelProfile &profile, QByteArrayView frames, int n);
 
-// Brings any picture to the panel under a preparation without dithering: rotation, flips, size
-// (resized by averaging the source pixels each panel pixel covers), tones, threshold and invert.
-// A panel of 122 x 32 pixels takes every preparation, dithering included, as prepareFrame does.
+// Brings any picture to the panel under a preparation: rotation, flips, size (resized by Qt's
+// smooth scaling, which averages the source pixels each panel pixel covers when it shrinks), tones,
+// dithering or threshold, and invert. A panel of 122 x 32 pixels gets prepareFrame's own frame.
 // *out changes only on success.
 PreparationError preparePanelFrame(const QImage &picture, const Preparation &preparation,
                                    const PanelProfile &profile, PanelFrame *out);

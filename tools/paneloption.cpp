@@ -102,10 +102,6 @@ void offerPanelPictureInput(const QString &path, const InputBytes &input, const 
         gathering.setRelayout({});
         return;
     }
-    if (preparation.dithering != Dithering::None)
-        commandLine.usageError(
-            OmbrixConvert::tr("--dither ne s'applique qu'à un afficheur de 122 x 32 pixels ; "
-                              "--threshold choisit le seuil des autres"));
     const QList<QImage> pictures = picturesOfInput(path, input, PictureSizes::Any);
     const QList<int> delays = gifDelaysMs(input.data);
     for (qsizetype i = 0; i < pictures.size(); ++i)
