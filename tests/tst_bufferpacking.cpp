@@ -207,6 +207,12 @@ void BufferPackingTest::decoderOnTheHost()
     expected += frames.constLast().toByteArray();
     QCOMPARE(output.size(), expected.size());
     QVERIFY(output == expected);
+    // What the firmware pays: the codes and two bytes a frame for its start, as the banner says.
+    QCOMPARE(exported.firmwareSize, exported.tableBytes + 2 * int(frames.size()));
+    QVERIFY(
+        exported.notes.constFirst().contains(QStringLiteral("%1 octets de codes et %2 de débuts de trames")
+                                                 .arg(exported.tableBytes)
+                                                 .arg(2 * frames.size())));
 }
 
 void BufferPackingTest::decoderWithSdcc()

@@ -308,6 +308,9 @@ void FormatsTest::lvglDescribesThePixels()
     const QString type = version == 8 ? QStringLiteral("lv_img_dsc_t") : QStringLiteral("lv_image_dsc_t");
     const QString stride =
         version == 8 ? QStringLiteral("((d->header.w + 7) >> 3)") : QStringLiteral("d->header.stride");
+    // The fields that must be 0 (and LVGL 9's magic number, 0x19).
+    const QString zero = version == 8 ? QStringLiteral("(d->header.always_zero | d->header.reserved)")
+                                      : QStringLiteral("(d->header.flags | (d->header.magic ^ 0x19))");
     const QString check = QStringLiteral(R"(#include <stdio.h>
 #include "lvgl/lvgl.h"
 extern const %1 logo%2;
@@ -316,8 +319,9 @@ int main(void)
     for (int f = 0; f < %3; ++f) {
         const %1 *d = &logo%4;
         const uint8_t *p = d->data;
-        printf("frame %u %u %u %u %u %u\n", (unsigned)d->header.cf, (unsigned)d->header.w, (unsigned)d->header.h,
-               (unsigned)d->data_size, (unsigned)(p[0] & p[1] & p[2] & p[3]), (unsigned)(p[4] | p[5] | p[6] | !p[7]));
+        printf("frame %u %u %u %u %u %u %u\n", (unsigned)d->header.cf, (unsigned)d->header.w, (unsigned)d->header.h,
+               (unsigned)d->data_size, (unsigned)(p[0] & p[1] & p[2] & p[3]), (unsigned)(p[4] | p[5] | p[6] | !p[7]),
+               (unsigned)%6);
         for (unsigned y = 0; y < d->header.h; ++y)
             for (unsigned x = 0; x < d->header.w; ++x)
                 if (p[8 + %5 * y + x / 8] & (1 << (7 - (x & 7))))
@@ -328,7 +332,7 @@ int main(void)
 )")
                               .arg(type, frames > 1 ? QStringLiteral("[]") : QString())
                               .arg(frames)
-                              .arg(frames > 1 ? QStringLiteral("[f]") : QString(), stride);
+                              .arg(frames > 1 ? QStringLiteral("[f]") : QString(), stride, zero);
     QVERIFY(!write(dir, QStringLiteral("check.c"), check.toLatin1()).isEmpty());
     QByteArray output;
     QVERIFY2(
@@ -342,8 +346,9 @@ int main(void)
     QCOMPARE(parts.size(), frames + 1);
     const QList<Frame> expected{frameWith(Sample), patternFrame()};
     for (int f = 0; f < frames; ++f) {
-        // cf, w, h, data size (8 bytes of palette and 32 rows of 16), white at 0, black at 1.
-        QCOMPARE(parts.at(f + 1).split('\n').constFirst(), QByteArray("rame 7 122 32 520 255 0"));
+        // cf, w, h, data size (8 bytes of palette and 32 rows of 16), white at 0, black at 1, and
+        // the fields that must be 0.
+        QCOMPARE(parts.at(f + 1).split('\n').constFirst(), QByteArray("rame 7 122 32 520 255 0 0"));
         QCOMPARE(pixelsPrinted(parts.at(f + 1)), litPixels(expected.at(f)));
     }
     if (version == 9)
@@ -355,9 +360,13 @@ void FormatsTest::microPythonBuffersHoldThePixels_data()
     QTest::addColumn<FramebufFormat>("format");
     QTest::addColumn<QString>("constant");
     QTest::addColumn<int>("bufferBytes");
-    QTest::newRow("MONO_VLSB") << FramebufFormat::MonoVlsb << QStringLiteral("MONO_VLSB") << 488;
-    QTest::newRow("MONO_HLSB") << FramebufFormat::MonoHlsb << QStringLiteral("MONO_HLSB") << 512;
-    QTest::newRow("MONO_HMSB") << FramebufFormat::MonoHmsb << QStringLiteral("MONO_HMSB") << 512;
+    QTest::addColumn<QString>("layout"); // as the module's first line must say it, the names misleading
+    QTest::newRow("MONO_VLSB") << FramebufFormat::MonoVlsb << QStringLiteral("MONO_VLSB") << 488
+                               << QStringLiteral("pages of 8 rows, a byte a column, the top row in bit 0");
+    QTest::newRow("MONO_HLSB") << FramebufFormat::MonoHlsb << QStringLiteral("MONO_HLSB") << 512
+                               << QStringLiteral("rows of 16 bytes, the leftmost pixel in bit 7");
+    QTest::newRow("MONO_HMSB") << FramebufFormat::MonoHmsb << QStringLiteral("MONO_HMSB") << 512
+                               << QStringLiteral("rows of 16 bytes, the leftmost pixel in bit 0");
 }
 
 void FormatsTest::microPythonBuffersHoldThePixels()
@@ -365,6 +374,7 @@ void FormatsTest::microPythonBuffersHoldThePixels()
     QFETCH(FramebufFormat, format);
     QFETCH(QString, constant);
     QFETCH(int, bufferBytes);
+    QFETCH(QString, layout);
     QTemporaryDir dir;
     QVERIFY(!write(dir, QStringLiteral("framebuf.py"), FramebufStandIn).isEmpty());
     QVERIFY(!write(dir, QStringLiteral("run.py"), FramebufRun).isEmpty());
@@ -375,6 +385,8 @@ void FormatsTest::microPythonBuffersHoldThePixels()
         request.framebuf = format;
         const QString text = bitmapFormatText(request);
         QVERIFY(text.contains(QStringLiteral("FORMAT = framebuf.") + constant));
+        QVERIFY(text.startsWith(
+            QStringLiteral("# 122 x 32 pixels in framebuf.%1: %2, a set bit lit.\n").arg(constant, layout)));
         const QString module = QStringLiteral("image%1").arg(count);
         QVERIFY(!write(dir, module + QStringLiteral(".py"), text.toLatin1()).isEmpty());
         QByteArray output;
