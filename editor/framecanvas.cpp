@@ -194,6 +194,7 @@ void FrameCanvas::paintEvent(QPaintEvent *)
 
 void FrameCanvas::mousePressEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
@@ -207,6 +208,7 @@ void FrameCanvas::mousePressEvent(QMouseEvent *event)
 
 void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) {
         const QPoint pixel = clampedPixel(event->position());
         if (pixel == lastPointerPixel)
@@ -224,6 +226,7 @@ void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;

@@ -26,6 +26,8 @@ public:
     void setMarkedArea(const QRect &pixels);
 
     QPoint cursorPixel() const { return cursor; }
+    // The keys held with the last mouse button or move on the canvas (Shift holds shapes).
+    Qt::KeyboardModifiers pointerModifiers() const { return modifiersHeld; }
     void setCursorPixel(QPoint pixel);
 
     // Screen pixels (device pixels) a display pixel takes at the widget's present size.
@@ -76,5 +78,6 @@ private:
     QRect marked;
     QPoint cursor{0, 0};
     QPoint lastPointerPixel{-1, -1};
+    Qt::KeyboardModifiers modifiersHeld;
     QColor background;
 };
