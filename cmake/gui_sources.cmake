@@ -37,4 +37,5 @@ set(OMBRIX_GUI_SOURCES
   editor/preparedframes.h    editor/preparedframes.cpp
   editor/frameeditor.h       editor/frameeditor.cpp
   editor/editorfiles.cpp
+  editor/editortools.cpp
 )

@@ -13,6 +13,8 @@ class FrameCanvas;
 class FrameStrip;
 class Prompts;
 class QAction;
+class QLabel;
+class QMenu;
 class QSpinBox;
 class QTimer;
 class TextOptions;
@@ -89,6 +91,16 @@ private:
     void warn(const QString &message);
     void showStatus(const QString &message);
 
+    // The document, tools, view and status commands (editortools.cpp).
+    void addDocumentCommands(QMenu *file);
+    void buildToolsMenus();
+    void buildStatus();
+    void newDocument();
+    void openDocument();
+    void zoomBy(int steps);
+    void showPointer(std::optional<QPoint> pixel);
+    void updateCommands();
+
     FrameDocument *edited;
     FrameCanvas *drawing;
     FrameTools *toolSet;
@@ -97,6 +109,23 @@ private:
     QSpinBox *delay;
     QAction *playAction;
     QAction *onionAction;
+    QAction *nextOnionAction = nullptr;
+    // Entries enabled only when they can act.
+    QMenu *framesMenu = nullptr;
+    QMenu *selectionMoves = nullptr;
+    QAction *deselectAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *newFrameAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *insertAction = nullptr;
+    QAction *deleteFrameAction = nullptr;
+    QAction *moveUpAction = nullptr;
+    QAction *moveDownAction = nullptr;
+    QAction *previousAction = nullptr;
+    QAction *nextAction = nullptr;
+    QLabel *pointerPlace = nullptr;
+    QLabel *frameCounter = nullptr;
+    std::optional<QPoint> pointed; // the pixel under the pointer or the keyboard's cursor
     QTimer *player;
     QColor background;
     std::unique_ptr<Prompts> prompts;

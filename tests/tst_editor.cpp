@@ -81,6 +81,15 @@ void chooseTool(FrameEditor *editor, FrameTools::Tool tool)
     toolAction(editor, tool)->trigger();
 }
 
+// The editor's entry with this shortcut.
+QAction *actionWithKey(const FrameEditor *editor, const QKeySequence &key)
+{
+    for (QAction *action : editor->findChildren<QAction *>())
+        if (action->shortcuts().contains(key))
+            return action;
+    return nullptr;
+}
+
 Frame shownFrame(const FrameEditor *editor)
 {
     return editor->document()->at(editor->document()->current()).frame;
@@ -403,18 +412,31 @@ void TestEditor::editFileFromCommandLine()
     QCOMPARE(edited->document()->at(0).frame, dot);
     QVERIFY(edited->document()->fileName().isEmpty());
 
+    // A .bin file not made yet: a new animation on one blank frame, saved there.
+    const QString newBin = dir->filePath(QStringLiteral("new.bin"));
+    QVERIFY(window.converter->editFile(newBin));
+    QCOMPARE(editors().size(), 3);
+    FrameEditor *fresh = editors().last();
+    QCOMPARE(fresh->document()->count(), 1);
+    QCOMPARE(fresh->document()->fileName(), newBin);
+    QVERIFY(!QFileInfo::exists(newBin));
+    chooseTool(fresh, FrameTools::Tool::Pen);
+    stroke(fresh->canvas(), {{0, 0}});
+    QApplication::setActiveWindow(fresh);
+    QTest::keyClick(fresh, Qt::Key_S, Qt::ControlModifier);
+    QByteArray one(FrameGeometry::Bytes, 0);
+    one[0] = 1;
+    QCOMPARE(readAll(newBin), one);
+
     // Files that cannot be read: a warning names them, no editor opens.
-    const QString missingBin = dir->filePath(QStringLiteral("missing.bin"));
     const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
     const QString shortBin = dir->filePath(QStringLiteral("short.bin"));
     QVERIFY(saveFileAtomically(shortBin, QByteArray(100, 0)));
-    QVERIFY(!window.converter->editFile(missingBin));
     QVERIFY(!window.converter->editFile(missingPng));
     QVERIFY(!window.converter->editFile(shortBin));
-    QCOMPARE(editors().size(), 2);
+    QCOMPARE(editors().size(), 3);
     QCOMPARE(seen->warningTexts(),
-             (QStringList{missingBin + " : fichier introuvable ou illisible",
-                          missingPng + "\nFichier Introuvable !",
+             (QStringList{missingPng + "\nFichier Introuvable !",
                           shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)"}));
 }
 
@@ -744,7 +766,21 @@ void TestEditor::atMostSixtySevenFrames()
     QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(editor->document()->count(), 67);
     QVERIFY(prompts->warnings.isEmpty());
+    // Full: the entries that add frames cannot act, and say so by being disabled.
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_I)}) {
+        QAction *entry = actionWithKey(editor, key);
+        QVERIFY(entry);
+        QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
+    }
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->document()->count(), 67);
+    // One frame fewer, they act again.
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D))->isEnabled());
+    editor->newFrame();
+    // Called all the same when full, a new frame is refused with the reason.
+    editor->newFrame();
     QCOMPARE(editor->document()->count(), 67);
     QCOMPARE(
         prompts->warningTexts(),
