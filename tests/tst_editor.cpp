@@ -2,6 +2,7 @@
 // the mouse and the keyboard, its frames saved and exported, and the questions it asks.
 #include "app/ombrixwindow.h"
 #include "app/prompts.h"
+#include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
@@ -22,9 +23,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -55,20 +59,53 @@ QPoint pointOf(const FrameCanvas *canvas, QPoint pixel)
 }
 
 void mouse(FrameCanvas *canvas, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
-           Qt::MouseButtons held)
+           Qt::MouseButtons held, Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
     const QPoint point = pointOf(canvas, pixel);
-    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, Qt::NoModifier);
+    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, keys);
     QApplication::sendEvent(canvas, &event);
 }
 
 // A press on the first pixel, moves through the others with the button held, a release on the last.
-void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton)
+void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton,
+            Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
-    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button);
+    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button, keys);
     for (const QPoint pixel : pixels.mid(1))
-        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button);
-    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton);
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button, keys);
+    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton, keys);
+}
+
+// A frame drawn in text as drawn() draws it, its top-left corner at a pixel.
+Frame drawnAt(QPoint corner, const QStringList &rows)
+{
+    Frame frame;
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == QLatin1Char('#'))
+                frame.setLit(corner.x() + x, corner.y() + y, true);
+    return frame;
+}
+
+Frame filledSquare(QPoint corner, int side)
+{
+    Frame frame;
+    drawRectangle(frame, corner, corner + QPoint(side - 1, side - 1), true, true);
+    return frame;
+}
+
+Frame unionOf(const Frame &a, const Frame &b)
+{
+    Frame both = a;
+    stampPixels(both, b, true);
+    return both;
+}
+
+// The colour the canvas shows at the centre of a display pixel.
+QRgb shownColour(FrameCanvas *canvas, QPoint pixel)
+{
+    const QImage shot = canvas->grab().toImage();
+    return shot.pixel(QPointF(pointOf(canvas, pixel) * shot.devicePixelRatio()).toPoint()) & 0xFFFFFF;
 }
 
 QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
@@ -136,6 +173,18 @@ private slots:
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
     void pasteAPictureFromElsewhere();
+    void floatingSelectionKeepsItsPixels();
+    void undoBringsTheSelectionBack();
+    void copyThenPasteFloatsACopy();
+    void transparentMoveAndPaste();
+    void mirrorAndRotate();
+    void ellipseAndShiftHeldShapes_data();
+    void ellipseAndShiftHeldShapes();
+    void zoomAndGrid();
+    void pointerPlaceAndFrameCounter();
+    void newAndOpenInTheEditor();
+    void thumbnailsMenuAndDisabledEntries();
+    void onionSkinOfBothNeighbours();
     void undoAndRedo();
     void framesDuplicatedMovedDeleted();
     void delaysAndPlayback();
@@ -655,6 +704,396 @@ void TestEditor::pasteAPictureFromElsewhere()
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(shownFrame(editor), expected);
     QCOMPARE(editor->document()->undoStack()->count(), 1);
+}
+
+void TestEditor::floatingSelectionKeepsItsPixels()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    // Pushed two columns past the left edge: half of it shows.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({0, 0}, {"##", "##", "##", "##"}));
+    QCOMPARE(editor->tools()->selection(), QRect(-2, 0, 4, 4));
+    // Back again, whole: nothing was cut off.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+    // Every move by key is one step; undone, the square is where it was, and so is the selection.
+    QUndoStack *stack = editor->document()->undoStack();
+    QCOMPARE(stack->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+
+    // Something else drawn puts the pixels down: moved past the edge then, they are cut.
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{100, 30}});
+    QVERIFY(editor->tools()->selection().isEmpty());
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{1, 0}, {4, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    stroke(editor->canvas(), {{60, 20}}); // a new selection elsewhere
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    Frame expected = drawnAt({0, 0}, {"###", "###", "###", "###"});
+    expected.setLit(100, 30, true);
+    QCOMPARE(shownFrame(editor), expected);
+}
+
+void TestEditor::undoBringsTheSelectionBack()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    stroke(editor->canvas(), {{1, 1}, {6, 2}, {11, 1}});
+    QCOMPARE(editor->tools()->selection(), QRect(10, 0, 4, 4));
+    // A click on it without moving changes nothing and adds no step.
+    stroke(editor->canvas(), {{11, 1}});
+    QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    // Dragged again from its old place, the square moves, not the empty place it had gone to.
+    stroke(editor->canvas(), {{0, 0}, {20, 20}});
+    QCOMPARE(shownFrame(editor), filledSquare({20, 20}, 4));
+}
+
+void TestEditor::copyThenPasteFloatsACopy()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    // Over the original it would not show: it lands a pixel right and down, selected.
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({1, 1}, 4)));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 1, 4, 4));
+    // A drag moves the copy; the original stays.
+    stroke(editor->canvas(), {{2, 2}, {22, 2}});
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({21, 1}, 4)));
+    // Two steps: the paste, the move.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // Suppr on the floating copy takes it away and leaves what was under it.
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+}
+
+void TestEditor::transparentMoveAndPaste()
+{
+    // A hollow square, and a line where it is moved to.
+    Frame frame;
+    drawRectangle(frame, {0, 0}, {3, 3}, false, true);
+    drawLine(frame, {10, 1}, {20, 1}, true);
+    FrameEditor *editor = openEditor({{frame, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    Frame square;
+    drawRectangle(square, {10, 0}, {13, 3}, false, true);
+    // Opaque: the square's unlit inside covers the line.
+    Frame opaque = square;
+    drawLine(opaque, {14, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), opaque);
+    // Made transparent while it floats: the line shows through; one more step.
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    Frame transparent = square;
+    drawLine(transparent, {10, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), transparent);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), opaque);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+
+    // A paste, transparent too: the copy's inside leaves the square's line as it is.
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    stroke(editor->canvas(), {{16, 0}, {17, 1}});
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    Frame pasted = transparent;
+    drawRectangle(pasted, {16, 0}, {19, 3}, false, true);
+    QCOMPARE(shownFrame(editor), pasted);
+    auto *entry = editor->findChild<QAction *>(QStringLiteral("editorTransparent"));
+    QVERIFY(entry->isChecked());
+}
+
+void TestEditor::mirrorAndRotate()
+{
+    // Without a selection: the whole frame, mirrored left to right.
+    Frame corner;
+    corner.setLit(0, 0, true);
+    corner.setLit(1, 0, true);
+    FrameEditor *editor = openEditor({{corner, 0}});
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_H, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 0}, {"##"}));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 31}, {"##"}));
+    // Twice the same mirror is one step.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), corner);
+    // A quarter turn of the whole frame takes its pixels off the display; turned back, they
+    // are there again.
+    editor->tools()->clearSelection();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), Frame());
+    QCOMPARE(editor->tools()->selection(), QRect(45, -45, 32, 122));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), corner);
+
+    // A selection turns about its centre: ##. over ..# at (10, 10).
+    editor->tools()->clearSelection();
+    editor->tools()->clear();
+    Frame piece = drawnAt({10, 10}, {"##.", "..#"});
+    editor->document()->undoStack()->push(new ChangePixelsCommand(editor->document(), 0, piece, "test"));
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{10, 10}, {12, 11}});
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {".#", ".#", "#."}));
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 2, 3));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    // A half turn: each row backwards, the rows the other way up.
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {"#..", ".##"}));
+    const int steps = editor->document()->undoStack()->count();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), piece);
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 3, 2));
+    QCOMPARE(editor->document()->undoStack()->count(), steps + 1);
+}
+
+void TestEditor::ellipseAndShiftHeldShapes_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QStringList>("expected"); // from (10, 10)
+
+    const int ellipse = int(FrameTools::Tool::Ellipse);
+    QTest::newRow("ellipse") << ellipse << QPoint(14, 12) << false << QStringList{".###.", "#...#", ".###."};
+    QTest::newRow("ellipse held round")
+        << ellipse << QPoint(14, 12) << true << QStringList{".###.", "#...#", "#...#", "#...#", ".###."};
+    QTest::newRow("filled ellipse") << int(FrameTools::Tool::FilledEllipse) << QPoint(14, 12) << false
+                                    << QStringList{".###.", "#####", ".###."};
+    QTest::newRow("rectangle held square")
+        << int(FrameTools::Tool::Rectangle) << QPoint(12, 11) << true << QStringList{"###", "#.#", "###"};
+    QTest::newRow("line held level") << int(FrameTools::Tool::Line) << QPoint(15, 12) << true
+                                     << QStringList{"######"};
+    QTest::newRow("line held diagonal") << int(FrameTools::Tool::Line) << QPoint(13, 12) << true
+                                        << QStringList{"#...", ".#..", "..#.", "...#"};
+    QTest::newRow("line free") << int(FrameTools::Tool::Line) << QPoint(15, 12) << false
+                               << QStringList{"##....", "..##..", "....##"};
+}
+
+void TestEditor::ellipseAndShiftHeldShapes()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, to);
+    QFETCH(bool, shift);
+    QFETCH(QStringList, expected);
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool(tool));
+    stroke(editor->canvas(), {{10, 10}, {30, 25}, to}, Qt::LeftButton,
+           shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, expected));
+    // Every tool is in the « Outils » menu as well as on the tool bar.
+    bool inMenu = false;
+    for (QObject *place : toolAction(editor, FrameTools::Tool(tool))->associatedObjects())
+        inMenu = inMenu || qobject_cast<QMenu *>(place);
+    QVERIFY(inMenu);
+}
+
+void TestEditor::zoomAndGrid()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    const int fit = canvas->deviceZoom();
+    QTest::keyClick(editor, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit + 1);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit - 1);
+    // Ctrl and the wheel, a notch at a time; larger than the window, the canvas scrolls.
+    const QPointF middle = canvas->rect().center();
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    QCOMPARE(canvas->deviceZoom(), fit + 11);
+    QTRY_VERIFY(canvas->width() * canvas->devicePixelRatioF() >= FrameGeometry::Width * (fit + 11));
+    auto *scroller = editor->findChild<QScrollArea *>(QStringLiteral("editorScroller"));
+    QVERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    // Drawing still lands on the pixel under the pointer.
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(canvas, {{121, 0}});
+    Frame dot;
+    dot.setLit(121, 0, true);
+    QCOMPARE(shownFrame(editor), dot);
+    QTest::keyClick(editor, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(canvas->zoom(), 0);
+    QTRY_COMPARE(canvas->deviceZoom(), fit);
+
+    // The grid: a faint line on the first screen pixels of every display pixel, gone when hidden.
+    canvas->setZoom(8);
+    QTRY_VERIFY(canvas->width() >= FrameGeometry::Width * 8 / canvas->devicePixelRatioF());
+    const auto firstColumnOf = [canvas](QPoint pixel) {
+        const QImage shot = canvas->grab().toImage();
+        const QRectF area = canvas->displayArea();
+        const qreal ratio = shot.devicePixelRatio();
+        return shot.pixel(int(std::lround(area.left() * ratio)) + pixel.x() * canvas->deviceZoom(),
+                          int(std::lround(area.top() * ratio)) + pixel.y() * canvas->deviceZoom() + 3) &
+               0xFFFFFF;
+    };
+    // Grey 128 over white at 60 / 255: 225; the half's blue (0, 90, 200) at 170 / 255: (85, 145, 218).
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(225, 225, 225) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(85, 145, 218) & 0xFFFFFF);
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!canvas->isGridShown());
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+void TestEditor::pointerPlaceAndFrameCounter()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    auto *place = editor->findChild<QLabel *>(QStringLiteral("editorPointer"));
+    auto *counter = editor->findChild<QLabel *>(QStringLiteral("editorFrameCounter"));
+    QCOMPARE(counter->text(), QStringLiteral("Trame 0 (1 / 3)"));
+    // Pixel (9, 10): left half, page 1, column 9, so byte 61 + 9 = 70, bit 10 - 8 = 2.
+    mouse(editor->canvas(), QEvent::MouseMove, {9, 10}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x00, bit 2 : éteint"));
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{9, 10}});
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x04, bit 2 : allumé"));
+    // Right half: x 70 is column 9 of the right half's page 3: 244 + 183 + 9 = 436.
+    mouse(editor->canvas(), QEvent::MouseMove, {70, 31}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 70, y 31 — octet 436 = 0x00, bit 7 : éteint"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor->canvas(), &leave);
+    QVERIFY(place->text().isEmpty());
+    // The keyboard's cursor too.
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor->canvas(), Qt::Key_Right);
+    QVERIFY(place->text().startsWith(QStringLiteral("x 10, y 10 — octet 71")));
+
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 2 (3 / 3)"));
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 1 (2 / 2)"));
+}
+
+void TestEditor::newAndOpenInTheEditor()
+{
+    const QString bin = dir->filePath(QStringLiteral("two.bin"));
+    QVERIFY(saveFileAtomically(bin, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    FrameEditor *editor = openEditor({{numbered(1), 0}});
+    const auto others = [editor] {
+        QList<FrameEditor *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *other = qobject_cast<FrameEditor *>(widget);
+                other && other != editor && other->isVisible())
+                found.append(other);
+        return found;
+    };
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->all(), QList<EditedFrame>{EditedFrame{}});
+    QVERIFY(others().first()->document()->fileName().isEmpty());
+    // This one's frames stay as they were.
+    QCOMPARE(shownFrame(editor), numbered(1));
+    others().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QApplication::setActiveWindow(editor);
+    prompts->openNames = {bin};
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->count(), 2);
+    QCOMPARE(others().first()->document()->at(1).frame, numbered(6));
+    QCOMPARE(others().first()->document()->fileName(), bin);
+    // Cancelled: nothing more opens.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+}
+
+void TestEditor::thumbnailsMenuAndDisabledEntries()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameStrip *strip = editor->strip();
+    // A right click on the third thumbnail: its frame, and the frames' menu.
+    emit strip->customContextMenuRequested(strip->visualItemRect(strip->item(2)).center());
+    QCOMPARE(editor->document()->current(), 2);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *duplicate = actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(menu->actions().contains(duplicate));
+    // The last frame goes no lower, and there is none after it.
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown))->isEnabled());
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::Key_PageDown))->isEnabled());
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    menu->close();
+    duplicate->trigger();
+    QCOMPARE(editor->document()->count(), 4);
+    QCOMPARE(editor->document()->at(3).frame, numbered(2));
+
+    // One frame: it cannot be deleted nor left.
+    FrameEditor *single = openEditor();
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Delete))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    // No selection: nothing to move or deselect; then a selection.
+    QAction *moveLeft = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction *deselect = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    QVERIFY(!moveLeft->isEnabled());
+    QVERIFY(!deselect->isEnabled());
+    single->tools()->selectAll();
+    QVERIFY(moveLeft->isEnabled());
+    QVERIFY(deselect->isEnabled());
+    // Text on the clipboard is no picture to paste; pixels are.
+    QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
+    QAction *paste = actionWithKey(single, QKeySequence::Paste);
+    QTRY_VERIFY(!paste->isEnabled());
+    QApplication::setActiveWindow(single);
+    QTest::keyClick(single, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(paste->isEnabled());
+}
+
+void TestEditor::onionSkinOfBothNeighbours()
+{
+    // Frame i has pixel (i, i) lit: the one before at (0, 0), the one after at (2, 2).
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    editor->document()->setCurrent(1);
+    FrameCanvas *canvas = editor->canvas();
+    const QRgb unlit = qRgb(255, 255, 255) & 0xFFFFFF;
+    QCOMPARE(shownColour(canvas, {2, 2}), unlit);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    // A third of the way from white to black, and to green (0, 150, 60).
+    QCOMPARE(shownColour(canvas, {0, 0}), qRgb(170, 170, 170) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {2, 2}), qRgb(170, 220, 190) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(0, 0, 0) & 0xFFFFFF);
+    // On the last frame there is no next one.
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(shownColour(canvas, {3, 3}), unlit);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(170, 170, 170) & 0xFFFFFF);
 }
 
 void TestEditor::undoAndRedo()
