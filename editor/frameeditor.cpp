@@ -154,7 +154,7 @@ void FrameEditor::buildToolBar()
          tr("Trace le contour d'un rectangle")},
         {tr("Rectangle &plein"), QKeySequence(Qt::SHIFT | Qt::Key_R), FrameTools::Tool::FilledRectangle,
          tr("Remplit un rectangle")},
-        {tr("&Remplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
+        {tr("Re&mplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
          tr("Remplit la zone de pixels semblables sous le pointeur")},
         {tr("&Texte"), QKeySequence(Qt::Key_T), FrameTools::Tool::Text,
          tr("Pose un texte, montré sous le pointeur avant d'être posé")},
@@ -162,7 +162,7 @@ void FrameEditor::buildToolBar()
          tr("Choisit un rectangle de pixels à déplacer, copier ou coller")},
         {tr("&Ellipse"), QKeySequence(Qt::Key_E), FrameTools::Tool::Ellipse,
          tr("Trace le contour d'une ellipse ; Maj la garde ronde")},
-        {tr("Ellipse p&leine"), QKeySequence(Qt::SHIFT | Qt::Key_E), FrameTools::Tool::FilledEllipse,
+        {tr("Ellipse plei&ne"), QKeySequence(Qt::SHIFT | Qt::Key_E), FrameTools::Tool::FilledEllipse,
          tr("Remplit une ellipse ; Maj la garde ronde")},
     };
     for (const ToolEntry &entry : entries) {
