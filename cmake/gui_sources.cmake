@@ -35,6 +35,8 @@ set(OMBRIX_GUI_SOURCES
   editor/textoptions.h       editor/textoptions.cpp
   editor/exportchoices.h     editor/exportchoices.cpp
   editor/preparedframes.h    editor/preparedframes.cpp
+  editor/delayfield.h        editor/delayfield.cpp
+  editor/filestamp.h         editor/filestamp.cpp
   editor/frameeditor.h       editor/frameeditor.cpp
   editor/editorfiles.cpp
   editor/editortools.cpp

@@ -2,10 +2,12 @@
 // inserting frames from files, and the clipboard.
 #include "app/prompts.h"
 #include "editor/exportchoices.h"
+#include "editor/filestamp.h"
 #include "editor/frameeditor.h"
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
+#include "frames/picturefile.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -13,6 +15,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 
 namespace {
@@ -44,6 +47,38 @@ std::optional<PixelPatch> pixelsFromData(const QByteArray &data)
     return patch;
 }
 
+// The editor opens and inserts .bin files by their suffix: a name typed without it gets it, as the
+// file dialogs of desktop tools add theirs.
+QString withFrameSuffix(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive) ? fileName
+                                                                         : fileName + QStringLiteral(".bin");
+}
+
+// What a failed write leaves: the file that was there, if there was one.
+QString keptNote(bool existed)
+{
+    return existed ? QCoreApplication::translate("FrameEditor", "\nLe fichier d'avant reste intact.")
+                   : QString();
+}
+
+// The size of a picture on the clipboard: its own, or the one its bytes declare when Qt would not
+// decode it (past Qt's own allocation limit); invalid when neither is known.
+QSize clipboardPictureSize(const QMimeData *data, const QImage &picture)
+{
+    if (!picture.isNull())
+        return picture.size();
+    for (const QString &format : data->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        QByteArray bytes = data->data(format);
+        QBuffer buffer(&bytes);
+        if (const QSize declared = QImageReader(&buffer).size(); declared.isValid())
+            return declared;
+    }
+    return {};
+}
+
 QImage pixelsPicture(const PixelPatch &patch)
 {
     QImage picture(patch.size, QImage::Format_Mono);
@@ -56,22 +91,42 @@ QImage pixelsPicture(const PixelPatch &patch)
 
 } // namespace
 
-bool FrameEditor::confirmOverwrite(const QString &fileName)
+bool FrameEditor::confirmOverwrite(const QString &fileName, const QString &title)
 {
-    return !QFileInfo::exists(fileName) || prompts->replaceExisting(fileName);
+    return !QFileInfo::exists(fileName) ||
+           prompts->confirm(this, title, tr("%1 existe déjà\nVoulez-vous le remplacer ?").arg(fileName),
+                            tr("Remplacer"));
+}
+
+bool FrameEditor::confirmReplacingChangedFile()
+{
+    // Another editor, or another program, wrote the file since this one read or wrote it: a save
+    // would silently drop that work.
+    const std::optional<QByteArray> now = fileStamp(edited->fileName());
+    if (!now || now == diskStamp)
+        return true;
+    return prompts->confirm(this, tr("Enregistrer les trames"),
+                            tr("%1 a été modifié depuis que cet éditeur l'a ouvert ou enregistré, par un "
+                               "autre éditeur ou un autre programme.\nLe remplacer par les trames de cet "
+                               "éditeur ?")
+                                .arg(edited->fileName()),
+                            tr("Remplacer"));
 }
 
 bool FrameEditor::save()
 {
-    return edited->fileName().isEmpty() ? saveAs() : saveTo(edited->fileName());
+    if (edited->fileName().isEmpty())
+        return saveAs();
+    return confirmReplacingChangedFile() && saveTo(edited->fileName());
 }
 
 bool FrameEditor::saveAs()
 {
-    const QString fileName = prompts->saveFileName(this, framesFilter);
-    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+    const QString chosen = prompts->saveFileName(this, framesFilter);
+    if (chosen.isEmpty())
         return false;
-    return saveTo(fileName);
+    const QString fileName = withFrameSuffix(chosen);
+    return confirmOverwrite(fileName, tr("Enregistrer les trames")) && saveTo(fileName);
 }
 
 bool FrameEditor::saveTo(const QString &fileName)
@@ -80,10 +135,12 @@ bool FrameEditor::saveTo(const QString &fileName)
     for (const EditedFrame &frame : edited->all())
         bytes.append(frame.frame.toByteArray());
     QString reason;
+    const bool existed = QFileInfo::exists(fileName);
     if (!saveFileAtomically(fileName, bytes, &reason)) {
-        warn(tr("%1 n'a pas été enregistré : %2\nLe fichier d'avant reste intact.").arg(fileName, reason));
+        warn(tr("%1 n'a pas été enregistré : %2").arg(fileName, reason) + keptNote(existed));
         return false;
     }
+    diskStamp = bytesStamp(bytes);
     edited->setFileName(fileName);
     edited->markSaved();
     showStatus(edited->hasDelays()
@@ -100,7 +157,7 @@ void FrameEditor::exportClick()
     if (choices.exec() != QDialog::Accepted)
         return;
     const QString fileName = prompts->saveFileName(this, choices.fileFilter());
-    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+    if (fileName.isEmpty() || !confirmOverwrite(fileName, tr("Exporter les trames")))
         return;
     exportTo(fileName, choices.request(), choices.withDelays());
 }
@@ -111,14 +168,16 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
     request.delaysMs.clear();
     for (int i = 0; i < edited->count(); ++i) {
         request.frames.append({i, edited->at(i).frame});
+        // A frame without a delay of its own stays as long as it does in the editor's playback.
         if (withDelays)
-            request.delaysMs.append(edited->at(i).delayMs);
+            request.delaysMs.append(edited->at(i).delayMs > 0 ? edited->at(i).delayMs : DefaultDelayMs);
     }
     const FramesExportText exported = framesExportText(request);
     QString reason;
+    const bool existed = QFileInfo::exists(fileName);
     // Every character is Latin-1: the table's name is ASCII and the rest is the export's own.
     if (!saveFileAtomically(fileName, exported.text.toLatin1(), &reason)) {
-        warn(tr("%1 n'a pas été exporté : %2\nLe fichier d'avant reste intact.").arg(fileName, reason));
+        warn(tr("%1 n'a pas été exporté : %2").arg(fileName, reason) + keptNote(existed));
         return false;
     }
     showStatus(tr("%1 trames exportées dans %2 (%3)")
@@ -169,11 +228,26 @@ void FrameEditor::pasteClipboard()
         showStatus(tr("Le presse-papier ne contient pas d'image"));
         return;
     }
-    // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file.
+    // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file,
+    // within the same limits; one past them is named by its size, before it is encoded.
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    const QSize size = clipboardPictureSize(data, picture);
+    const bool within = size.isValid() && withinPictureLimits(size.width(), size.height());
+    if (!size.isValid() || (within && picture.isNull())) {
+        warn(sourcePictureMessage(SourcePictureError::Corrupt));
+        return;
+    }
+    if (!within) {
+        warn(tr("L'image du presse-papier a %1 x %2 pixels.\n%3")
+                 .arg(size.width())
+                 .arg(size.height())
+                 .arg(sourcePictureMessage(SourcePictureError::TooLarge)));
+        return;
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     SourcePicture source;
     if (const SourcePictureError error = readSourcePictureData(png, &source);
         error != SourcePictureError::None) {

@@ -43,31 +43,39 @@ void FrameEditor::addDocumentCommands(QMenu *file)
 
 void FrameEditor::newDocument()
 {
-    // A window of its own, beside this one: this one's frames stay as they are.
-    auto *editor = new FrameEditor({}, QString(), background, parentWidget());
-    editor->move(pos() + QPoint(32, 32));
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
+    openBeside({}, QString());
 }
 
 void FrameEditor::openDocument()
 {
     const QString fileName =
         prompts->openFileName(this, tr("Trames et images (*.bin *.bmp *.png *.jpg *.jpeg *.gif)"));
-    if (fileName.isEmpty())
+    // One file, one editor.
+    if (fileName.isEmpty() || bringForward(fileName, parentWidget()))
         return;
     const FileFrames read = framesFromFile(fileName, background, this);
     if (!read.error.isEmpty())
         warn(read.error);
     if (read.frames.isEmpty())
         return;
-    auto *editor =
-        new FrameEditor(read.frames, read.fromFrameFile ? fileName : QString(), background, parentWidget());
+    openBeside(read.frames, read.fromFrameFile ? fileName : QString());
+    if (read.frames.size() > MaxFrames)
+        warn(tr("L'animation a %1 images ; une animation tient en %2 trames au plus : "
+                "l'éditeur n'a gardé que les %2 premières.")
+                 .arg(read.frames.size())
+                 .arg(MaxFrames));
+}
+
+FrameEditor *FrameEditor::openBeside(const QList<EditedFrame> &frames, const QString &fileName)
+{
+    // A window of its own, a little down and right of this one, whose frames stay as they are;
+    // it belongs to the window this one belongs to, which asks both before it closes.
+    auto *editor = new FrameEditor(frames, fileName, background, parentWidget());
     editor->move(pos() + QPoint(32, 32));
     editor->show();
     editor->raise();
     editor->activateWindow();
+    return editor;
 }
 
 void FrameEditor::buildToolsMenus()

@@ -39,7 +39,11 @@ void FrameCanvas::setFrame(const Frame &frame)
 {
     if (frame == shown)
         return;
+    const bool cursorTurned = frame.isLit(cursor.x(), cursor.y()) != shown.isLit(cursor.x(), cursor.y());
     shown = frame;
+    // Screen readers hear the pixel's new state, after Space as after any change under the cursor.
+    if (cursorTurned)
+        describeCursor();
     update();
 }
 
@@ -95,24 +99,41 @@ int FrameCanvas::deviceZoom() const
     return std::max(1, std::min(across, down));
 }
 
+QPoint FrameCanvas::deviceCorner() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = deviceZoom();
+    // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
+    return {(int(std::floor(width() * ratio)) - FrameGeometry::Width * zoom) / 2,
+            (int(std::floor(height() * ratio)) - FrameGeometry::Height * zoom) / 2};
+}
+
 QRectF FrameCanvas::displayArea() const
 {
     const qreal ratio = devicePixelRatioF();
     const int zoom = deviceZoom();
     const QSize drawn(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom);
-    // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
-    const QPoint corner((int(std::floor(width() * ratio)) - drawn.width()) / 2,
-                        (int(std::floor(height() * ratio)) - drawn.height()) / 2);
-    return QRectF(QPointF(corner) / ratio, QSizeF(drawn) / ratio);
+    return QRectF(QPointF(deviceCorner()) / ratio, QSizeF(drawn) / ratio);
+}
+
+QPoint FrameCanvas::unclampedPixel(QPointF point) const
+{
+    // Counted in whole device pixels, as the picture is drawn: a device pixel's edge, divided by
+    // a ratio such as 1.5 and multiplied back, may fall a hair short of it, and a division of
+    // logical coordinates would give the block's first device pixel to the neighbour.
+    const qreal ratio = devicePixelRatioF();
+    const auto device = [ratio](qreal logical) { return int(std::floor(logical * ratio + 1e-6)); };
+    const int zoom = deviceZoom();
+    const QPoint corner = deviceCorner();
+    const auto pixel = [zoom](int fromCorner) {
+        return fromCorner >= 0 ? fromCorner / zoom : -((-fromCorner + zoom - 1) / zoom);
+    };
+    return {pixel(device(point.x()) - corner.x()), pixel(device(point.y()) - corner.y())};
 }
 
 std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 {
-    const QRectF area = displayArea();
-    if (!area.contains(point))
-        return std::nullopt;
-    const QPoint pixel(int((point.x() - area.left()) * FrameGeometry::Width / area.width()),
-                       int((point.y() - area.top()) * FrameGeometry::Height / area.height()));
+    const QPoint pixel = unclampedPixel(point);
     if (!display.contains(pixel))
         return std::nullopt;
     return pixel;
@@ -120,11 +141,9 @@ std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 
 QPoint FrameCanvas::clampedPixel(QPointF point) const
 {
-    const QRectF area = displayArea();
-    const qreal x = (point.x() - area.left()) * FrameGeometry::Width / area.width();
-    const qreal y = (point.y() - area.top()) * FrameGeometry::Height / area.height();
-    return {std::clamp(int(std::floor(x)), 0, FrameGeometry::Width - 1),
-            std::clamp(int(std::floor(y)), 0, FrameGeometry::Height - 1)};
+    const QPoint pixel = unclampedPixel(point);
+    return {std::clamp(pixel.x(), 0, FrameGeometry::Width - 1),
+            std::clamp(pixel.y(), 0, FrameGeometry::Height - 1)};
 }
 
 QSize FrameCanvas::sizeHint() const
@@ -202,10 +221,7 @@ void FrameCanvas::paintEvent(QPaintEvent *)
     const int zoom = deviceZoom();
     // Drawn in device pixels: every display pixel a square of zoom x zoom of them, no smoothing.
     painter.scale(1 / ratio, 1 / ratio);
-    const QRectF logical = displayArea();
-    const QRect area(
-        QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
-        QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
+    const QRect area(deviceCorner(), QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
     painter.fillRect(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()), palette().window());
     painter.drawImage(area.topLeft(), zoomedPicture(zoom));
     const auto at = [&](int x, int y) { return area.topLeft() + QPoint(x * zoom, y * zoom); };
@@ -233,7 +249,7 @@ void FrameCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<QPoint> pixel = pixelAt(event->position());
     if (!pixel)
         return;
-    lastPointerPixel = *pixel;
+    lastPointerPixel = pointer = *pixel;
     setCursorPixel(*pixel);
     emit pressed(*pixel, button);
 }
@@ -242,12 +258,12 @@ void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     modifiersHeld = event->modifiers();
     if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-        const QPoint pixel = clampedPixel(event->position());
+        const QPoint pixel = unclampedPixel(event->position());
         if (pixel == lastPointerPixel)
             return;
-        lastPointerPixel = pixel;
+        lastPointerPixel = pointer = pixel;
         setCursorPixel(pixel);
-        emit dragged(pixel);
+        emit dragged(clampedPixel(event->position()));
     } else if (const std::optional<QPoint> pixel = pixelAt(event->position())) {
         if (*pixel != lastPointerPixel) {
             lastPointerPixel = *pixel;
@@ -262,6 +278,7 @@ void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
+    pointer = unclampedPixel(event->position());
     emit released(clampedPixel(event->position()), button);
 }
 

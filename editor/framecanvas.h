@@ -45,8 +45,12 @@ public:
     int deviceZoom() const;
     // The area in the widget's coordinates where the display is drawn.
     QRectF displayArea() const;
-    // The display pixel under a point of the widget, if any.
+    // The display pixel under a point of the widget, if any. Every device pixel of a display
+    // pixel's block is that pixel's, at every scale factor.
     std::optional<QPoint> pixelAt(QPointF point) const;
+    // Where the pointer was last with a button held, in display pixels, off the display too: a
+    // pen follows it there and draws nothing, where the other tools hold their end at the edge.
+    QPoint pointerPixel() const { return pointer; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -82,7 +86,11 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // The display pixel a point falls in, off the display too.
+    QPoint unclampedPixel(QPointF point) const;
     QPoint clampedPixel(QPointF point) const;
+    // The display's top-left corner, in device pixels from the widget's.
+    QPoint deviceCorner() const;
     // The frame as drawn: zoom device pixels a display pixel, with the grid.
     QImage zoomedPicture(int zoom) const;
     void describeCursor();
@@ -97,5 +105,6 @@ private:
     QPoint cursor{0, 0};
     QPoint lastPointerPixel{-1, -1};
     Qt::KeyboardModifiers modifiersHeld;
+    QPoint pointer{0, 0};
     QColor background;
 };

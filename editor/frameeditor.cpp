@@ -1,7 +1,9 @@
 #include "editor/frameeditor.h"
 
 #include "app/prompts.h"
+#include "editor/delayfield.h"
 #include "editor/editcommands.h"
+#include "editor/filestamp.h"
 #include "editor/framecanvas.h"
 #include "editor/framestrip.h"
 #include "editor/textoptions.h"
@@ -17,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,8 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     setAttribute(Qt::WA_DeleteOnClose);
     edited->setFileName(fileName);
     edited->undoStack()->setClean();
+    if (!fileName.isEmpty())
+        diskStamp = fileStamp(fileName);
 
     auto *centre = new QWidget(this);
     auto *row = new QHBoxLayout(centre);
@@ -84,7 +87,19 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     statusBar()->showMessage(
         tr("Bouton gauche : allume, bouton droit : éteint. Clavier : flèches et Espace."));
     resize(900, 480);
+    fitOnScreen(screen());
     drawing->setFocus();
+}
+
+void FrameEditor::fitOnScreen(const QScreen *on)
+{
+    if (!on)
+        return;
+    // Room for the window manager's frame, which is not known before the window is shown.
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize frame = decoration.isEmpty() ? QSize(16, 40) : decoration;
+    const QSize room = on->availableGeometry().size() - frame;
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 FrameEditor::~FrameEditor()
@@ -100,6 +115,7 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
 {
     auto *editor = new FrameEditor(frames, fileName, background, parent ? parent->window() : nullptr);
     if (parent) {
+        editor->fitOnScreen(parent->screen());
         // In front of the window it was opened from, centred on it, and whole on its screen.
         const QRect over = parent->window()->frameGeometry();
         QRect placed = editor->frameGeometry();
@@ -117,6 +133,28 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
     editor->raise();
     editor->activateWindow();
     return editor;
+}
+
+FrameEditor *FrameEditor::bringForward(const QString &fileName, QWidget *parent)
+{
+    if (fileName.isEmpty() || !parent)
+        return nullptr;
+    const auto sameFile = [](const QString &a, const QString &b) {
+        const QFileInfo first(a), second(b);
+        const QString canonical = first.canonicalFilePath();
+        return canonical.isEmpty() ? first.absoluteFilePath() == second.absoluteFilePath()
+                                   : canonical == second.canonicalFilePath();
+    };
+    for (FrameEditor *editor : parent->window()->findChildren<FrameEditor *>()) {
+        const QString edited = editor->document()->fileName();
+        if (editor->isVisible() && !edited.isEmpty() && sameFile(edited, fileName)) {
+            editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
+            editor->raise();
+            editor->activateWindow();
+            return editor;
+        }
+    }
+    return nullptr;
 }
 
 void FrameEditor::setPrompts(std::unique_ptr<Prompts> replacement)
@@ -196,32 +234,31 @@ QWidget *FrameEditor::buildFramePanel()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     auto *title = new QLabel(tr("T&rames"), panel);
-    frameList = new FrameStrip(edited, panel);
+    frameList = new FrameStrip(edited, background, panel);
     frameList->setObjectName(QStringLiteral("editorFrames"));
     title->setBuddy(frameList);
     column->addWidget(title);
     column->addWidget(frameList, 1);
     connect(frameList, &FrameStrip::moveRequested, this, &FrameEditor::moveFrame);
+    connect(frameList, &FrameStrip::deleteRequested, this, &FrameEditor::deleteFrame);
 
     auto *delayRow = new QHBoxLayout;
     auto *delayLabel = new QLabel(tr("&Délai :"), panel);
-    delay = new QSpinBox(panel);
+    delay = new DelayField(panel);
     delay->setObjectName(QStringLiteral("editorDelay"));
-    delay->setRange(0, 655350); // a GIF's delay: up to 65535 hundredths of a second
-    delay->setSingleStep(10);
-    delay->setSuffix(tr(" ms"));
-    delay->setSpecialValueText(tr("aucun"));
-    delay->setToolTip(tr("Durée d'affichage de la trame dans l'animation"));
     delayLabel->setBuddy(delay);
     delayRow->addWidget(delayLabel);
     delayRow->addWidget(delay, 1);
     column->addLayout(delayRow);
-    connect(delay, &QSpinBox::editingFinished, this, [this] {
-        const int index = edited->current();
-        if (delay->value() != edited->at(index).delayMs)
-            edited->undoStack()->push(new DelayCommand(edited, index, delay->value(), tr("Délai")));
-    });
+    connect(delay, &DelayField::delayTyped, this, &FrameEditor::typeDelay);
     return panel;
+}
+
+void FrameEditor::typeDelay(int delayMs, int typing)
+{
+    const int index = edited->current();
+    if (delayMs != edited->at(index).delayMs)
+        edited->undoStack()->push(new DelayCommand(edited, index, delayMs, tr("Délai"), typing));
 }
 
 void FrameEditor::buildMenus()
@@ -257,16 +294,16 @@ void FrameEditor::buildMenus()
     addCommand(edit, tr("&Inverser"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                [this] { toolSet->invert(); });
     addCommand(edit, tr("&Effacer"), QKeySequence::Delete, [this] { toolSet->clear(); });
-    QMenu *shift = edit->addMenu(tr("Dé&caler la trame"));
-    addCommand(shift, tr("À &gauche"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+    // Alt and an arrow: Ctrl+Alt and an arrow switches workspaces on most desktops, Shift+Alt and
+    // an arrow sends the window to another one (Openbox), Super and an arrow tiles it.
+    QMenu *shift = edit->addMenu(tr("Déca&ler la trame"));
+    addCommand(shift, tr("À &gauche"), QKeySequence(Qt::ALT | Qt::Key_Left),
                [this] { toolSet->shift(-1, 0); });
-    addCommand(shift, tr("À &droite"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right),
+    addCommand(shift, tr("À &droite"), QKeySequence(Qt::ALT | Qt::Key_Right),
                [this] { toolSet->shift(1, 0); });
-    addCommand(shift, tr("En &haut"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
-               [this] { toolSet->shift(0, -1); });
-    addCommand(shift, tr("En &bas"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
-               [this] { toolSet->shift(0, 1); });
-    QMenu *move = edit->addMenu(tr("&Déplacer la sélection"));
+    addCommand(shift, tr("En &haut"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { toolSet->shift(0, -1); });
+    addCommand(shift, tr("En &bas"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { toolSet->shift(0, 1); });
+    QMenu *move = edit->addMenu(tr("Dé&placer la sélection"));
     selectionMoves = move;
     addCommand(move, tr("À &gauche"), QKeySequence(Qt::CTRL | Qt::Key_Left),
                [this] { toolSet->moveSelection(-1, 0); });
@@ -285,8 +322,9 @@ void FrameEditor::buildMenus()
                                  [this] { duplicateFrame(); });
     deleteFrameAction = addCommand(frames, tr("&Supprimer la trame"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                                    [this] { deleteFrame(); });
-    moveUpAction = addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
-                              [this] { moveFrame(edited->current(), edited->current() - 1); });
+    moveUpAction =
+        addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
+                   [this] { moveFrame(edited->current(), edited->current() - 1); });
     moveDownAction =
         addCommand(frames, tr("D&escendre la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
                    [this] { moveFrame(edited->current(), edited->current() + 1); });
@@ -295,7 +333,7 @@ void FrameEditor::buildMenus()
     frames->addSeparator();
     previousAction = addCommand(frames, tr("Trame &précédente"), QKeySequence(Qt::Key_PageUp),
                                 [this] { edited->setCurrent(edited->current() - 1); });
-    nextAction = addCommand(frames, tr("Trame s&uivante"), QKeySequence(Qt::Key_PageDown),
+    nextAction = addCommand(frames, tr("Trame sui&vante"), QKeySequence(Qt::Key_PageDown),
                             [this] { edited->setCurrent(edited->current() + 1); });
     // Checkable: the entry is already turned over when it runs.
     playAction = addCommand(frames, tr("&Lire"), QKeySequence(Qt::Key_F5),
@@ -318,8 +356,7 @@ void FrameEditor::updateTitle()
 
 void FrameEditor::updateFramePanel()
 {
-    const QSignalBlocker quiet(delay);
-    delay->setValue(edited->at(edited->current()).delayMs);
+    delay->showDelay(edited->at(edited->current()).delayMs);
 }
 
 void FrameEditor::updateUnderlay()

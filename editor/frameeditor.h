@@ -4,18 +4,21 @@
 #include "editor/frametools.h"
 #include "export/framesexport.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
+class DelayField;
 class FrameCanvas;
 class FrameStrip;
 class Prompts;
 class QAction;
 class QLabel;
 class QMenu;
-class QSpinBox;
+class QScreen;
 class QTimer;
 class TextOptions;
 struct SourcePicture;
@@ -35,6 +38,9 @@ public:
     // Opens an editor window on the frames, in front of parent's window.
     static FrameEditor *open(const QList<EditedFrame> &frames, const QString &fileName,
                              const QColor &background, QWidget *parent);
+    // The editor opened from parent's window on that .bin file, brought to the front; none if
+    // there is none (or no file name), so that one file has one editor.
+    static FrameEditor *bringForward(const QString &fileName, QWidget *parent);
 
     FrameDocument *document() const { return edited; }
     FrameCanvas *canvas() const { return drawing; }
@@ -85,7 +91,10 @@ private:
     void showNextFrame();
     bool insertFrames(int index, const QList<EditedFrame> &frames, const QString &text);
     bool roomFor(int more);
-    bool confirmOverwrite(const QString &fileName);
+    bool confirmOverwrite(const QString &fileName, const QString &title);
+    bool confirmReplacingChangedFile();
+    void typeDelay(int delayMs, int typing);
+    void fitOnScreen(const QScreen *screen);
     void copySelection();
     void pasteClipboard();
     void warn(const QString &message);
@@ -97,6 +106,7 @@ private:
     void buildStatus();
     void newDocument();
     void openDocument();
+    FrameEditor *openBeside(const QList<EditedFrame> &frames, const QString &fileName);
     void zoomBy(int steps);
     void showPointer(std::optional<QPoint> pixel);
     void updateCommands();
@@ -106,7 +116,7 @@ private:
     FrameTools *toolSet;
     FrameStrip *frameList;
     TextOptions *textOptions;
-    QSpinBox *delay;
+    DelayField *delay;
     QAction *playAction;
     QAction *onionAction;
     QAction *nextOnionAction = nullptr;
@@ -129,4 +139,7 @@ private:
     QTimer *player;
     QColor background;
     std::unique_ptr<Prompts> prompts;
+    // The file's stamp as this editor last read or wrote it: a save over a file that changed
+    // since then asks first.
+    std::optional<QByteArray> diskStamp;
 };

@@ -308,10 +308,17 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     }
 }
 
-void FrameTools::drag(QPoint pixel)
+QPoint FrameTools::gesturePixel(QPoint atEdge) const
+{
+    // A pen stroke that leaves the display draws nothing out there, not along the edge.
+    return current == Tool::Pen ? canvas->pointerPixel() : atEdge;
+}
+
+void FrameTools::drag(QPoint atEdge)
 {
     if (!gesture)
         return;
+    const QPoint pixel = gesturePixel(atEdge);
     if (current == Tool::Selection && !gesture->movingSelection) {
         select(pixelsBetween(gesture->anchor, pixel));
         return;
@@ -326,7 +333,7 @@ void FrameTools::drag(QPoint pixel)
 void FrameTools::release(QPoint pixel)
 {
     if (gesture && !gesture->byKeyboard)
-        finish(pixel);
+        finish(gesturePixel(pixel));
 }
 
 void FrameTools::finish(QPoint pixel)

@@ -76,7 +76,9 @@ signals:
 
 private:
     void press(QPoint pixel, Qt::MouseButton button);
-    void drag(QPoint pixel);
+    void drag(QPoint atEdge);
+    // Where a gesture is at, for the pointer's pixel held at the display's edge.
+    QPoint gesturePixel(QPoint atEdge) const;
     void release(QPoint pixel);
     void hover(QPoint pixel);
     void activate(QPoint pixel, Qt::MouseButton button);

@@ -1,6 +1,7 @@
 // The converter's ways into the frame editor: the context menus of its pictures, a shortcut, and
 // files named on the command line. The editor works on a copy; the frame store changes only when
 // the user loads a file the editor saved.
+#include "app/prompts.h"
 #include "editor/frameeditor.h"
 #include "editor/preparedframes.h"
 #include "frames/maindialogimpl.h"
@@ -30,8 +31,17 @@ void maindialogImpl::addEditorActions()
 FrameEditor *maindialogImpl::openEditor(const QList<EditedFrame> &frames, const QString &fileName,
                                         int current)
 {
+    // One file, one editor: a second one over it would let two saves replace each other's work.
+    if (FrameEditor *opened = FrameEditor::bringForward(fileName, this))
+        return opened;
     FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this);
     editor->document()->setCurrent(current);
+    if (frames.size() > FrameEditor::MaxFrames)
+        prompts->warn(editor, tr("Éditeur de trames"),
+                      tr("L'animation a %1 images ; une animation tient en %2 trames au plus : "
+                         "l'éditeur n'a gardé que les %2 premières.")
+                          .arg(frames.size())
+                          .arg(FrameEditor::MaxFrames));
     return editor;
 }
 

@@ -1032,6 +1032,21 @@ void TestEditor::newAndOpenInTheEditor()
     QApplication::setActiveWindow(editor);
     QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(others().size(), 1);
+
+    // From an editor of the main window, a file already open there brings its editor forward.
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(window.converter->editFile(bin));
+    FrameEditor *first = window.findChild<FrameEditor *>();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    scripted->openNames = {bin};
+    first->setPrompts(std::move(scripted));
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 1);
+    // « Nouveau » from it belongs to the main window too, which asks it before closing.
+    QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 2);
 }
 
 void TestEditor::thumbnailsMenuAndDisabledEntries()
@@ -1178,11 +1193,11 @@ void TestEditor::delaysAndPlayback()
     QTest::keyClicks(delay, QStringLiteral("40"));
     QTest::keyClick(delay, Qt::Key_Return);
     QCOMPARE(document->at(0).delayMs, 40);
-    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1 (40 ms)"));
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("0 (40 ms)"));
     QVERIFY(document->isModified());
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(document->at(0).delayMs, 0);
-    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1"));
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("0"));
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
 
     // F5 plays the frames at their delays (100 ms for those without), round and round.
@@ -1262,16 +1277,17 @@ void TestEditor::savedAndReadBack()
     // Saved again under its name, no question is asked.
     stroke(editor->canvas(), {{0, 31}});
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(prompts->replaceQuestions.isEmpty());
+    QVERIFY(prompts->confirmQuestions.isEmpty());
     QCOMPARE(readAll(path).size(), 3 * FrameGeometry::Bytes);
 
     // "Enregistrer sous" an existing file asks first, and "Non" writes nothing.
     const QString other = dir->filePath(QStringLiteral("other.bin"));
     QVERIFY(saveFileAtomically(other, "old"));
     prompts->saveNames << other;
-    prompts->replaceAnswers << false;
+    prompts->confirmAnswers << false;
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(prompts->replaceQuestions, QStringList{other});
+    QCOMPARE(prompts->confirmQuestions.size(), 1);
+    QCOMPARE(prompts->confirmQuestions.first().text, other + " existe déjà\nVoulez-vous le remplacer ?");
     QCOMPARE(readAll(other), QByteArray("old"));
 }
 
@@ -1310,9 +1326,10 @@ void TestEditor::saveThroughTheRealDialogs()
                     files, [files, path] { chooseInFileDialog(files, path); }, Qt::QueuedConnection);
             }
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen << box->text();
+            seen << box->windowTitle() << box->text()
+                 << QStringLiteral("default: ") + box->defaultButton()->text();
             for (QAbstractButton *button : box->buttons())
-                if (button->text() == QStringLiteral("Oui"))
+                if (button->text() == QStringLiteral("Remplacer"))
                     button->click();
         }
     });
@@ -1323,8 +1340,9 @@ void TestEditor::saveThroughTheRealDialogs()
     stroke(editor->canvas(), {{0, 0}});
     QVERIFY(editor->save());
     poll.stop();
-    QCOMPARE(seen, (QStringList{"file dialog: Binaire (*.bin)",
-                                path + " existe déjà\nVoulez-vous le remplacer ?"}));
+    // The editor's own title, not the converter's; a hasty Enter replaces nothing.
+    QCOMPARE(seen, (QStringList{"file dialog: Binaire (*.bin)", "Enregistrer les trames",
+                                path + " existe déjà\nVoulez-vous le remplacer ?", "default: Annuler"}));
     Frame expected;
     expected.setLit(0, 0, true);
     QCOMPARE(readAll(path), expected.toByteArray());
