@@ -102,7 +102,9 @@ void FrameTools::putDown()
 
 FloatingPixels FrameTools::floatingPixels() const
 {
-    return chosen.floating ? *chosen.floating : liftedPixels(documentFrame(), chosen.area(), mode);
+    if (chosen.floating)
+        return *chosen.floating;
+    return liftedPixels(documentFrame(), chosen.isEmpty() ? display : chosen.area(), mode);
 }
 
 void FrameTools::changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,
@@ -483,8 +485,6 @@ void FrameTools::moveSelection(int dx, int dy)
 void FrameTools::mirror(Qt::Orientation orientation)
 {
     cancel();
-    if (chosen.isEmpty())
-        select(display);
     FloatingPixels mirrored = floatingPixels();
     mirrored.pixels = mirroredPatch(mirrored.pixels, orientation);
     changeFloating(mirrored, orientation == Qt::Horizontal ? tr("Miroir horizontal") : tr("Miroir vertical"),
@@ -494,8 +494,6 @@ void FrameTools::mirror(Qt::Orientation orientation)
 void FrameTools::rotate(bool clockwise)
 {
     cancel();
-    if (chosen.isEmpty())
-        select(display);
     FloatingPixels turned = floatingPixels();
     // About the same centre: halves rounded towards zero both ways, so that turning back puts the
     // pixels exactly where they were.

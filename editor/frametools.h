@@ -95,7 +95,8 @@ private:
     void restore(const PixelSelection &selection);
     // Floating pixels stay where they are, as part of the frame: the selection is a rectangle again.
     void putDown();
-    // The selected pixels floating, lifted out of the frame if they were not yet.
+    // The selected pixels floating, lifted out of the frame if they were not yet (the whole
+    // frame's without a selection).
     FloatingPixels floatingPixels() const;
     // One undoable change to floating pixels (or to none, with the frame as it is then).
     void changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,

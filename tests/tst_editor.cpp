@@ -846,6 +846,8 @@ void TestEditor::mirrorAndRotate()
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shownFrame(editor), corner);
+    // Undone, there is no selection, as before.
+    QVERIFY(editor->tools()->selection().isEmpty());
     // A quarter turn of the whole frame takes its pixels off the display; turned back, they
     // are there again.
     editor->tools()->clearSelection();
