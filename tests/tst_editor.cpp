@@ -683,7 +683,12 @@ void TestEditor::pasteAPictureFromElsewhere()
     picture.setPixel(3, 4, qRgb(0, 0, 0));
     picture.setPixel(121, 31, qRgb(0, 0, 0));
     QApplication::clipboard()->setImage(picture);
-    FrameEditor *editor = openEditor();
+    // Over a frame with a line, a selection made elsewhere first.
+    Frame line;
+    drawLine(line, {0, 10}, {121, 10}, true);
+    FrameEditor *editor = openEditor({{line, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{50, 12}, {60, 20}});
     QString title;
     QTimer::singleShot(0, this, [&title] {
         if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget())) {
@@ -697,13 +702,18 @@ void TestEditor::pasteAPictureFromElsewhere()
     expected.setLit(3, 4, true);
     expected.setLit(121, 31, true);
     QCOMPARE(shownFrame(editor), expected);
+    // Where the dialog showed it, the whole display from its corner, not at the selection's.
     QCOMPARE(editor->tools()->selection(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
+    // Transparent, the line under it shows.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
 
     // Text is no picture: nothing changes.
     QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(shownFrame(editor), expected);
-    QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
 }
 
 void TestEditor::floatingSelectionKeepsItsPixels()
