@@ -174,6 +174,7 @@ private slots:
     void selectionMovedAndPasted();
     void pasteAPictureFromElsewhere();
     void floatingSelectionKeepsItsPixels();
+    void floatingThroughOtherChanges();
     void undoBringsTheSelectionBack();
     void copyThenPasteFloatsACopy();
     void transparentMoveAndPaste();
@@ -755,6 +756,34 @@ void TestEditor::floatingSelectionKeepsItsPixels()
     Frame expected = drawnAt({0, 0}, {"###", "###", "###", "###"});
     expected.setLit(100, 30, true);
     QCOMPARE(shownFrame(editor), expected);
+}
+
+void TestEditor::floatingThroughOtherChanges()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    // A delay typed leaves the frame as it is: the pixels still float, and come back whole.
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("50"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    QCOMPARE(editor->document()->at(0).delayMs, 50);
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // The whole frame shifted puts them down where they show; the selection stays where it was,
+    // and a move then takes what is in it: columns 0 to 3, the square being at 1 to 4.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({1, 0}, {".###", ".###", ".###", ".###"}));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
 }
 
 void TestEditor::undoBringsTheSelectionBack()
