@@ -204,6 +204,8 @@ void FrameEditor::updateCommands()
     previousAction->setEnabled(index > 0);
     moveDownAction->setEnabled(index + 1 < count);
     nextAction->setEnabled(index + 1 < count);
+    // One frame has nothing to play; any change stops the playback before it comes to that.
+    playAction->setEnabled(count > 1 || isPlaying());
     const bool selected = !toolSet->selection().isEmpty();
     deselectAction->setEnabled(selected);
     selectionMoves->menuAction()->setEnabled(selected);

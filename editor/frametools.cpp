@@ -469,7 +469,8 @@ void FrameTools::shift(int dx, int dy)
     cancel();
     Frame after = documentFrame();
     shiftFrame(after, dx, dy);
-    commit(after, tr("Décaler"));
+    // Shifts in a row are one step; floating pixels are put down where they show.
+    changeSelection({chosen.area() & display, std::nullopt}, after, tr("Décaler"), true);
 }
 
 void FrameTools::moveSelection(int dx, int dy)

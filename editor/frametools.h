@@ -59,7 +59,8 @@ public:
     void paste(const PixelPatch &patch, std::optional<QPoint> at = std::nullopt);
     void invert();
     void clear();
-    // Moves the whole frame a pixel (its pixels wrap round the edges).
+    // Moves the whole frame a pixel (its pixels wrap round the edges); shifts in a row are one
+    // undo step.
     void shift(int dx, int dy);
     // Moves the selected pixels, leaving unlit pixels where they were.
     void moveSelection(int dx, int dy);

@@ -8,9 +8,9 @@
 #include <functional>
 
 // A change of the selection and of the frame with it: pixels lifted and moved, pasted, mirrored,
-// turned, put down or taken away. Undo gives back both the frame and the selection as they were,
-// so that the selection follows its pixels. Changes that repeat (a piece moved pixel by pixel,
-// turned again and again) merge into one step.
+// turned, put down or taken away, or the whole frame shifted under a selection. Undo gives back both the
+// frame and the selection as they were, so that the selection follows its pixels. Changes that repeat (a
+// piece moved pixel by pixel, turned again and again) merge into one step.
 class SelectionCommand : public QUndoCommand {
 public:
     // restore: puts a selection back (the editor's tools).

@@ -175,6 +175,7 @@ private slots:
     void pasteAPictureFromElsewhere();
     void floatingSelectionKeepsItsPixels();
     void floatingThroughOtherChanges();
+    void repeatedShiftsAreOneStep();
     void undoBringsTheSelectionBack();
     void copyThenPasteFloatsACopy();
     void transparentMoveAndPaste();
@@ -786,6 +787,24 @@ void TestEditor::floatingThroughOtherChanges()
     QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
 }
 
+void TestEditor::repeatedShiftsAreOneStep()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    editor->canvas()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({3, 1}, 4));
+    QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    // Something else between them makes two steps.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 3);
+}
+
 void TestEditor::undoBringsTheSelectionBack()
 {
     FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
@@ -1115,6 +1134,7 @@ void TestEditor::thumbnailsMenuAndDisabledEntries()
     QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Delete))->isEnabled());
     QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_PageUp))->isEnabled());
     QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_F5))->isEnabled());
     // No selection: nothing to move or deselect; then a selection.
     QAction *moveLeft = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Left));
     QAction *deselect = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
