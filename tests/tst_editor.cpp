@@ -838,6 +838,10 @@ void TestEditor::copyThenPasteFloatsACopy()
     QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({21, 1}, 4)));
     // Two steps: the paste, the move.
     QCOMPARE(editor->document()->undoStack()->count(), 2);
+    // Moved by key and back where it was: the moves leave no step.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
@@ -1092,6 +1096,24 @@ void TestEditor::newAndOpenInTheEditor()
     QApplication::setActiveWindow(editor);
     QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(others().size(), 1);
+    // A file that cannot be read: a warning names it, nothing opens. A file of 67 frames, the
+    // most there can be, opens whole without a word.
+    const QString missing = dir->filePath(QStringLiteral("missing.png"));
+    const QString full = dir->filePath(QStringLiteral("full.bin"));
+    QVERIFY(saveFileAtomically(full, QByteArray(FrameGeometry::MaxFrames * FrameGeometry::Bytes, 0)));
+    prompts->openNames = {missing, full};
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(prompts->warningTexts(), QStringList{missing + "\nFichier Introuvable !"});
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 2);
+    const FrameEditor *whole =
+        others().first()->document()->fileName() == full ? others().first() : others().last();
+    QCOMPARE(whole->document()->fileName(), full);
+    QCOMPARE(whole->document()->count(), FrameGeometry::MaxFrames);
+    QCOMPARE(prompts->warnings.size(), 1);
 
     // From an editor of the main window, a file already open there brings its editor forward.
     OmbrixWindow window;
