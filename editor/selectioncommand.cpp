@@ -11,9 +11,10 @@ SelectionCommand::SelectionCommand(FrameDocument *document, int index, Restore r
 
 bool SelectionCommand::mergeWith(const QUndoCommand *other)
 {
-    const auto *next = static_cast<const SelectionCommand *>(other);
+    const auto *next = dynamic_cast<const SelectionCommand *>(other);
     // Only a repeat of the same change, taken up where this one left the selection.
-    if (!merges || !next->merges || next->index != index || next->text() != text() || next->before != after)
+    if (!next || !merges || !next->merges || next->index != index || next->text() != text() ||
+        next->before != after)
         return false;
     after = next->after;
     frameAfter = next->frameAfter;

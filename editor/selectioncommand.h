@@ -18,7 +18,9 @@ public:
     SelectionCommand(FrameDocument *document, int index, Restore restore, PixelSelection before,
                      PixelSelection after, const Frame &frameAfter, const QString &text, bool merges);
 
-    int id() const override { return 1; }
+    // Unlike any other command's of the editor (a delay's merge as 1): the undo stack offers a
+    // command to merge only to one of the same id.
+    int id() const override { return 2; }
     bool mergeWith(const QUndoCommand *other) override;
     void redo() override;
     void undo() override;
