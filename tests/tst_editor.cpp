@@ -1114,6 +1114,26 @@ void TestEditor::newAndOpenInTheEditor()
     QCOMPARE(whole->document()->fileName(), full);
     QCOMPARE(whole->document()->count(), FrameGeometry::MaxFrames);
     QCOMPARE(prompts->warnings.size(), 1);
+    // An animation of 68 pictures, all taken: the editor keeps 67 and says so.
+    QList<GifWriter::Picture> pictures;
+    for (int i = 0; i < FrameGeometry::MaxFrames + 1; ++i)
+        pictures.append(GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2));
+    const QString gif = dir->filePath(QStringLiteral("long.gif"));
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, pictures));
+    file.close();
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton *>(QStringLiteral("allPictures"))->click();
+    });
+    prompts->openNames = {gif};
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 3);
+    QCOMPARE(prompts->warningTexts().last(),
+             QStringLiteral("L'animation a 68 images ; une animation tient en 67 trames au plus : "
+                            "l'éditeur n'a gardé que les 67 premières."));
 
     // From an editor of the main window, a file already open there brings its editor forward.
     OmbrixWindow window;
