@@ -46,7 +46,9 @@ void openOutsideFile(maindialogImpl *converter, const QString &path)
     }
     file.close();
     // What "Charger BMP" takes as it is loads as it would; any other picture goes to the
-    // preparation, which says itself why it cannot read one.
+    // preparation, which says itself why it cannot read one. Those reasons say nothing of the
+    // file: a picture's warnings name it even when it comes alone.
+    converter->setWarnedFile(path);
     Picture picture;
     if (readPictureFile(path, &picture) == PictureError::None)
         converter->loadBmp(path);

@@ -61,14 +61,14 @@ private:
 
 } // namespace
 
-ExportDelimiters presetDelimiters(ExportPreset preset)
+ExportDelimiters presetDelimiters(ExportPreset preset, ExportLayout layout)
 {
     switch (preset) {
     case ExportPreset::Assembler:
         return {QStringLiteral("; "),
                 presetTableStart(preset, DefaultTableName, false),
                 QString(),
-                QStringLiteral("dt $tab"),
+                layout == ExportLayout::ConverterPage ? QStringLiteral("dt $tab") : QStringLiteral("$tabdt "),
                 QStringLiteral("0x"),
                 QStringLiteral(", ")};
     case ExportPreset::C:
@@ -86,10 +86,10 @@ ExportDelimiters presetDelimiters(ExportPreset preset)
     return {};
 }
 
-ExportSettings presetSettings(ExportPreset preset)
+ExportSettings presetSettings(ExportPreset preset, ExportLayout layout)
 {
     ExportSettings settings;
-    settings.delimiters = presetDelimiters(preset);
+    settings.delimiters = presetDelimiters(preset, layout);
     settings.separatorAtLineEnd = preset != ExportPreset::Assembler;
     return settings;
 }

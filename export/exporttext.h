@@ -26,8 +26,14 @@ struct ExportDelimiters {
 // The three export types, numbered as the radio buttons of the export page.
 enum class ExportPreset { Assembler = 0, C = 1, Custom = 2 };
 
+// Which text a preset's delimiters are for: the converter page's export of one frame, or one of
+// the texts only ombrix-convert and the frame editor write (several frames, packed frames, fonts).
+// In the latter the assembler's lines of numbers start with an indented directive, which gpasm
+// takes without the warning it gives a directive in column 1.
+enum class ExportLayout { ConverterPage, ToolText };
+
 // The delimiter texts of a preset.
-ExportDelimiters presetDelimiters(ExportPreset preset);
+ExportDelimiters presetDelimiters(ExportPreset preset, ExportLayout layout = ExportLayout::ConverterPage);
 
 // Everything the export text depends on besides the frame.
 struct ExportSettings {
@@ -38,7 +44,7 @@ struct ExportSettings {
 
 // The settings of an export type: its delimiters, 16 numbers a line, and a separator after the
 // last number of each line except for the assembler, which refuses one there.
-ExportSettings presetSettings(ExportPreset preset);
+ExportSettings presetSettings(ExportPreset preset, ExportLayout layout = ExportLayout::ConverterPage);
 
 // Replaces every literal, case-sensitive "$tab" by a tab character, left to right.
 QString expandTabNotation(const QString &text);

@@ -4,7 +4,7 @@
 
 ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 {
-    ExportSettings settings = presetSettings(preset);
+    ExportSettings settings = presetSettings(preset, ExportLayout::ToolText);
     settings.delimiters.tableStart = presetTableStart(preset, name, true);
     return settings;
 }

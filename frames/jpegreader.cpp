@@ -15,18 +15,6 @@ using namespace FrameGeometry;
 
 namespace {
 
-// Scans decoded at most. An honest progressive file has ten or so (libjpeg's own script has ten
-// for a colour picture, eighteen for CMYK); a small picture could otherwise repeat scans by the
-// hundred thousand within the file size, each paying its fixed cost.
-constexpr int MaxScans = 100;
-
-// Blocks of 8 x 8 coefficients read by all the scans together at most: each scan visits every
-// block of its components whatever it carries, some milliseconds for a 4096 x 4096 component.
-// 32 such components: libjpeg's own scripts read at most 24 (CMYK, each component in six
-// scans, at the largest size whose coefficients fit MaxDecoderMemory), a colour 4:4:4 picture
-// 14, 4:2:0 8, grey 6.
-constexpr qint64 MaxScanBlocks = 32 * (4096 / DCTSIZE) * (4096 / DCTSIZE);
-
 // The decoder's working memory, above all the coefficients of a progressive picture (two bytes
 // each, three components of 4096 x 4096 at most: 96 MiB).
 constexpr long MaxDecoderMemory = 128L * 1024 * 1024;
@@ -56,7 +44,8 @@ void stopOnWarning(j_common_ptr info, int level)
 struct ScanWatch : jpeg_progress_mgr {
     bool lookedAhead = false;
     int lastScan = 0;
-    qint64 blocks = 0; // of the scans begun so far
+    qint64 blocks = 0;       // of the scans begun so far
+    bool overBudget = false; // the scans, begun or announced, pass MaxJpegScans or MaxJpegScanBlocks
 };
 
 // Blocks of 8 x 8 coefficients a scan reads: every block of each of its components.
@@ -66,7 +55,7 @@ qint64 scanBlocks(const jpeg_component_info &component)
 }
 
 // Walks the markers that follow the first scan's header, without decoding anything, and tells
-// whether the scans they announce stay within MaxScans and MaxScanBlocks. Scans announced but
+// whether the scans they announce stay within MaxJpegScans and MaxJpegScanBlocks. Scans announced but
 // damaged are left for libjpeg to refuse; all the data is in memory (jpeg_mem_src), from the
 // source's next byte on.
 bool scansWithinBudget(const jpeg_decompress_struct *info, int scans, qint64 blocks)
@@ -101,7 +90,7 @@ bool scansWithinBudget(const jpeg_decompress_struct *info, int scans, qint64 blo
                         blocks += scanBlocks(info->comp_info[c]);
                 }
             }
-            if (++scans > MaxScans || blocks > MaxScanBlocks)
+            if (++scans > MaxJpegScans || blocks > MaxJpegScanBlocks)
                 return false;
         }
         next += 2 + length;
@@ -121,13 +110,13 @@ void countScans(j_common_ptr common)
     watch->lastScan = info->input_scan_number;
     for (int i = 0; i < info->comps_in_scan; ++i)
         watch->blocks += scanBlocks(*info->cur_comp_info[i]);
-    if (info->input_scan_number > MaxScans || watch->blocks > MaxScanBlocks)
-        stop(common);
-    if (!watch->lookedAhead) {
+    watch->overBudget = info->input_scan_number > MaxJpegScans || watch->blocks > MaxJpegScanBlocks;
+    if (!watch->overBudget && !watch->lookedAhead) {
         watch->lookedAhead = true;
-        if (!scansWithinBudget(info, info->input_scan_number, watch->blocks))
-            stop(common);
+        watch->overBudget = !scansWithinBudget(info, info->input_scan_number, watch->blocks);
     }
+    if (watch->overBudget)
+        stop(common);
 }
 
 // Everything the decoding shares with libjpeg, kept outside the function that sets the jump
@@ -245,5 +234,7 @@ PictureError readJpeg(const QByteArray &data, PictureSize size, PictureRows &row
     jpeg_destroy_decompress(&info);
     if (declared)
         *declared = job.declared;
-    return decoded ? PictureError::None : job.refusal;
+    if (decoded)
+        return PictureError::None;
+    return job.progress.overBudget ? PictureError::TooManyScans : job.refusal;
 }

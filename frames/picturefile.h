@@ -14,6 +14,8 @@ enum class PictureError {
     Corrupt,       // any size accepted, but the data is truncated or corrupt
     TooLarge,      // any size accepted, but beyond the limits of withinPictureLimits or, for a
                    // PNG, more than MaxPngDecodedBytes once decoded
+    TooManyScans,  // a JPEG whose scans pass MaxJpegScans or MaxJpegScanBlocks
+    ChunkTooLarge, // a PNG with a whole chunk before its pixels longer than MaxPngChunkBytes
 };
 
 // Largest picture file read. A 122 x 32 BMP or PNG takes some kilobytes; the margin leaves room
@@ -42,6 +44,25 @@ inline bool withinPictureLimits(qint64 width, qint64 height)
 // stays readable, and 16-bit grey; with colour or transparency, 16-bit ones up to 8 388 608 pixels
 // (2896 x 2896).
 inline constexpr qint64 MaxPngDecodedBytes = 64 * 1024 * 1024;
+
+// The most scans a JPEG may have. An honest progressive file has ten or so (libjpeg's own script
+// has ten for a colour picture, eighteen for CMYK); a small picture could otherwise repeat scans
+// by the hundred thousand within the file size, each paying its fixed cost.
+inline constexpr int MaxJpegScans = 100;
+
+// The most blocks of 8 x 8 coefficients a JPEG's scans may read together: each scan visits every
+// block of its components whatever it carries, some milliseconds for a 4096 x 4096 component.
+// 32 such components: libjpeg's own scripts read at most 24 (CMYK, each component in six scans,
+// at the largest size whose coefficients the decoder's memory holds), a colour 4:4:4 picture 14,
+// 4:2:0 8, grey 6.
+inline constexpr qint64 MaxJpegScanBlocks = 32 * (4096 / 8) * (4096 / 8);
+
+// The longest chunk of a PNG before its pixels. libpng holds in memory only the chunks it reads
+// (the header, the palette, the transparency, all small), but refuses any chunk there longer
+// than its allocation limit, skipped or not: honest files carry colour profiles and camera data
+// of a few megabytes, which are skipped unread. Past the pixels, chunks are skipped whatever their
+// length.
+inline constexpr qint64 MaxPngChunkBytes = 8 * 1024 * 1024;
 
 // The sizes a reader accepts: exactly the display's, or any within withinPictureLimits (and a
 // PNG up to MaxPngDecodedBytes). Either is judged from the header, before any pixel is decoded.

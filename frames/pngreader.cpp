@@ -11,11 +11,7 @@ using namespace FrameGeometry;
 
 namespace {
 
-// The longest chunk accepted and the most ancillary chunks kept. libpng holds in memory only
-// the chunks it reads (the header, the palette, the transparency, all small), but refuses any
-// chunk longer than its allocation limit, skipped or not: honest files carry colour profiles and
-// camera data of a few megabytes, which are skipped unread.
-constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
+// The most ancillary chunks kept.
 constexpr png_uint_32 MaxKeptChunks = 16;
 
 // Deflate never inflates a byte to more than 1032: a file shorter than its rows over that could
@@ -162,7 +158,7 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     // make are judged after the header.
     png_set_user_limits(png, png_uint_32(MaxPicturePixels), png_uint_32(MaxPicturePixels));
     png_set_chunk_cache_max(png, MaxKeptChunks);
-    png_set_chunk_malloc_max(png, MaxChunkBytes);
+    png_set_chunk_malloc_max(png, png_alloc_size_t(MaxPngChunkBytes));
     // Only the pixels matter: every ancillary chunk but the transparency is skipped unread, so
     // no text, profile or other metadata is ever inflated.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
@@ -180,6 +176,28 @@ bool decodeInto(png_structp png, png_infop info, PngJob *job)
     // did: a stream that goes on is damage, which libpng reports on its way to the end chunk, and
     // one that stops short leaves rows missing.
     return job->ended && job->rowsTaken == job->rowsDue;
+}
+
+// True when the file holds, whole and before its pixels, a chunk longer than libpng is let take
+// there: what it refused is a limit, not damage. (Past the pixels, libpng skips chunks of any
+// length.) The chunks are walked by their lengths alone, up to the pixels or the first chunk cut
+// short.
+bool holdsOverlongChunk(const QByteArray &data)
+{
+    constexpr qsizetype FirstChunk = 8; // after the signature
+    constexpr qsizetype Framing = 12;   // length, type and checksum
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    for (qsizetype at = FirstChunk; data.size() - at >= Framing;) {
+        const qint64 length =
+            qint64(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+        const QByteArrayView type(data.constData() + at + 4, 4);
+        if (length > data.size() - at - Framing || type == "IDAT")
+            return false;
+        if (length > MaxPngChunkBytes)
+            return true;
+        at += Framing + length;
+    }
+    return false;
 }
 
 } // namespace
@@ -203,5 +221,8 @@ PictureError readPng(const QByteArray &data, PictureSize size, PictureRows &rows
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (declared)
         *declared = job.declared;
-    return decoded ? PictureError::None : job.refusal;
+    if (decoded)
+        return PictureError::None;
+    return job.refusal == PictureError::Corrupt && holdsOverlongChunk(data) ? PictureError::ChunkTooLarge
+                                                                            : job.refusal;
 }

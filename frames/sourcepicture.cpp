@@ -19,6 +19,10 @@ SourcePictureError fromPictureError(PictureError error)
         return SourcePictureError::UnknownFormat;
     case PictureError::TooLarge:
         return SourcePictureError::TooLarge;
+    case PictureError::TooManyScans:
+        return SourcePictureError::TooManyScans;
+    case PictureError::ChunkTooLarge:
+        return SourcePictureError::ChunkTooLarge;
     case PictureError::WrongSize:
     case PictureError::Corrupt:
         break;

@@ -17,6 +17,8 @@ enum class SourcePictureError {
     TooLarge,      // a file or a picture beyond the limits of pictures of any size
     Corrupt,       // truncated or damaged data
     TooManyFrames, // an animation of more pictures than MaxAnimationFrames
+    TooManyScans,  // a JPEG whose scans pass MaxJpegScans or MaxJpegScanBlocks
+    ChunkTooLarge, // a PNG with a chunk before its pixels longer than MaxPngChunkBytes
 };
 
 // A picture of any size to be brought to the display, with the format judged by content ("BMP",

@@ -29,6 +29,18 @@ QString sourcePictureMessage(SourcePictureError error)
     case SourcePictureError::TooManyFrames:
         return QCoreApplication::translate("maindialogImpl", "Animation de plus de %1 images")
             .arg(MaxAnimationFrames);
+    case SourcePictureError::TooManyScans:
+        return QCoreApplication::translate(
+                   "maindialogImpl", "JPEG trop long à décoder\n(plus de %1 passes, ou plus de %2 blocs "
+                                     "de 8 x 8 pixels lus par toutes les passes)")
+            .arg(MaxJpegScans)
+            .arg(MaxJpegScanBlocks);
+    case SourcePictureError::ChunkTooLarge:
+        return QCoreApplication::translate(
+                   "maindialogImpl",
+                   "PNG dont un bloc annexe avant les pixels dépasse %1 Mio\n(profil de couleur, "
+                   "texte ou autres données)")
+            .arg(MaxPngChunkBytes / (1024 * 1024));
     case SourcePictureError::Corrupt:
     case SourcePictureError::None:
         break;

@@ -6,7 +6,9 @@
 #include "frames/terminalpreview.h"
 #include "frames/testpattern.h"
 #include "gifwriter.h"
+#include "greyjpeginscans.h"
 #include "patternframe.h"
+#include "pngchunks.h"
 #include "storedframe.h"
 #include "testpatternbytes.h"
 #include "toolchain.h"
@@ -529,6 +531,11 @@ void TestCommandLine::initTestCase()
     // Its headers and an end mark, no picture data: the JPEG decoder complains in its own words.
     writeAll(path(QStringLiteral("hollow.jpg")),
              readAll(path(QStringLiteral("display.jpg"))).left(300) + "\xFF\xD9");
+    // Valid files past a limit of the readers: a JPEG of 101 scans, a PNG with a text chunk of
+    // 8 MiB + 1 before its pixels.
+    writeAll(path(QStringLiteral("scans101.jpg")), greyJpegInScans(101, 16));
+    writeAll(path(QStringLiteral("longtext.png")),
+             withTextChunk(readAll(path(QStringLiteral("doubled.png"))), 8 * 1024 * 1024 + 1, true));
     writeAll(path(QStringLiteral("screen200.gif")), GifWriter::gifFile(200, 100, {rowLit(0)}));
     writeAll(path(QStringLiteral("bigscreen.gif")),
              GifWriter::gifFile(65535, 65535, {GifWriter::filledPicture(1, 1, 0)}));
@@ -983,9 +990,10 @@ void TestCommandLine::exportOfManyFramesAssembles()
     // A PIC16 with 8K words of program memory: 12 frames take 5856 of them.
     writeAll(path(QStringLiteral("frames.asm")),
              "\tprocessor 16f877a\n\torg 0\n#include \"frames.inc\"\n\tend\n");
+    // Without -q, gpasm prints its warnings: the text has none.
     QByteArray output;
-    QCOMPARE(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("frames.asm")}, dir.path(), &output),
-             0);
+    QCOMPARE(runTool(assembler, {QStringLiteral("frames.asm")}, dir.path(), &output), 0);
+    QVERIFY2(!output.contains("Warning"), output.constData());
     const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("frames.hex"))));
     const QByteArray bytes = scrambledFrames(12);
     QCOMPARE(int(words.size()), bytes.size());
@@ -1218,8 +1226,8 @@ void TestCommandLine::exportKeepsTheAnimationsDelays()
     writeAll(path(QStringLiteral("delays.asm")),
              "\tprocessor 16f877a\n\torg 0\n#include \"delays.inc\"\n\tend\n");
     QByteArray output;
-    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("delays.asm")}, dir.path(), &output) ==
-                 0,
+    QVERIFY2(runTool(assembler, {QStringLiteral("delays.asm")}, dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
              output.constData());
     const std::map<int, int> words = hexWords(readAll(path(QStringLiteral("delays.hex"))));
     const int frameWords = int(delaysMs.size()) * Bytes;
@@ -1407,6 +1415,15 @@ void TestCommandLine::badInputChangesNothing_data()
     QTest::newRow("JPEG without picture data")
         << toBin(QStringLiteral("hollow.jpg")) << QByteArray() << 1
         << QStringLiteral("hollow.jpg : données de l'image incomplètes ou illisibles");
+    const QStringList fitted{QStringLiteral("--size"), QStringLiteral("fit")};
+    QTest::newRow("JPEG of 101 scans")
+        << toBin(QStringLiteral("scans101.jpg")) + fitted << QByteArray() << 1
+        << QStringLiteral("scans101.jpg : JPEG trop long à décoder (plus de 100 passes, ou plus de 8388608 "
+                          "blocs de 8 x 8 pixels lus par toutes les passes)");
+    QTest::newRow("PNG with a chunk of 8 MiB + 1 before its pixels")
+        << toBin(QStringLiteral("longtext.png")) + fitted << QByteArray() << 1
+        << QStringLiteral("longtext.png : PNG dont un bloc annexe avant les pixels dépasse 8 Mio (profil de "
+                          "couleur, texte ou autres données)");
     QTest::newRow("a folder") << toBin(QStringLiteral(".")) << QByteArray() << 1
                               << QStringLiteral(". : n'est pas un fichier ordinaire");
     QTest::newRow("empty standard input") << toBin(QStringLiteral("-")) << QByteArray() << 1

@@ -11,8 +11,10 @@
 #include "frames/picturefile.h"
 #include "frames/picturerows.h"
 #include "frames/preparation.h"
+#include "greyjpeginscans.h"
 #include "opensfifo.h"
 #include "patternframe.h"
+#include "pngchunks.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -88,31 +90,6 @@ QByteArray be32(quint32 value)
     QByteArray bytes(4, '\0');
     qToBigEndian(value, bytes.data());
     return bytes;
-}
-
-// A flat grey side x side progressive JPEG in the given number of scans (at most 127): the DC
-// whole, then AC coefficients 1, 2, ... each in a scan of its own; past 64 scans, these leave out
-// their last bit, which the further scans then add, a coefficient a scan. Every scan is valid and
-// reads all the blocks (262 144 at 4096 x 4096); libjpeg would decode it whatever the number of
-// scans.
-QByteArray greyJpegInScans(int scanCount, int side = 4096)
-{
-    const int refined = scanCount > 64 ? 1 : 0;
-    std::vector<jpeg_scan_info> scans(std::size_t(scanCount), jpeg_scan_info{});
-    for (int k = 0; k < scanCount; ++k) {
-        jpeg_scan_info &scan = scans[std::size_t(k)];
-        scan.comps_in_scan = 1;
-        const int coefficient = k < 64 ? k : k - 63;
-        scan.Ss = scan.Se = coefficient;
-        scan.Ah = k < 64 ? 0 : 1;
-        scan.Al = k > 0 && k < 64 ? refined : 0;
-    }
-    const auto inScans = [&scans, scanCount](jpeg_compress_struct &info) {
-        info.scan_info = scans.data();
-        info.num_scans = scanCount;
-    };
-    return encodedJpeg(side, side, 1, JCS_GRAYSCALE, inScans,
-                       [side](int, JSAMPLE *row) { std::fill(row, row + side, JSAMPLE(128)); });
 }
 
 // The picture as a four-component JPEG in inverted CMYK with its Adobe marker, as libjpeg writes
@@ -308,22 +285,6 @@ BmpSpec threeColourRle(const QByteArray &stream)
 
 // --- PNG files written by hand ---
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        crc ^= uchar(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    return be32(data.size()) + type + data + be32(crc32(type + data));
-}
-
 // PNG colour types and depths that the hand-made pictures use.
 struct PngPixels {
     char colourType;
@@ -346,6 +307,13 @@ QByteArray greyPng(quint32 width, quint32 height, bool interlaced, const QByteAr
     const QByteArray zlibStream = qCompress(scanLines, level).mid(4); // drop qCompress's length prefix
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
            pngChunk("IEND", {});
+}
+
+// A valid PNG of 16 x 16 grey pixels with a text chunk of the given length just before its
+// pixels or just after them.
+QByteArray pngWithText(qsizetype length, bool beforePixels)
+{
+    return withTextChunk(greyPng(16, 16, false, QByteArray(16 * 17, '\0')), length, beforePixels);
 }
 
 // The reference picture as scan lines with no filtering, in the seven passes of Adam7
@@ -1176,8 +1144,17 @@ void TestFiles::anySizeReaderRefuses_data()
     QTest::newRow("JPEG of 4096 x 4096 over 300 bytes of data") << hollow << corrupt;
     // Under the 100 scans, but 33 scans each reading every block of a 4096 x 4096 picture: more
     // than 32 full-size components of blocks, refused before the first scan is decoded.
-    QTest::newRow("JPEG of 4096 x 4096 in 33 valid scans") << greyJpegInScans(33) << corrupt;
-    QTest::newRow("JPEG of 16 x 16 in 101 valid scans") << greyJpegInScans(101, 16) << corrupt;
+    QTest::newRow("JPEG of 4096 x 4096 in 33 valid scans")
+        << greyJpegInScans(33) << PictureError::TooManyScans;
+    QTest::newRow("JPEG of 16 x 16 in 101 valid scans")
+        << greyJpegInScans(101, 16) << PictureError::TooManyScans;
+    // A chunk before the pixels is at most 8 MiB; one that claims more than the file holds is
+    // damage, not a limit.
+    constexpr qsizetype ChunkLimit = 8 * 1024 * 1024;
+    QTest::newRow("PNG with 8 MiB + 1 of text before its pixels")
+        << pngWithText(ChunkLimit + 1, true) << PictureError::ChunkTooLarge;
+    QTest::newRow("PNG with 8 MiB + 1 of text, cut in it")
+        << pngWithText(ChunkLimit + 1, true).left(ChunkLimit) << corrupt;
 }
 
 // The reader of pictures of any size, behind the command line's preparation options, refuses the
@@ -1254,6 +1231,11 @@ void TestFiles::anySizeReaderLimit_data()
     QTest::newRow("JPEG of 4096 x 4096 in 32 scans") << greyJpegInScans(32) << PictureError::None;
     // At most 100 scans, however small the picture.
     QTest::newRow("JPEG of 16 x 16 in 100 scans") << greyJpegInScans(100, 16) << PictureError::None;
+    QTest::newRow("PNG with 8 MiB of text before its pixels")
+        << pngWithText(8 * 1024 * 1024, true) << PictureError::None;
+    // Past the pixels, libpng skips a chunk of any length unread.
+    QTest::newRow("PNG with 8 MiB + 1 of text after its pixels")
+        << pngWithText(8 * 1024 * 1024 + 1, false) << PictureError::None;
 }
 
 // The limit on pixels is a bound, not a size: a picture of exactly that many is read.

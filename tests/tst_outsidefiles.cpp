@@ -7,7 +7,9 @@
 #include "form/preparationdialog.h"
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
+#include "greyjpeginscans.h"
 #include "halves.h"
+#include "pngchunks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -181,6 +183,11 @@ void TestOutsideFiles::initTestCase()
     huge.fill(128);
     QVERIFY(huge.save(path(QStringLiteral("huge.png")), "PNG"));
     QVERIFY(huge.save(path(QStringLiteral("huge.jpg")), "JPEG", 50));
+    // Valid files past a limit of the readers: a JPEG of 101 scans, a PNG with a text chunk of
+    // 8 MiB + 1 before its pixels.
+    QVERIFY(writeAll(path(QStringLiteral("scans101.jpg")), greyJpegInScans(101, 16)));
+    QVERIFY(writeAll(path(QStringLiteral("longtext.png")),
+                     withTextChunk(readAll(path(QStringLiteral("doubled.png"))), 8 * 1024 * 1024 + 1, true)));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
     QVERIFY(QFile::copy(path(QStringLiteral("display.png")), path(QStringLiteral("locked.png"))));
     QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.png")), QFileDevice::WriteOwner));
@@ -296,35 +303,48 @@ void TestOutsideFiles::picturesOfOtherFormatsOrSizesArePrepared()
     QCOMPARE(readAll(path(QStringLiteral("prepared.bin"))), Halves::leftHalfLit());
 }
 
+// Alone, a file gets its command's warning; a picture's warning names the file on its first line
+// too, since the preparation's reasons do not.
 void TestOutsideFiles::refusedFilesWarnAsTheirCommand_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("named");
 
     QTest::newRow("missing") << "missing.png"
-                             << "Fichier Introuvable !";
+                             << "Fichier Introuvable !" << false;
     QTest::newRow(".bin of a bad size") << "short.bin"
-                                        << "Mauvais Format";
+                                        << "Mauvais Format" << false;
     QTest::newRow("folder") << "folder.png"
-                            << "Ce nom est celui d'un dossier, pas d'un fichier";
+                            << "Ce nom est celui d'un dossier, pas d'un fichier" << false;
     QTest::newRow("file that cannot be read") << "locked.png"
-                                              << "Ce fichier ne peut pas être lu";
+                                              << "Ce fichier ne peut pas être lu" << false;
     // Pictures "Charger BMP" does not take as they are get the preparation's own reasons.
     const QString tooLarge =
         QStringLiteral("Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\nfichier de "
                        "plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
     QTest::newRow("cut PNG") << "cut.png"
-                             << "Image incomplète ou illisible";
+                             << "Image incomplète ou illisible" << true;
     QTest::newRow("cut JPEG") << "cut.jpg"
-                              << "Image incomplète ou illisible";
-    QTest::newRow("PNG of 5000 x 4000") << "huge.png" << tooLarge;
-    QTest::newRow("JPEG of 5000 x 4000") << "huge.jpg" << tooLarge;
+                              << "Image incomplète ou illisible" << true;
+    QTest::newRow("PNG of 5000 x 4000") << "huge.png" << tooLarge << true;
+    QTest::newRow("JPEG of 5000 x 4000") << "huge.jpg" << tooLarge << true;
+    QTest::newRow("JPEG of 101 scans") << "scans101.jpg"
+                                       << "JPEG trop long à décoder\n(plus de 100 passes, ou plus de 8388608 "
+                                          "blocs de 8 x 8 pixels lus par toutes les passes)"
+                                       << true;
+    QTest::newRow("PNG with a chunk of 8 MiB + 1 before its pixels")
+        << "longtext.png"
+        << "PNG dont un bloc annexe avant les pixels dépasse 8 Mio\n(profil de couleur, texte ou autres "
+           "données)"
+        << true;
 }
 
 void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
 {
     QFETCH(QString, file);
     QFETCH(QString, warning);
+    QFETCH(bool, named);
 
     if (file == QLatin1String("locked.png") && QFileInfo(path(file)).isReadable())
         QSKIP("this user reads files whatever their permissions");
@@ -334,10 +354,13 @@ void TestOutsideFiles::refusedFilesWarnAsTheirCommand()
     window->openFiles({path(file)});
     QCOMPARE(answers.seen.size(), 1);
     QCOMPARE(answers.seen.constFirst().kind, QStringLiteral("box"));
-    QCOMPARE(answers.seen.constFirst().text, warning);
+    QCOMPARE(answers.seen.constFirst().text, named ? path(file) + u'\n' + warning : warning);
     QCOMPARE(converter()->TxtBmp->text(), bitmapBefore);
     QCOMPARE(converter()->TxtBin->text(), binaryBefore);
     QCOMPARE(converter()->LCDmax->intValue(), 0);
+    // Once it is opened, a warning is the command's own again.
+    QVERIFY(!converter()->loadBin(path(QStringLiteral("short.bin"))));
+    QCOMPARE(answers.seen.constLast().text, QStringLiteral("Mauvais Format"));
 }
 
 // Several files at once: each warning names its file on its first line, the others open as alone.

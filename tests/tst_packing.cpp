@@ -535,10 +535,11 @@ void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim()
     }
     QByteArray output;
     QVERIFY2(runTool(assembler,
-                     {QStringLiteral("-q"), QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg,
-                      QStringLiteral("-D"), QStringLiteral("HOSTILE=%1").arg(int(hostile)),
-                      QStringLiteral("-o"), QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
-                     dir.path(), &output) == 0,
+                     {QStringLiteral("-D"), QStringLiteral("TABLE_ORG=") + tableOrg, QStringLiteral("-D"),
+                      QStringLiteral("HOSTILE=%1").arg(int(hostile)), QStringLiteral("-o"),
+                      QStringLiteral("test.hex"), QStringLiteral("wrapper.asm")},
+                     dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
              output.constData());
     constexpr int PortB = 0x06, PortC = 0x07, PortD = 0x08;
     QByteArray panel(Bytes, '\0'), drawn;
@@ -584,8 +585,8 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
                                            "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
                                            "\torg 0\n\t#include \"image.inc\"\n\tend\n");
     QByteArray output;
-    QVERIFY2(runTool(assembler, {QStringLiteral("-q"), QStringLiteral("words.asm")}, dir.path(), &output) ==
-                 0,
+    QVERIFY2(runTool(assembler, {QStringLiteral("words.asm")}, dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
              output.constData());
     QFile hex(path(QStringLiteral("words.hex")));
     QVERIFY(hex.open(QIODevice::ReadOnly));
@@ -742,9 +743,8 @@ void TestPacking::assemblerTablesWrapAndAssemble()
               "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n\torg 0\n\tgoto $\n"
               "image_put:\n\treturn\nimage_skip:\n\treturn\n"
               "#include \"nine.inc\"\n\tend\n");
-    const int status =
-        runTool(assembler, {QStringLiteral("-q"), QStringLiteral("nine.asm")}, dir.path(), &output);
-    QVERIFY2(status == 0, output.constData());
+    const int status = runTool(assembler, {QStringLiteral("nine.asm")}, dir.path(), &output);
+    QVERIFY2(status == 0 && !output.contains("Warning"), output.constData());
     const std::map<int, int> words = hexWords([&] {
         QFile hex(path(QStringLiteral("nine.hex")));
         return hex.open(QIODevice::ReadOnly) ? hex.readAll() : QByteArray();

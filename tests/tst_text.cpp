@@ -89,6 +89,7 @@ private slots:
     void textCommand();
     void fontCommandRefuses_data();
     void fontCommandRefuses();
+    void fontOfTheReadmeExample();
     void assemblerRoutineHandsTheGlyphs_data();
     void assemblerRoutineHandsTheGlyphs();
     void cRoutinesDrawAsTheTextCommand_data();
@@ -362,6 +363,24 @@ void TestText::fontCommandRefuses()
     QVERIFY(!QFile::exists(path(QStringLiteral("font.c"))));
 }
 
+// The README's example: " -~" is the 95 printable ASCII characters, then five more, in under 1 KiB
+// of data, as the banner counts them.
+void TestText::fontOfTheReadmeExample()
+{
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("font"), QStringLiteral("--chars"), QStringLiteral(" -~éèàç°"),
+                      QStringLiteral("--name"), QStringLiteral("small"), QStringLiteral("-o"),
+                      QStringLiteral("readme.c")},
+                     &output),
+             0);
+    static const QRegularExpression banner(QStringLiteral("(\\d+) caractères, (\\d+) octets"));
+    const QRegularExpressionMatch match =
+        banner.match(QString::fromLatin1(readFile(QStringLiteral("readme.c"))));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1).toInt(), 95 + 5);
+    QVERIFY2(match.captured(2).toInt() < 1024, qPrintable(match.captured(2)));
+}
+
 void TestText::cRoutinesDrawAsTheTextCommand_data()
 {
     QTest::addColumn<QStringList>("fontOptions");
@@ -514,9 +533,9 @@ void TestText::assemblerRoutineHandsTheGlyphs()
                             path(QString::fromLatin1(name))));
     }
     QVERIFY2(runTool(assembler,
-                     {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("glyphs.hex"),
-                      QStringLiteral("glyphs.asm")},
-                     dir.path(), &output) == 0,
+                     {QStringLiteral("-o"), QStringLiteral("glyphs.hex"), QStringLiteral("glyphs.asm")},
+                     dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
              output.constData());
     QByteArray put;
     QList<int> returned;

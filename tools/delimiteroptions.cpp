@@ -68,9 +68,9 @@ QString DelimiterOptions::tableName() const
     return name;
 }
 
-ExportDelimiters DelimiterOptions::delimiters(bool severalFrames) const
+ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, ExportLayout layout) const
 {
-    ExportDelimiters delimiters = presetDelimiters(preset());
+    ExportDelimiters delimiters = presetDelimiters(preset(), layout);
     delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames);
     const std::pair<const QCommandLineOption *, QString *> fields[] = {
         {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
@@ -88,9 +88,9 @@ ExportDelimiters DelimiterOptions::delimiters(bool severalFrames) const
     return delimiters;
 }
 
-ExportSettings DelimiterOptions::settings(bool severalFrames) const
+ExportSettings DelimiterOptions::settings(bool severalFrames, ExportLayout layout) const
 {
-    ExportSettings settings = presetSettings(preset());
-    settings.delimiters = delimiters(severalFrames);
+    ExportSettings settings = presetSettings(preset(), layout);
+    settings.delimiters = delimiters(severalFrames, layout);
     return settings;
 }

@@ -12,11 +12,12 @@ public:
 
     // After parsing: the delimiters as typed ("$tab" notation kept), checked to fit in Latin-1,
     // the character set of export files. Unless --table-start replaces it, the table start is
-    // the preset's under the tables' name, numbered for a text of several frames.
-    ExportDelimiters delimiters(bool severalFrames) const;
+    // the preset's under the tables' name, numbered for a text of several frames; the others are
+    // the preset's for the layout given.
+    ExportDelimiters delimiters(bool severalFrames, ExportLayout layout = ExportLayout::ConverterPage) const;
 
     // After parsing: the preset's settings with these delimiters.
-    ExportSettings settings(bool severalFrames) const;
+    ExportSettings settings(bool severalFrames, ExportLayout layout) const;
 
     // After parsing: the export type chosen, C by default.
     ExportPreset preset() const;

@@ -77,7 +77,9 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
-    ExportSettings settings = delimiterOptions.settings(severalFrames);
+    // One frame as it is is the converter page's own text; every other is ombrix-convert's.
+    ExportSettings settings = delimiterOptions.settings(
+        severalFrames, packing || severalFrames ? ExportLayout::ToolText : ExportLayout::ConverterPage);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();

@@ -98,8 +98,9 @@ int runFont(const QStringList &arguments)
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
     const GlyphTable table = glyphTable(font, present);
-    const QString text = glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false),
-                                        delimiterOptions.tableName(), table);
+    const QString text =
+        glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false, ExportLayout::ToolText),
+                       delimiterOptions.tableName(), table);
     writeOutputs({{outputPath, encodeLatin1(text).bytes}});
     return Success;
 }

@@ -73,6 +73,16 @@ QString pictureErrorText(PictureError error, const QString &accepted)
             .arg(MaxPicturePixels)
             .arg(MaxPictureSide)
             .arg(MaxPngDecodedBytes / (1024 * 1024));
+    case PictureError::TooManyScans:
+        return OmbrixConvert::tr("JPEG trop long à décoder (plus de %1 passes, ou plus de %2 blocs de 8 x 8 "
+                                 "pixels lus par toutes les passes)")
+            .arg(MaxJpegScans)
+            .arg(MaxJpegScanBlocks);
+    case PictureError::ChunkTooLarge:
+        return OmbrixConvert::
+            tr("PNG dont un bloc annexe avant les pixels dépasse %1 Mio (profil de couleur, texte ou autres "
+               "données)")
+                .arg(MaxPngChunkBytes / (1024 * 1024));
     case PictureError::WrongSize:
     case PictureError::None:
         break;
