@@ -159,7 +159,9 @@ QSize FrameCanvas::minimumSizeHint() const
         return {int(std::ceil(FrameGeometry::Width * fixedZoom / ratio)),
                 int(std::ceil(FrameGeometry::Height * fixedZoom / ratio))};
     }
-    return {FrameGeometry::Width * 2, FrameGeometry::Height * 2};
+    // A screen pixel a display pixel at the least, so that the window fits a small screen at a
+    // large scale factor.
+    return {FrameGeometry::Width, FrameGeometry::Height};
 }
 
 QImage FrameCanvas::zoomedPicture(int zoom) const

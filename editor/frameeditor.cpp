@@ -91,14 +91,18 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     drawing->setFocus();
 }
 
+QSize FrameEditor::decorationAllowance() const
+{
+    // The window manager's frame is not known before the window is shown: room for a usual one.
+    const QSize decoration = frameGeometry().size() - size();
+    return decoration.isEmpty() ? QSize(16, 40) : decoration;
+}
+
 void FrameEditor::fitOnScreen(const QScreen *on)
 {
     if (!on)
         return;
-    // Room for the window manager's frame, which is not known before the window is shown.
-    const QSize decoration = frameGeometry().size() - size();
-    const QSize frame = decoration.isEmpty() ? QSize(16, 40) : decoration;
-    const QSize room = on->availableGeometry().size() - frame;
+    const QSize room = on->availableGeometry().size() - decorationAllowance();
     resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
@@ -118,7 +122,7 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
         editor->fitOnScreen(parent->screen());
         // In front of the window it was opened from, centred on it, and whole on its screen.
         const QRect over = parent->window()->frameGeometry();
-        QRect placed = editor->frameGeometry();
+        QRect placed(QPoint(), editor->size() + editor->decorationAllowance());
         placed.moveCenter(over.center());
         if (const QScreen *screen = parent->screen()) {
             const QRect room = screen->availableGeometry();

@@ -95,6 +95,7 @@ private:
     bool confirmReplacingChangedFile();
     void typeDelay(int delayMs, int typing);
     void fitOnScreen(const QScreen *screen);
+    QSize decorationAllowance() const;
     void copySelection();
     void pasteClipboard();
     void warn(const QString &message);

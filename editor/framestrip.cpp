@@ -123,17 +123,21 @@ void FrameStrip::dropEvent(QDropEvent *event)
 {
     // The list does not move the item itself: the move is a change of the document, which then
     // rebuilds the list.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    dropAt(event->position().toPoint());
+}
+
+void FrameStrip::dropAt(QPoint at)
+{
     const int from = pressedRow >= 0 ? pressedRow : currentRow();
     // The gap the frame goes into, counted among the frames as they are: before the thumbnail
     // under the pointer when over its upper half, after it over its lower half, last below them
     // all. A drop on a place lands there whether the frame comes from above or from below.
-    const QPoint at = event->position().toPoint();
     int gap = count();
     if (QListWidgetItem *over = itemAt(at))
         gap = row(over) + (at.y() >= visualItemRect(over).center().y() ? 1 : 0);
     const int to = gap > from ? gap - 1 : gap;
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
     if (from >= 0 && to != from)
         emit moveRequested(from, to);
 }

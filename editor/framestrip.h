@@ -14,6 +14,9 @@ class FrameStrip : public QListWidget {
 public:
     FrameStrip(FrameDocument *document, const QColor &background, QWidget *parent = nullptr);
 
+    // The thumbnail dragged let go at a point of the viewport: moved to the gap there.
+    void dropAt(QPoint at);
+
     // As wide as a thumbnail and the longest label.
     QSize sizeHint() const override;
 

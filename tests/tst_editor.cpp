@@ -18,15 +18,20 @@
 #include "storedframe.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -140,6 +145,17 @@ Frame numbered(int i)
     return frame;
 }
 
+// The frames' numbers, in the order they are in: numbered(i) is number i.
+QList<int> order(const FrameDocument *document)
+{
+    QList<int> numbers;
+    for (const EditedFrame &f : document->all())
+        for (int i = 0; i < FrameGeometry::Height; ++i)
+            if (f.frame == numbered(i))
+                numbers << i;
+    return numbers;
+}
+
 QList<EditedFrame> numberedFrames(int count)
 {
     QList<EditedFrame> frames;
@@ -201,6 +217,32 @@ private slots:
     void closingQuestionBox();
     void closingTheWindowAsksTheEditors();
     void sharpAtEveryScale();
+
+    void oneEditorAFile();
+    void saveOverAChangedFileAsks_data();
+    void saveOverAChangedFileAsks();
+    void moreThanSixtySevenPictures_data();
+    void moreThanSixtySevenPictures();
+    void typedDelayKept_data();
+    void typedDelayKept();
+    void closingAsksAfterADelayTyped();
+    void playedDelayExported();
+    void dropDuringPlayback_data();
+    void dropDuringPlayback();
+    void deleteKeyFollowsTheFocus_data();
+    void deleteKeyFollowsTheFocus();
+    void penStrokeOffTheDisplay();
+    void shiftKeys();
+    void mnemonicsDoNotClash();
+    void saveAddsTheSuffix_data();
+    void saveAddsTheSuffix();
+    void failedWriteMessages_data();
+    void failedWriteMessages();
+    void largePictureOnTheClipboard();
+    void everyDevicePixelBelongsToItsPixel();
+    void screenReaderHearsTheNewState();
+    void thumbnailsInTheUnlitColour();
+    void fitsOnTheScreen();
 
 private:
     FrameEditor *openEditor(const QList<EditedFrame> &frames = {});
@@ -1620,6 +1662,657 @@ void TestEditor::sharpAtEveryScale()
                                              .arg(picture.pixel(at), 8, 16)));
                 }
         }
+}
+
+void TestEditor::oneEditorAFile()
+{
+    // Ctrl+E twice on a loaded .bin: the second brings the first one forward, changes and all,
+    // instead of opening another over it.
+    const QString path = dir->filePath(QStringLiteral("one.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(0).toByteArray() + numbered(1).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.converter->loadBin(path));
+    const auto editors = [&window] { return window.findChildren<FrameEditor *>(); };
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editors().size(), 1);
+    FrameEditor *first = editors().first();
+    chooseTool(first, FrameTools::Tool::Pen);
+    stroke(first->canvas(), {{7, 7}});
+    first->showMinimized();
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editors().size(), 1);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->document()->isModified());
+    QVERIFY(shownFrame(first).isLit(7, 7));
+    // The same file named another way (on the command line, say).
+    QVERIFY(window.converter->editFile(dir->path() + QStringLiteral("/./one.bin")));
+    QCOMPARE(editors().size(), 1);
+    // The bitmap is no file: it has an editor of its own.
+    window.converter->editBitmapClick();
+    QCOMPARE(editors().size(), 2);
+    first->document()->markSaved();
+}
+
+void TestEditor::saveOverAChangedFileAsks_data()
+{
+    QTest::addColumn<QString>("changedBy");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("unchanged") << "nobody" << false << false << true;
+    QTest::newRow("another editor, Annuler") << "editor" << false << true << false;
+    QTest::newRow("another editor, Remplacer") << "editor" << true << true << true;
+    QTest::newRow("another program, Annuler") << "program" << false << true << false;
+    QTest::newRow("another program, Remplacer") << "program" << true << true << true;
+}
+
+void TestEditor::saveOverAChangedFileAsks()
+{
+    QFETCH(QString, changedBy);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const QString path = dir->filePath(QStringLiteral("shared.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(0).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.converter->loadBin(path));
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *script = scripted.get();
+    editor->setPrompts(std::move(scripted));
+    script->confirmAnswers << answer;
+
+    QByteArray theirs;
+    if (changedBy == QLatin1String("editor")) {
+        // Another editor on the file (another Ombrix, say), saved first.
+        auto *other = new FrameEditor({{numbered(0), 0}}, path, Qt::white);
+        auto otherScript = std::make_unique<ScriptedPrompts>();
+        ScriptedPrompts *otherPrompts = otherScript.get();
+        other->setPrompts(std::move(otherScript));
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        chooseTool(other, FrameTools::Tool::Pen);
+        stroke(other->canvas(), {{20, 20}});
+        QTest::keyClick(other, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(otherPrompts->confirmQuestions.isEmpty());
+        theirs = readAll(path);
+        Frame saved = numbered(0);
+        saved.setLit(20, 20, true);
+        QCOMPARE(theirs, saved.toByteArray());
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    } else if (changedBy == QLatin1String("program")) {
+        theirs = numbered(9).toByteArray();
+        QVERIFY(saveFileAtomically(path, theirs));
+    }
+
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{3, 3}});
+    Frame mine = numbered(0);
+    mine.setLit(3, 3, true);
+    editor->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(script->confirmQuestions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(script->confirmQuestions.first().text,
+                 path + " a été modifié depuis que cet éditeur l'a ouvert ou enregistré, par un autre "
+                        "éditeur ou un autre programme.\nLe remplacer par les trames de cet éditeur ?");
+        QCOMPARE(script->confirmQuestions.first().accept, QStringLiteral("Remplacer"));
+    }
+    QCOMPARE(readAll(path), replaced ? mine.toByteArray() : theirs);
+    QCOMPARE(editor->document()->isModified(), !replaced);
+    QCOMPARE(editor->isWindowModified(), !replaced);
+    if (replaced) {
+        // Written by this editor, the file is its own again: the next save asks nothing.
+        stroke(editor->canvas(), {{4, 4}});
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(script->confirmQuestions.size(), asked ? 1 : 0);
+        mine.setLit(4, 4, true);
+        QCOMPARE(readAll(path), mine.toByteArray());
+    }
+    editor->document()->markSaved();
+}
+
+void TestEditor::moreThanSixtySevenPictures_data()
+{
+    QTest::addColumn<bool>("fromCommandLine");
+    QTest::newRow("« Toutes les images → éditeur »") << false;
+    QTest::newRow("ombrix --edit") << true;
+}
+
+void TestEditor::moreThanSixtySevenPictures()
+{
+    QFETCH(bool, fromCommandLine);
+    // 70 pictures, lit and unlit in turn.
+    QList<GifWriter::Picture> pictures;
+    for (int i = 0; i < 70; ++i)
+        pictures << GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2);
+    const QString path = dir->filePath(QStringLiteral("seventy.gif"));
+    QFile gif(path);
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    gif.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, pictures));
+    gif.close();
+
+    OmbrixWindow window;
+    window.show();
+    ScriptedPrompts *script = installScriptedPrompts(*window.converter);
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton *>(QStringLiteral("allPictures"))->click();
+    });
+    if (fromCommandLine)
+        window.converter->editFile(path);
+    else
+        window.converter->prepareBmp(path);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->count(), 67);
+    // The first 67: the 67th picture (number 66) is lit, the one before it unlit.
+    QCOMPARE(editor->document()->at(66).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, char(0xFF)));
+    QCOMPARE(editor->document()->at(65).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, 0));
+    QCOMPARE(script->warningTexts(),
+             QStringList{"L'animation a 70 images ; une animation tient en 67 trames au "
+                         "plus : l'éditeur n'a gardé que les 67 premières."});
+    QCOMPARE(script->warnings.first().parent.data(), editor);
+}
+
+void TestEditor::typedDelayKept_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("steps"); // changes on the undo stack afterwards
+    QTest::newRow("Page suiv.") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 1;
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Ctrl+Maj+Page suiv.")
+        << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier) << 1;
+}
+
+void TestEditor::typedDelayKept()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, steps);
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    bool exportAsked = false;
+    QTimer::singleShot(0, this, [&exportAsked] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            exportAsked = dialog->findChild<QComboBox *>(QStringLiteral("exportLanguage"));
+            dialog->reject();
+        }
+    });
+    // Typed, and the field not left: the key acts at once, as it does from anywhere else.
+    QTest::keyClicks(delay, QStringLiteral("250"));
+    QTest::keyClick(delay, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    editor->setPlaying(false);
+    const int typed = int(order(document).indexOf(0));
+    QCOMPARE(document->at(typed).delayMs, 250);
+    QCOMPARE(editor->strip()->item(typed)->text(), QStringLiteral("%1 (250 ms)").arg(typed));
+    // 2, 25 and 250 are one change.
+    QCOMPARE(document->undoStack()->count(), steps);
+    if (key == Qt::Key_E)
+        QVERIFY(exportAsked);
+    if (key == Qt::Key_K) {
+        bool onion = false;
+        for (QAction *action : editor->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Pelure d'&oignon"))
+                onion = action->isChecked();
+        QVERIFY(onion);
+    }
+    if (key == Qt::Key_PageDown && modifiers != Qt::NoModifier)
+        QCOMPARE(order(document), (QList<int>{1, 0, 2}));
+    while (document->undoStack()->canUndo())
+        document->undoStack()->undo();
+    QCOMPARE(document->at(int(order(document).indexOf(0))).delayMs, 0);
+}
+
+void TestEditor::closingAsksAfterADelayTyped()
+{
+    // Only a delay changed, still in the field: closing asks all the same.
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("30"));
+    prompts->unsavedAnswers << Prompts::UnsavedChanges::Cancel;
+    QVERIFY(!editor->close());
+    QCOMPARE(prompts->unsavedQuestions.size(), 1);
+    QCOMPARE(editor->document()->at(0).delayMs, 30);
+}
+
+void TestEditor::playedDelayExported()
+{
+    // A frame without a delay plays at 100 ms: the export says 100, not 0. Exported over a file
+    // that is there, under the editor's own question.
+    QList<EditedFrame> frames = numberedFrames(2);
+    frames[0].delayMs = 40;
+    FrameEditor *editor = openEditor(frames);
+    const QString text = dir->filePath(QStringLiteral("delays.c"));
+    QVERIFY(saveFileAtomically(text, "old"));
+    prompts->saveNames << text;
+    prompts->confirmAnswers << true;
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("exportDelays"))->isChecked());
+        dialog->findChild<QLineEdit *>(QStringLiteral("exportName"))->setText(QStringLiteral("logo"));
+        dialog->accept();
+    });
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(prompts->confirmQuestions.size(), 1);
+    QCOMPARE(prompts->confirmQuestions.first().title, QStringLiteral("Exporter les trames"));
+    QVERIFY2(readAll(text).contains("const unsigned int logo_delays_ms[2] = {\n\t40, 100\n};"),
+             readAll(text).constData());
+}
+
+void TestEditor::dropDuringPlayback_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("onto"); // -1: below every thumbnail
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QList<int>>("expected");
+    // The gap between frames 2 and 3, reached from above and from below, on either thumbnail.
+    QTest::newRow("down onto the top of 3") << 0 << 3 << false << true << QList<int>{1, 2, 0, 3, 4};
+    QTest::newRow("up onto the top of 3") << 4 << 3 << false << true << QList<int>{0, 1, 2, 4, 3};
+    QTest::newRow("down onto the bottom of 2") << 0 << 2 << true << false << QList<int>{1, 2, 0, 3, 4};
+    QTest::newRow("up onto the bottom of 2") << 4 << 2 << true << true << QList<int>{0, 1, 2, 4, 3};
+    QTest::newRow("below them all") << 1 << -1 << false << true << QList<int>{0, 2, 3, 4, 1};
+    QTest::newRow("onto its own place") << 2 << 2 << false << true << QList<int>{0, 1, 2, 3, 4};
+}
+
+void TestEditor::dropDuringPlayback()
+{
+    QFETCH(int, from);
+    QFETCH(int, onto);
+    QFETCH(bool, lowerHalf);
+    QFETCH(bool, playing);
+    QFETCH(QList<int>, expected);
+    FrameEditor *editor = openEditor(numberedFrames(5));
+    editor->resize(800, 600);
+    FrameStrip *strip = editor->strip();
+    QWidget *viewport = strip->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, strip->visualItemRect(strip->item(from)).center());
+    QCOMPARE(editor->document()->current(), from);
+    if (playing) {
+        // Playback goes on to other frames while the thumbnail is dragged.
+        editor->setPlaying(true);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->document()->current() != from, 2000);
+    }
+    QPoint at;
+    if (onto < 0) {
+        at = strip->visualItemRect(strip->item(4)).bottomLeft() + QPoint(10, 10);
+        QVERIFY(viewport->rect().contains(at));
+    } else {
+        const QRect place = strip->visualItemRect(strip->item(onto));
+        at = QPoint(place.center().x(), lowerHalf ? place.bottom() - 2 : place.top() + 2);
+    }
+    // What the list's drop does where the drag is let go (the offscreen platform delivers no drag
+    // events but those of a drag it runs itself).
+    strip->dropAt(at);
+    QCOMPARE(order(editor->document()), expected);
+    const bool moved = expected != QList<int>{0, 1, 2, 3, 4};
+    QCOMPARE(editor->document()->undoStack()->count(), moved ? 1 : 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+void TestEditor::deleteKeyFollowsTheFocus_data()
+{
+    QTest::addColumn<bool>("onThumbnails");
+    QTest::newRow("thumbnails: the frame goes") << true;
+    QTest::newRow("canvas: its pixels are cleared") << false;
+}
+
+void TestEditor::deleteKeyFollowsTheFocus()
+{
+    QFETCH(bool, onThumbnails);
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    document->setCurrent(1);
+    QWidget *focus = onThumbnails ? static_cast<QWidget *>(editor->strip()) : editor->canvas();
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QCOMPARE(document->count(), onThumbnails ? 2 : 3);
+    if (onThumbnails)
+        QCOMPARE(order(document), (QList<int>{0, 2}));
+    else
+        QCOMPARE(document->at(1).frame, Frame());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(order(document), (QList<int>{0, 1, 2}));
+}
+
+void TestEditor::penStrokeOffTheDisplay()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    FrameCanvas *canvas = editor->canvas();
+    // From (118, 5) out over the right edge, down outside, and back in along row 20.
+    mouse(canvas, QEvent::MouseButtonPress, {118, 5}, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint pixel :
+         {QPoint(125, 5), QPoint(130, 5), QPoint(130, 12), QPoint(130, 20), QPoint(119, 20), QPoint(118, 20)})
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {118, 20}, Qt::LeftButton, Qt::NoButton);
+    // From (10, 30) out at the bottom, let go out there.
+    stroke(canvas, {{10, 30}, {10, 40}, {20, 40}});
+    Frame expected;
+    for (int x = 118; x < FrameGeometry::Width; ++x) {
+        expected.setLit(x, 5, true);
+        expected.setLit(x, 20, true);
+    }
+    expected.setLit(10, 30, true);
+    expected.setLit(10, 31, true);
+    QCOMPARE(shownFrame(editor), expected);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+}
+
+void TestEditor::shiftKeys()
+{
+    // Alt and the arrows, which no common desktop takes; Ctrl+Alt and the arrows are the desktop's.
+    Frame dot;
+    dot.setLit(0, 0, true);
+    FrameEditor *editor = openEditor({{dot, 0}});
+    const auto at = [editor](int x, int y) {
+        Frame frame;
+        frame.setLit(x, y, true);
+        return shownFrame(editor) == frame;
+    };
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(at(1, 0));
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(at(1, 1));
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(at(FrameGeometry::Width - 1, 1));
+    QTest::keyClick(editor, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(at(FrameGeometry::Width - 1, 0));
+    for (QAction *action : editor->findChildren<QAction *>())
+        for (const QKeySequence &key : action->shortcuts())
+            QVERIFY2(!(key[0].keyboardModifiers() & Qt::ControlModifier &&
+                       key[0].keyboardModifiers() & Qt::AltModifier),
+                     qPrintable(action->text()));
+}
+
+void TestEditor::mnemonicsDoNotClash()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Text); // its panel shown
+    QStringList clashes;
+    const auto add = [&clashes](QMap<QChar, QString> &taken, const QString &text) {
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (at < 0)
+            return;
+        const QChar letter = text.at(at + 1).toLower();
+        if (taken.contains(letter))
+            clashes << taken.value(letter) + QStringLiteral(" / ") + text;
+        taken.insert(letter, text);
+    };
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        QMap<QChar, QString> taken;
+        for (QAction *action : menu->actions()) {
+            add(taken, action->text());
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    // The window's own: the menu bar's titles, the labels of fields and the buttons shown.
+    QMap<QChar, QString> window;
+    for (QAction *title : editor->menuBar()->actions()) {
+        add(window, title->text());
+        walk(title->menu());
+    }
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        if (label->buddy() && label->isVisibleTo(editor))
+            add(window, label->text());
+    for (QAbstractButton *button : editor->findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(editor))
+            add(window, button->text());
+    QCOMPARE(clashes, QStringList());
+    QVERIFY(window.size() >= 8);
+}
+
+void TestEditor::saveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("there");
+    QTest::newRow("no suffix") << "frames"
+                               << "frames.bin" << false;
+    QTest::newRow("no suffix, the .bin there") << "frames"
+                                               << "frames.bin" << true;
+    QTest::newRow(".BIN") << "frames.BIN"
+                          << "frames.BIN" << false;
+    QTest::newRow("another suffix") << "frames.v2"
+                                    << "frames.v2.bin" << false;
+}
+
+void TestEditor::saveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, there);
+    const QString path = dir->filePath(written);
+    if (there)
+        QVERIFY(saveFileAtomically(path, "old"));
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    prompts->saveNames << dir->filePath(typed);
+    prompts->confirmAnswers << true;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    // The question, when there is one, names the file that is replaced.
+    QCOMPARE(prompts->confirmQuestions.size(), there ? 1 : 0);
+    if (there)
+        QCOMPARE(prompts->confirmQuestions.first().text, path + " existe déjà\nVoulez-vous le remplacer ?");
+    QCOMPARE(editor->document()->fileName(), path);
+    QCOMPARE(readAll(path), numbered(0).toByteArray() + numbered(1).toByteArray());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+    // The editor opens what it wrote.
+    FrameEditor *other = openEditor();
+    QVERIFY(other->insertFile(path));
+    QCOMPARE(other->document()->count(), 3);
+}
+
+void TestEditor::failedWriteMessages_data()
+{
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<bool>("somethingThere");
+    QTest::addColumn<QString>("ending");
+    const QString kept = QStringLiteral("\nLe fichier d'avant reste intact.");
+    QTest::newRow("save, nothing there") << false << false << QString();
+    QTest::newRow("save, a folder there") << false << true << kept;
+    QTest::newRow("export, nothing there") << true << false << QString();
+    QTest::newRow("export, a folder there") << true << true << kept;
+}
+
+void TestEditor::failedWriteMessages()
+{
+    QFETCH(bool, exported);
+    QFETCH(bool, somethingThere);
+    QFETCH(QString, ending);
+    FrameEditor *editor = openEditor();
+    // A folder where the file would go, or a folder that does not exist: the write fails.
+    const QString path =
+        somethingThere ? dir->filePath(QStringLiteral("taken")) : dir->filePath("none/frames");
+    if (somethingThere)
+        QVERIFY(QDir().mkdir(path));
+    FramesExport request;
+    request.settings = framesExportSettings(request.preset, request.name);
+    QVERIFY(!(exported ? editor->exportTo(path, request, false) : editor->saveTo(path)));
+    QCOMPARE(prompts->warnings.size(), 1);
+    const QString text = prompts->warnings.first().text;
+    const QString start = path + (exported ? " n'a pas été exporté : " : " n'a pas été enregistré : ");
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    // The system's reason, then what is left, if anything was there.
+    const QString reason = text.mid(start.size(), text.size() - start.size() - ending.size());
+    QVERIFY2(!reason.isEmpty() && !reason.contains(QLatin1Char('\n')), qPrintable(text));
+    QVERIFY2(text.endsWith(ending), qPrintable(text));
+    QCOMPARE(QFileInfo(path).isDir(), somethingThere);
+}
+
+namespace {
+
+// The CRC of a PNG chunk, over its type and data (the PNG specification's polynomial).
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(type.constData(), 4);
+    out.writeRawData(data.constData(), int(data.size()));
+    out << pngCrc(type + data);
+    return chunk;
+}
+
+// The start of a PNG of width x height pixels of 8-bit colour, its header whole, no pixels.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray());
+}
+
+} // namespace
+
+void TestEditor::largePictureOnTheClipboard()
+{
+    const QString limits =
+        QStringLiteral("Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\n"
+                       "fichier de plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
+    FrameEditor *editor = openEditor();
+    // A picture past Qt's own limit: no picture comes, only its bytes, which declare its size.
+    auto *declared = new QMimeData;
+    declared->setImageData(QImage());
+    declared->setData(QStringLiteral("image/png"), pngHeader(20000, 20000));
+    QApplication::clipboard()->setMimeData(declared);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    // One decoded, one pixel past the limit on each side.
+    QImage wide(4097, 4097, QImage::Format_Mono);
+    wide.fill(0);
+    QApplication::clipboard()->setImage(wide);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(prompts->warningTexts(),
+             (QStringList{"L'image du presse-papier a 20000 x 20000 pixels.\n" + limits,
+                          "L'image du presse-papier a 4097 x 4097 pixels.\n" + limits}));
+    QCOMPARE(shownFrame(editor), Frame());
+    QVERIFY(!editor->document()->isModified());
+}
+
+void TestEditor::everyDevicePixelBelongsToItsPixel()
+{
+    // Each device pixel where the window system puts the pointer (its edge, in logical
+    // coordinates: d / ratio) falls in the display pixel whose block holds it, at every scale.
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    const qreal ratio = canvas->devicePixelRatioF();
+    const int zoom = canvas->deviceZoom();
+    const QPoint corner = (canvas->displayArea().topLeft() * ratio).toPoint();
+    QCOMPARE(QPointF(corner) / ratio, canvas->displayArea().topLeft());
+    QStringList wrong;
+    for (int d = 0; d < FrameGeometry::Width * zoom; ++d) {
+        const int down = d % (FrameGeometry::Height * zoom);
+        const QPointF at((corner.x() + d) / ratio, (corner.y() + down) / ratio);
+        const std::optional<QPoint> pixel = canvas->pixelAt(at);
+        if (pixel != QPoint(d / zoom, down / zoom))
+            wrong << QStringLiteral("device %1,%2").arg(d).arg(down);
+    }
+    QCOMPARE(wrong, QStringList());
+    // A device pixel off the display on either side is no display pixel.
+    QVERIFY(!canvas->pixelAt(QPointF((corner.x() - 1) / ratio, corner.y() / ratio)));
+    QVERIFY(
+        !canvas->pixelAt(QPointF((corner.x() + FrameGeometry::Width * zoom) / ratio, corner.y() / ratio)));
+    QVERIFY(
+        !canvas->pixelAt(QPointF(corner.x() / ratio, (corner.y() + FrameGeometry::Height * zoom) / ratio)));
+}
+
+void TestEditor::screenReaderHearsTheNewState()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right);
+    // Pixel (1, 0): byte 1, bit 0.
+    QVERIFY2(canvas->accessibleDescription().startsWith(QStringLiteral("x 1, y 0 : ")),
+             qPrintable(canvas->accessibleDescription()));
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — éteint")));
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — allumé")));
+    QTest::keyClick(canvas, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — éteint")));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — allumé")));
+}
+
+void TestEditor::thumbnailsInTheUnlitColour()
+{
+    // The colour chosen with « Couleur », on the thumbnails too; the current one as the others.
+    const QString path = dir->filePath(QStringLiteral("dot.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ScriptedPrompts *script = installScriptedPrompts(*window.converter);
+    script->colors << QColor(255, 255, 0);
+    window.converter->colorClick();
+    QVERIFY(window.converter->loadBin(path));
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    FrameStrip *strip = editor->strip();
+    QVERIFY(strip->item(0)->isSelected());
+    for (int row = 0; row < 2; ++row) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+            const QImage shown = strip->item(row)->icon().pixmap(strip->iconSize(), mode).toImage();
+            // Inside a border of one pixel: pixel (5, 5) lit in frame 0, (6, 6) in frame 1.
+            QCOMPARE(shown.pixelColor(1 + 5 + row, 1 + 5 + row), QColor(Qt::black));
+            QCOMPARE(shown.pixelColor(1 + 6 - row, 1 + 6 - row), QColor(255, 255, 0));
+            QCOMPARE(shown.pixelColor(1, 1), QColor(255, 255, 0));
+        }
+    }
+}
+
+void TestEditor::fitsOnTheScreen()
+{
+    // Opened from a window, at the screen's scale (1.5 and 2 in the runs CTest adds): whole in
+    // the room the screen leaves.
+    QWidget owner;
+    owner.show();
+    FrameEditor *editor = FrameEditor::open({}, QString(), Qt::white, &owner);
+    const QRect room = editor->screen()->availableGeometry();
+    QVERIFY2(room.contains(editor->frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
+                            .arg(editor->frameGeometry().width())
+                            .arg(editor->frameGeometry().height())
+                            .arg(editor->frameGeometry().x())
+                            .arg(editor->frameGeometry().y())
+                            .arg(room.width())
+                            .arg(room.height()) +
+                        QStringLiteral(", at least %1 x %2")
+                            .arg(editor->minimumSizeHint().width())
+                            .arg(editor->minimumSizeHint().height())));
+    QVERIFY(editor->canvas()->deviceZoom() >= 1);
 }
 
 QTEST_MAIN(TestEditor)
