@@ -191,6 +191,7 @@ private slots:
     void pasteAPictureFromElsewhere();
     void floatingSelectionKeepsItsPixels();
     void floatingThroughOtherChanges();
+    void undoDropsTheGestureUnderWay();
     void repeatedShiftsAreOneStep();
     void undoBringsTheSelectionBack();
     void copyThenPasteFloatsACopy();
@@ -827,6 +828,26 @@ void TestEditor::floatingThroughOtherChanges()
     QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(shownFrame(editor), drawnAt({1, 0}, {".###", ".###", ".###", ".###"}));
     QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+}
+
+void TestEditor::undoDropsTheGestureUnderWay()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Space); // the pen lights (0, 0)
+    chooseTool(editor, FrameTools::Tool::Line);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(canvas, Qt::Key_Right);
+    // Undone while the line is under way: the line drawn on the frame as it was goes with it, and
+    // the next Space begins a line instead of laying the old one (and the undone pixel) down.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(canvas->frame(), Frame());
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QCOMPARE(shownFrame(editor), Frame());
+    QCOMPARE(editor->document()->undoStack()->index(), 0);
 }
 
 void TestEditor::repeatedShiftsAreOneStep()
