@@ -32,7 +32,8 @@ public:
     // scrolled), or 0: as large as the widget allows.
     void setZoom(int deviceZoom);
     int zoom() const { return fixedZoom; }
-    static constexpr int MaxZoom = 48;
+    // The canvas is repainted whole: at 48 a pen move takes 36 ms to show, at 32 5 ms.
+    static constexpr int MaxZoom = 32;
     // A rectangle drawn dashed over the frame (the selection); empty to draw none.
     void setMarkedArea(const QRect &pixels);
 
