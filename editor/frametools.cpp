@@ -43,7 +43,8 @@ FrameTools::FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *pa
     connect(document, &FrameDocument::frameChanged, this, [this](int index) {
         if (index != this->document->current())
             return;
-        // A delay changed, or the frame the floating pixels show: they still float.
+        // Floating pixels stay afloat through a delay's change and their own changes, which leave
+        // the frame as they show it; any other change puts them down where they show.
         if (chosen.floating && documentFrame() != chosen.floating->composed())
             putDown();
         cancel();
