@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -130,7 +131,7 @@ void FrameEditor::buildToolsMenus()
     scroller->setAlignment(Qt::AlignCenter);
     delete centralWidget()->layout()->replaceWidget(drawing, scroller);
     scroller->setWidget(drawing);
-    connect(drawing, &FrameCanvas::zoomRequested, this, &FrameEditor::zoomBy);
+    connect(drawing, &FrameCanvas::zoomRequested, this, [this](int steps, QPointF at) { zoomBy(steps, at); });
 
     // The thumbnails' menu: the frame's entries, for the frame under the pointer.
     frameList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -146,10 +147,26 @@ void FrameEditor::buildToolsMenus()
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &FrameEditor::updateCommands);
 }
 
-void FrameEditor::zoomBy(int steps)
+void FrameEditor::zoomBy(int steps, std::optional<QPointF> at)
 {
+    auto *scroller = findChild<QScrollArea *>(QStringLiteral("editorScroller"));
+    QWidget *viewport = scroller->viewport();
+    const QPointF point = at.value_or(drawing->mapFrom(viewport, QPointF(viewport->rect().center())));
+    // Where the point is on the display, in display pixels, and where it is in the window.
+    const QRectF before = drawing->displayArea();
+    const QPointF onDisplay((point.x() - before.left()) / before.width(),
+                            (point.y() - before.top()) / before.height());
+    const QPointF inViewport = drawing->mapTo(viewport, point);
+
     const int now = drawing->zoom() > 0 ? drawing->zoom() : drawing->deviceZoom();
     drawing->setZoom(std::clamp(now + steps, 1, int(FrameCanvas::MaxZoom)));
+    // The scroll area takes the canvas's new size now, so that it can be scrolled to the point.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRectF after = drawing->displayArea();
+    const QPointF moved(after.left() + onDisplay.x() * after.width(),
+                        after.top() + onDisplay.y() * after.height());
+    scroller->horizontalScrollBar()->setValue(int(std::lround(moved.x() - inViewport.x())));
+    scroller->verticalScrollBar()->setValue(int(std::lround(moved.y() - inViewport.y())));
     showStatus(tr("Zoom : %1 pixels d'écran par pixel").arg(drawing->zoom()));
 }
 

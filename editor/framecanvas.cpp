@@ -352,7 +352,7 @@ void FrameCanvas::wheelEvent(QWheelEvent *event)
     const int steps = wheelAngle / 120;
     wheelAngle -= steps * 120;
     if (steps != 0)
-        emit zoomRequested(steps);
+        emit zoomRequested(steps, event->position());
 }
 
 void FrameCanvas::describeCursor()

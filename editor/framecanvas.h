@@ -57,8 +57,8 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // Ctrl and the wheel: steps up (positive) or down.
-    void zoomRequested(int steps);
+    // Ctrl and the wheel: steps up (positive) or down, the pointer at a point of the canvas.
+    void zoomRequested(int steps, QPointF at);
     // A button went down on a pixel, the pointer moved to another pixel with a button down, or
     // the button went up. Positions are clamped to the display while a button is held.
     void pressed(QPoint pixel, Qt::MouseButton button);

@@ -108,7 +108,8 @@ private:
     void newDocument();
     void openDocument();
     FrameEditor *openBeside(const QList<EditedFrame> &frames, const QString &fileName);
-    void zoomBy(int steps);
+    // Zooms in or out, keeping the point of the canvas at (by default, its middle) where it is.
+    void zoomBy(int steps, std::optional<QPointF> at = std::nullopt);
     void showPointer(std::optional<QPoint> pixel);
     void updateCommands();
 

@@ -1065,6 +1065,15 @@ void TestEditor::zoomAndGrid()
     QTRY_VERIFY(canvas->width() * canvas->devicePixelRatioF() >= FrameGeometry::Width * (fit + 11));
     auto *scroller = editor->findChild<QScrollArea *>(QStringLiteral("editorScroller"));
     QVERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    // The pixel under the pointer stays under it.
+    const QPoint aimed(100, 20);
+    const QPointF pointer = pointOf(canvas, aimed);
+    const QPoint inWindow = canvas->mapTo(editor, pointer.toPoint());
+    QWheelEvent closer(pointer, canvas->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &closer);
+    QCOMPARE(canvas->deviceZoom(), fit + 12);
+    QCOMPARE(canvas->pixelAt(canvas->mapFrom(editor, inWindow)), std::optional<QPoint>(aimed));
     // Drawing still lands on the pixel under the pointer.
     scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
     chooseTool(editor, FrameTools::Tool::Pen);
