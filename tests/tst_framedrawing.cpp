@@ -54,6 +54,12 @@ void TestFrameDrawing::ellipse_data()
         << QPoint(2, 2) << QPoint(0, 0) << true << QStringList{".#.", "###", ".#."};
     QTest::newRow("3 x 3 outline") << QPoint(0, 0) << QPoint(2, 2) << false
                                    << QStringList{".#.", "#.#", ".#."};
+    // 2 x 4: the corners' distance is 9025 + 18225 = 27250 of 29241 (in tenths of half pixels
+    // squared, 9 and 19 the radii): inside, so the narrow box is full; and the same on its side.
+    QTest::newRow("2 x 4 is the whole box")
+        << QPoint(0, 0) << QPoint(1, 3) << true << QStringList{"##", "##", "##", "##"};
+    QTest::newRow("4 x 2 is the whole box")
+        << QPoint(0, 0) << QPoint(3, 1) << true << QStringList{"####", "####"};
     QTest::newRow("one pixel") << QPoint(1, 1) << QPoint(1, 1) << false << QStringList{"..", ".#"};
     QTest::newRow("one row high is a line") << QPoint(0, 0) << QPoint(3, 0) << false << QStringList{"####"};
     // Cut by the display's left edge: the outline is the whole ellipse's, seen in part (a box cut to
