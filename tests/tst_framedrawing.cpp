@@ -54,8 +54,9 @@ void TestFrameDrawing::ellipse_data()
         << QPoint(2, 2) << QPoint(0, 0) << true << QStringList{".#.", "###", ".#."};
     QTest::newRow("3 x 3 outline") << QPoint(0, 0) << QPoint(2, 2) << false
                                    << QStringList{".#.", "#.#", ".#."};
-    // 2 x 4: the corners' distance is 9025 + 18225 = 27250 of 29241 (in tenths of half pixels
-    // squared, 9 and 19 the radii): inside, so the narrow box is full; and the same on its side.
+    // 2 x 4: radii of 0.9 and 1.9 pixels (a tenth short of the half sides); a corner pixel's
+    // centre, 0.5 and 1.5 from the middle, is inside: 0.25 / 0.81 + 2.25 / 3.61 = 0.93. The
+    // narrow box is full, and so is the same on its side.
     QTest::newRow("2 x 4 is the whole box")
         << QPoint(0, 0) << QPoint(1, 3) << true << QStringList{"##", "##", "##", "##"};
     QTest::newRow("4 x 2 is the whole box")
