@@ -2,7 +2,9 @@
 // by frame and by difference, and, as the bound of what a general-purpose coder reaches with
 // all the RAM it wants, gzip -9 and xz -9 of the .bin file; with the assembler's program words
 // for --pack delta, decoder included. Prints a Markdown table for bench/README.md; given a
-// folder, also writes each animation there as a .bin file (for pic-cycles.sh).
+// folder, also writes each animation there as a .bin file (for pic-cycles.sh). Then the same
+// pictures in each built-in column8 panel, packed by difference, beside today's layout; given a
+// folder, those of ssd1306-128x64 are written there too, as NAME-ssd1306-128x64.bin.
 #include "export/framepacking.h"
 #include "export/packedtext.h"
 #include "tests/animationset.h"
@@ -25,6 +27,64 @@ qsizetype compressedSize(const QString &program, const QByteArray &data)
     process.closeWriteChannel();
     process.waitForFinished();
     return process.readAllStandardOutput().size();
+}
+
+// The frames' pictures in another panel: each 122 x 32 picture at the panel's top left, cut
+// where the panel is smaller, the rest unlit.
+QList<QByteArray> inPanel(const QList<Frame> &frames, const PanelProfile &panel)
+{
+    QList<QByteArray> placed;
+    for (const Frame &frame : frames) {
+        QByteArray bytes(panel.frameBytes(), '\0');
+        for (int y = 0; y < std::min(panel.height, FrameGeometry::Height); ++y)
+            for (int x = 0; x < std::min(panel.width, FrameGeometry::Width); ++x)
+                if (frame.isLit(x, y)) {
+                    const PixelAddress at = pixelAddress(panel, x, y);
+                    bytes[at.byte] = char(quint8(bytes.at(at.byte)) | at.mask);
+                }
+        placed.append(bytes);
+    }
+    return placed;
+}
+
+qsizetype deltaSize(const QList<Frame> &frames, const PanelProfile &panel)
+{
+    const QList<QByteArray> placed = inPanel(frames, panel);
+    return packFrames(placed, packingLayout(panel), PackingMode::Delta).table.size() + 2 * placed.size();
+}
+
+// Per built-in column8 panel, the --pack delta table and starts of each animation beside the
+// same pictures in today's layout made to the panel's size (two controllers side by side, each
+// page after page), and their ratio.
+bool panelTable(QTextStream &out, const QString &folder)
+{
+    const QList<AnimationSet::Animation> animations = AnimationSet::all(FrameGeometry::MaxFrames);
+    out << "\n| panel | frame bytes |";
+    for (const AnimationSet::Animation &animation : animations)
+        out << " " << animation.name << " |";
+    out << "\n|---|---|" << QStringLiteral("---|").repeated(animations.size()) << "\n";
+    for (const PanelProfile &panel : builtinPanels()) {
+        if (panel.unit != PanelProfile::Unit::Column8)
+            continue;
+        const PanelProfile today =
+            *findPanel(QStringLiteral("%1x%2,controllers=2").arg(panel.width).arg(panel.height)).profile;
+        out << "| " << panel.name << " | " << panel.frameBytes() << " |";
+        for (const AnimationSet::Animation &animation : animations) {
+            if (!folder.isEmpty() && panel.name == QLatin1String("ssd1306-128x64")) {
+                QFile file(QDir(folder).filePath(animation.name + QLatin1Char('-') + panel.name +
+                                                 QStringLiteral(".bin")));
+                const QByteArray bin = inPanel(animation.frames, panel).join();
+                if (!file.open(QIODevice::WriteOnly) || file.write(bin) != bin.size())
+                    return false;
+            }
+            const qsizetype size = deltaSize(animation.frames, panel);
+            const qsizetype asToday = deltaSize(animation.frames, today);
+            out << " " << size << " / " << asToday << " ("
+                << QString::number(double(size) / double(asToday), 'f', 2) << ") |";
+        }
+        out << "\n";
+    }
+    return true;
 }
 
 } // namespace
@@ -51,11 +111,12 @@ int main(int argc, char **argv)
         PackedExport request;
         request.preset = ExportPreset::Assembler;
         request.mode = PackingMode::Delta;
-        request.frames = animation.frames;
+        for (const Frame &frame : animation.frames)
+            request.frames.append(frame.toByteArray());
         out << "| " << animation.name << " | " << animation.frames.size() << " | " << bin.size() << " | "
             << runs << " | " << delta << " | " << compressedSize(QStringLiteral("gzip"), bin) << " | " << xz
             << " | " << QString::number(double(delta) / double(xz), 'f', 2) << " | "
             << packedExportText(request).sizes.programWords() << " |\n";
     }
-    return 0;
+    return panelTable(out, folder) ? 0 : 1;
 }

@@ -24,3 +24,22 @@ for animation in disc scroll pan noise; do
     python3 "$here/piccycles.py" gpsim.log "$animation.bin" "$animation, $mode" | sed -n '2,3p'
   done
 done
+# The same animations in an ssd1306-128x64, each 122 x 32 picture at its top left: the decoder
+# that tells image_place where bytes go, with tests/pic/sh1106place.asm as image_place (B0 +
+# page and the column in two commands, 15 instructions and its call; an SSD1306's is the same
+# but for the SH1106's column offset of 2, one instruction).
+cp "$here/../tests/pic/sh1106place.asm" "$work/"
+for animation in disc scroll pan; do
+  for mode in runs delta; do
+    "$build/tools/ombrix-convert" export "$animation-ssd1306-128x64.bin" --all --panel ssd1306-128x64 --pack "$mode" --preset asm \
+      -o image.inc 2> sizes.txt
+    if ! gpasm -q -D PLACED=1 -D "TABLE_ORG=H'0800'" -o test.hex wrapper.asm > /dev/null 2>&1 &&
+       ! gpasm -q -D PLACED=1 -D "TABLE_ORG=H'0080'" -D "SUBS_ORG=H'0040'" -o test.hex wrapper.asm > /dev/null 2>&1; then
+      echo "ssd1306-128x64, $animation, $mode: does not fit 8192 words ($(grep -o '[0-9]* mots' sizes.txt | head -1))"
+      continue
+    fi
+    gpsim -i -S disable -s test.cod -c gpsim-script.stc > /dev/null 2>&1
+    echo "ssd1306-128x64, $animation, $mode: $(grep -o 'Mémoire programme : [0-9]* mots' sizes.txt)"
+    python3 "$here/piccycles.py" gpsim.log "$animation-ssd1306-128x64.bin" "ssd1306-128x64, $animation, $mode" 128 2 | sed -n '2,3p'
+  done
+done

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Cycles of the packed export's PIC decoder, read from a gpsim log of tests/pic/wrapper.asm.
 
-usage: piccycles.py gpsim.log EXPECTED.bin [LABEL]
+usage: piccycles.py gpsim.log EXPECTED.bin [LABEL [WIDTH OFFSET]]
 
 Rebuilds each frame from the logged writes (PORTB a put, PORTC a skip of W bytes, between the
 markers H'7F' and H'7E' that the wrapper writes around each call of image_draw), checks it
 against EXPECTED.bin, and prints the cycles of the calls, their call and return included:
 average and worst frame, per frame byte and per byte handed to the panel. Exit status 0 when
 every frame came out whole and the bank bits and PCLATH came back (PORTD = H'FF').
+
+With WIDTH and OFFSET, the text is a panel's, whose decoder tells image_place where bytes go:
+PORTC then carries the page-addressed commands that tests/pic/sh1106place.asm writes (B0 + page,
+10 + the column's high four bits, its low four bits, the column OFFSET columns on), a frame is
+WIDTH bytes a page, and the frame is compared once it is drawn.
 """
 import re, sys
 F = 488
@@ -28,8 +33,13 @@ def events(path):
 
 def main():
     log, exp = sys.argv[1:3]
+    global F
     label = sys.argv[3] if len(sys.argv) > 3 else exp
+    width, offset = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (None, 0)
     data = open(exp, 'rb').read()
+    if width:
+        F = width * 8
+    page = column = 0
     frames = [data[i:i + F] for i in range(0, len(data), F)]
     errors = []
     panel = None; pos = None; cur = None; t0 = 0; handed = 0
@@ -49,7 +59,7 @@ def main():
         elif addr == MARK1 and cur is not None:
             if cur != len(stats):
                 errors.append(f'frame {cur} drawn out of order')
-            if pos != F:
+            if pos != F and not width:
                 errors.append(f'frame {cur}: {pos} bytes handed/skipped, want {F}')
             elif panel is None or bytes(panel) != frames[cur]:
                 bad = [i for i in range(F) if panel is None or panel[i] != frames[cur][i]]
@@ -61,7 +71,13 @@ def main():
                 panel = bytearray(F)        # first frame: nothing to keep yet
             if pos >= F:
                 errors.append(f'frame {cur}: put past byte {F}'); continue
-            panel[pos] = val; pos += 1; handed += 1
+            panel[pos] = val; pos += 1; handed += 1; column += 1
+        elif addr == PORTC and cur is not None and width:
+            if val & 0xF0 == 0xB0: page = val & 7
+            elif val & 0xF0 == 0x10: column = (column & 0x0F) | (val & 0x0F) << 4
+            elif val & 0xF0 == 0x00: column = (column & 0xF0) | val
+            else: errors.append(f'frame {cur}: command {val:#x}')
+            pos = page * width + column - offset
         elif addr == PORTC and cur is not None:
             if not 1 <= val <= 255:
                 errors.append(f'frame {cur}: skip count {val}')

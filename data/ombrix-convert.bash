@@ -8,7 +8,7 @@
 # _ombrix_convert_flags.
 
 _ombrix_convert_commands() {
-  echo "to-bin to-image export dump from-text show pattern text font"
+  echo "to-bin to-image export dump from-text show pattern text font panels"
 }
 
 # The options of one command.
@@ -16,15 +16,15 @@ _ombrix_convert_options() {
   local preparation="--threshold --invert --size --dither --rotate --flip --levels --brightness --contrast --gamma"
   local delimiters="--preset --name --comment --table-start --table-end --line-start --hex-prefix --separator"
   case $1 in
-    to-bin) echo "-o --output --frames $preparation" ;;
-    to-image) echo "-o --output --frame --all --frames --background --format" ;;
-    export) echo "-o --output --frame --all --frames --per-line --pack --flash $delimiters $preparation" ;;
-    dump) echo "--frame" ;;
-    from-text) echo "-o --output $delimiters" ;;
-    show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation" ;;
-    pattern) echo "-o --output" ;;
-    text) echo "-o --output --font --size --threshold -x -y --x --y --align --valign --invert --clip" ;;
-    font) echo "-o --output --chars --font --size --threshold $delimiters" ;;
+    to-bin) echo "-o --output --frames $preparation --panel" ;;
+    to-image) echo "-o --output --frame --all --frames --background --format --panel" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash --header $delimiters $preparation --panel" ;;
+    dump) echo "--frame --panel" ;;
+    from-text) echo "-o --output $delimiters --panel" ;;
+    show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation --panel" ;;
+    pattern) echo "-o --output --panel" ;;
+    text) echo "-o --output --font --size --threshold -x -y --x --y --align --valign --invert --clip --panel" ;;
+    font) echo "-o --output --chars --header --font --size --threshold $delimiters --panel" ;;
   esac
   echo "-h --help"
 }
@@ -37,6 +37,7 @@ _ombrix_convert_values() {
     --size) echo "exact fit fill stretch" ;;
     --dither) echo "none floyd-steinberg atkinson bayer4 bayer8" ;;
     --rotate) echo "90 180 270" ;;
+    --panel) echo "sed1520-122x32 sed1520-122x32-bypage st7567-122x32 ssd1306-128x64 ssd1306-128x32 ssd1309-128x64 sh1106-128x64 st7565-128x64 st7567-128x64 uc1701-128x64 uc1608-240x64 ks0108-128x64 ks0108-192x64 pcd8544-84x48 nokia5110" ;;
     --flip) echo "horizontal vertical" ;;
     --levels) echo "auto" ;;
     --pack) echo "runs delta" ;;

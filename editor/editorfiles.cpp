@@ -175,8 +175,8 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
     const FramesExportText exported = framesExportText(request);
     QString reason;
     const bool existed = QFileInfo::exists(fileName);
-    // Every character is Latin-1: the table's name is ASCII and the rest is the export's own.
-    if (!saveFileAtomically(fileName, exported.text.toLatin1(), &reason)) {
+    // UTF-8, as ombrix-convert writes the same text and as every editor reads it.
+    if (!saveFileAtomically(fileName, exported.text.toUtf8(), &reason)) {
         warn(tr("%1 n'a pas été exporté : %2").arg(fileName, reason) + keptNote(existed));
         return false;
     }

@@ -205,22 +205,46 @@ QString numberedTableStart(const QString &tableStart, int number)
     return numbered.replace(FrameNumberNotation, QString::number(number), Qt::CaseSensitive);
 }
 
-QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
-                         const QString &after)
+namespace {
+
+// The text of numbered tables, bytesOf(frame) giving each one's bytes.
+template <typename Frames, typename BytesOf>
+QString numberedTablesText(const ExportSettings &settings, const Frames &frames, BytesOf bytesOf,
+                           const QStringList &notes, const QString &after, const QString &before)
 {
     const ExpandedDelimiters delimiters(settings.delimiters);
     QList<QString> tableStarts;
-    qsizetype longest = bannerLength(delimiters) + after.size();
-    for (const NumberedFrame &frame : frames) {
+    qsizetype longest = bannerLength(delimiters, notes) + before.size() + after.size();
+    for (const auto &frame : frames) {
         tableStarts.append(numberedTableStart(delimiters.tableStart, frame.number));
-        longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings));
+        longest += tableLength(delimiters, tableStarts.constLast().size(), numbersPerLine(settings),
+                               bytesOf(frame).size());
     }
     TextWriter text(longest);
-    addBanner(text, delimiters);
+    addBanner(text, delimiters, notes);
+    text.add(before);
     for (qsizetype i = 0; i < frames.size(); ++i)
-        addTable(text, delimiters, tableStarts.at(i), settings, frameBytes(frames.at(i).frame));
+        addTable(text, delimiters, tableStarts.at(i), settings, bytesOf(frames.at(i)));
     text.add(after);
     return text.finished();
+}
+
+} // namespace
+
+QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
+                         const QString &after, const QString &before)
+{
+    return numberedTablesText(
+        settings, frames, [](const NumberedFrame &frame) { return frameBytes(frame.frame); }, {}, after,
+        before);
+}
+
+QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                              const QStringList &notes, const QString &after, const QString &before)
+{
+    return numberedTablesText(
+        settings, frames, [](const NumberedBytes &frame) { return QByteArrayView(frame.bytes); }, notes,
+        after, before);
 }
 
 QString exportBytesText(const ExportSettings &settings, const QStringList &notes, QByteArrayView bytes,
@@ -276,12 +300,18 @@ std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position)
 
 QString hexDump(const Frame &frame)
 {
-    constexpr int Lines = (FrameGeometry::Bytes - 1) / DumpPerLine + 1;
-    TextWriter text(FrameGeometry::Bytes * DumpEntryWidth + Lines);
-    for (int start = 0; start < FrameGeometry::Bytes; start += DumpPerLine) {
+    return hexDump(QByteArrayView(frame.bytes.data(), FrameGeometry::Bytes));
+}
+
+QString hexDump(QByteArrayView bytes)
+{
+    const int size = int(bytes.size());
+    const int lines = (size + DumpPerLine - 1) / DumpPerLine;
+    TextWriter text(size * DumpEntryWidth + lines);
+    for (int start = 0; start < size; start += DumpPerLine) {
         text.add(QLatin1Char('\n'));
-        for (int k = start; k < std::min(start + DumpPerLine, FrameGeometry::Bytes); ++k) {
-            text.addHexByte(frame.bytes[static_cast<std::size_t>(k)]);
+        for (int k = start; k < std::min(start + DumpPerLine, size); ++k) {
+            text.addHexByte(std::uint8_t(bytes[k]));
             text.add(QLatin1Char(','));
         }
     }

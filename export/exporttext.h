@@ -65,11 +65,23 @@ struct NumberedFrame {
 // The table start with every literal "$n" replaced by number.
 QString numberedTableStart(const QString &tableStart, int number);
 
-// The source text of several frames: the banner once, then each frame's table as exportText()
-// writes it, its table start with "$n" replaced by the frame's number, then after (the list of
-// the tables, written in the same go so that the long text is never copied to grow).
+// The source text of several frames: the banner once, then before (written as it is), each
+// frame's table as exportText() writes it, its table start with "$n" replaced by the frame's
+// number, then after (the list of the tables, written in the same go so that the long text is
+// never copied to grow).
 QString exportFramesText(const ExportSettings &settings, const QList<NumberedFrame> &frames,
-                         const QString &after = QString());
+                         const QString &after = QString(), const QString &before = QString());
+
+// Frame bytes of any panel and the number its table carries.
+struct NumberedBytes {
+    int number;
+    QByteArray bytes;
+};
+
+// The same text for frames of any panel, with a comment line for each note under the banner.
+QString exportPanelFramesText(const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                              const QStringList &notes, const QString &after,
+                              const QString &before = QString());
 
 // The source text of one table of any bytes: the banner with a comment line for each note under
 // it, then before (written as it is), the table (its start as the delimiters give it, no "$n"
@@ -94,6 +106,8 @@ std::optional<HexDumpEntry> hexDumpEntryAt(QStringView dump, qsizetype position)
 
 // The hexadecimal dump shown for a frame: a line break every 16 bytes, each byte "%02X,".
 QString hexDump(const Frame &frame);
+// The same dump of any bytes: a frame of another panel.
+QString hexDump(QByteArrayView bytes);
 
 // A text encoded in Latin-1, the character set of export files, or the character that stopped it.
 struct Latin1Text {

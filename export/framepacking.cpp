@@ -114,26 +114,28 @@ struct StripCopies {
 
 // Appends the shortest codes of one frame to the table: for each place, the cheapest way to code
 // the rest of the frame, worked backwards from its end.
-void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before, const CopySources &sources,
-                      StripCopies &strips)
+void appendFrameCodes(QByteArray &table, const QByteArray &frame, const QByteArray *before,
+                      const CopySources &sources, StripCopies &strips)
 {
-    const std::uint8_t *bytes = frame.bytes.data();
-    std::array<int, Bytes + 1> cost{};
-    std::array<Choice, Bytes> choice{};
-    std::array<int, Bytes + 1> runLength{};  // equal bytes from here on
-    std::array<int, Bytes + 1> keptLength{}; // bytes the frame before left as they are
-    cost[Bytes] = 1;                         // End
-    for (int at = Bytes - 1; at >= 0; --at) {
-        runLength[at] = at + 1 < Bytes && bytes[at + 1] == bytes[at] ? runLength[at + 1] + 1 : 1;
-        keptLength[at] = before && before->bytes[at] == bytes[at] ? keptLength[at + 1] + 1 : 0;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(frame.constData());
+    const int size = int(frame.size());
+    const std::size_t places = std::size_t(size) + 1;
+    std::vector<int> cost(places);
+    std::vector<Choice> choice(places);
+    std::vector<int> runLength(places);  // equal bytes from here on
+    std::vector<int> keptLength(places); // bytes the frame before left as they are
+    cost[std::size_t(size)] = 1;         // End
+    for (int at = size - 1; at >= 0; --at) {
+        runLength[at] = at + 1 < size && bytes[at + 1] == bytes[at] ? runLength[at + 1] + 1 : 1;
+        keptLength[at] = before && before->at(at) == frame.at(at) ? keptLength[at + 1] + 1 : 0;
     }
     // The cheapest literal from at ends where cost[end] + end is least, end within MaxLiteral of
     // at. The ends in reach wait in a queue, nearest first, whose sums only fall from front to
     // back, so that its back is the least: the nearest end among equals, the shortest literal.
-    std::array<int, Bytes + 1> literalEnds{};
-    int front = Bytes + 1, back = Bytes + 1; // literalEnds[front, back) in use
+    std::vector<int> literalEnds(places);
+    int front = size + 1, back = size + 1; // literalEnds[front, back) in use
     const auto sum = [&](int end) { return cost[std::size_t(end)] + end; };
-    for (int at = Bytes - 1; at >= 0; --at) {
+    for (int at = size - 1; at >= 0; --at) {
         const int newEnd = at + 1;
         while (front < back && sum(literalEnds[std::size_t(front)]) >= sum(newEnd))
             ++front;
@@ -157,7 +159,7 @@ void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before
             consider({Kind::Skip, length}, 1);
         if (const int length = std::min(runLength[at], MaxRun); length >= MinRun)
             consider({Kind::Run, length}, 2);
-        const int left = Bytes - at;
+        const int left = size - at;
         const CopySources::Match inTable = sources.longest(table, bytes + at, left);
         const CopySources::Match inStrips = strips.sources.longest(strips.strips, bytes + at, left);
         const bool fromStrips = inStrips.length > inTable.length;
@@ -170,7 +172,7 @@ void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before
         choice[at] = chosen;
     }
 
-    for (int at = 0; at < Bytes;) {
+    for (int at = 0; at < size;) {
         const Choice &c = choice[at];
         switch (c.kind) {
         case Kind::Literal:
@@ -197,25 +199,54 @@ void appendFrameCodes(QByteArray &table, const Frame &frame, const Frame *before
     table.append(char(End));
 }
 
-// The 122 bytes of one page across the display: the left half's columns, then the right half's.
-QByteArray pageAcross(const Frame &frame, int page)
+// One band across the panel: its pieces of the stored order, left to right.
+QByteArray bandAcross(const QByteArray &frame, const QList<PackingLayout::Piece> &pieces)
 {
-    const auto *bytes = reinterpret_cast<const char *>(frame.bytes.data());
-    return QByteArray(bytes + HalfWidth * page, HalfWidth) +
-           QByteArray(bytes + HalfBytes + HalfWidth * page, HalfWidth);
+    QByteArray across;
+    for (const PackingLayout::Piece &piece : pieces)
+        across += QByteArrayView(frame).sliced(piece.start, piece.length);
+    return across;
 }
 
-// A strip longer than this is no pan worth storing: its page changes more than it moves.
-constexpr qsizetype MaxStrip = 4 * Bytes;
+// The bytes at the ends of a band's rows that every frame has alike (a margin, a border): the
+// count at the start and at the end, leaving at least a byte between.
+std::pair<qsizetype, qsizetype> fixedEnds(const QList<QByteArray> &rows)
+{
+    const QByteArray &first = rows.constFirst();
+    qsizetype lead = first.size() - 1, trail = first.size() - 1;
+    for (const QByteArray &row : rows) {
+        qsizetype same = 0;
+        while (same < lead && row.at(same) == first.at(same))
+            ++same;
+        lead = same;
+        same = 0;
+        while (same < trail && row.at(row.size() - 1 - same) == first.at(first.size() - 1 - same))
+            ++same;
+        trail = same;
+    }
+    return {lead, std::min(trail, first.size() - 1 - lead)};
+}
 
-// The page's rows in every frame as pieces of one strip, when the frames show the page moving
+// The band's rows in every frame as pieces of one strip, when the frames show the band moving
 // sideways (a pan, a scroll): each row joined on where it overlaps an end of the strip by at
 // least half its length. Empty when the rows make no such strip, or when they are all one row.
-QByteArray pageStrip(const QList<Frame> &frames, int page)
+// With fixedEdges, what moves is the row between the bytes every frame has alike at its ends.
+QByteArray bandStrip(const QList<QByteArray> &frames, const QList<PackingLayout::Piece> &pieces,
+                     bool fixedEdges)
 {
-    QByteArray strip = pageAcross(frames.constFirst(), page);
-    for (const Frame &frame : frames) {
-        const QByteArray row = pageAcross(frame, page);
+    // A strip longer than this is no pan worth storing: its band changes more than it moves.
+    const qsizetype maxStrip = 4 * frames.constFirst().size();
+    QList<QByteArray> rows;
+    for (const QByteArray &frame : frames)
+        rows.append(bandAcross(frame, pieces));
+    if (fixedEdges) {
+        const auto [lead, trail] = fixedEnds(rows);
+        for (QByteArray &row : rows)
+            row = row.sliced(lead, row.size() - lead - trail);
+    }
+    QByteArray strip = rows.constFirst();
+    const qsizetype rowBytes = strip.size();
+    for (const QByteArray &row : std::as_const(rows)) {
         if (strip.contains(row))
             continue;
         qsizetype overlap = row.size() - 1;
@@ -229,23 +260,23 @@ QByteArray pageStrip(const QList<Frame> &frames, int page)
                 break;
             }
         }
-        if (overlap < row.size() / 2 || strip.size() > MaxStrip)
+        if (overlap < row.size() / 2 || strip.size() > maxStrip)
             return {};
     }
-    return strip.size() > 2 * HalfWidth ? strip : QByteArray();
+    return strip.size() > rowBytes ? strip : QByteArray();
 }
 
 // Codes the frames, their Copies reading the table written before them and the strips, which
 // follow the frames' codes after an End where a frame would begin.
-PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode, const QByteArray &strips)
+PackedFrames packFrames(const QList<QByteArray> &frames, PackingMode mode, const QByteArray &strips)
 {
     PackedFrames packed;
     CopySources sources;
     CopySources stripSources;
     stripSources.addUpTo(strips, strips.size());
     StripCopies stripCopies{strips, stripSources, {}};
-    const Frame *before = nullptr;
-    for (const Frame &frame : frames) {
+    const QByteArray *before = nullptr;
+    for (const QByteArray &frame : frames) {
         packed.starts.append(int(packed.table.size()));
         const std::size_t copiesBefore = stripCopies.offsets.size();
         appendFrameCodes(packed.table, frame, mode == PackingMode::Delta ? before : nullptr, sources,
@@ -271,26 +302,37 @@ PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode, const QByt
 
 } // namespace
 
-PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode)
+PackedFrames packFrames(const QList<QByteArray> &frames, const PackingLayout &layout, PackingMode mode)
 {
     const PackedFrames plain = packFrames(frames, mode, {});
     QByteArray strips;
     if (frames.size() > 1)
-        for (int page = 0; page < Height / PageRows; ++page)
-            strips += pageStrip(frames, page);
+        for (const QList<PackingLayout::Piece> &band : layout.bands)
+            strips += bandStrip(frames, band, layout.fixedEdges);
     if (strips.isEmpty())
         return plain;
     PackedFrames withStrips = packFrames(frames, mode, strips);
-    return withStrips.table.size() < plain.table.size() ? withStrips : plain;
+    // Strips placed past what a Copy's offset reaches would be read from the wrong place.
+    const bool shorter = withStrips.table.size() < plain.table.size();
+    return shorter && withStrips.table.size() <= MaxPackedTable ? withStrips : plain;
 }
 
-UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
+PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(frames.size());
+    for (const Frame &frame : frames)
+        bytes.append(frame.toByteArray());
+    return packFrames(bytes, PackingLayout::standard(), mode);
+}
+
+UnpackResult unpackFrames(const QByteArray &table, int frameBytes, QList<QByteArray> *out)
 {
     if (table.isEmpty())
         return {UnpackError::Empty, 0, 0};
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(table.constData());
     const qsizetype size = table.size();
-    QList<Frame> frames;
+    QList<QByteArray> frames;
     qsizetype at = 0;
     while (at < size) {
         const int number = int(frames.size());
@@ -298,7 +340,7 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
             break; // the strips that Copies read follow
         if (number == MaxFrames)
             return {UnpackError::TooManyFrames, at, number};
-        Frame frame = frames.isEmpty() ? Frame{} : frames.constLast();
+        QByteArray frame = frames.isEmpty() ? QByteArray(frameBytes, '\0') : frames.constLast();
         int filled = 0;
         for (;;) {
             const qsizetype code = at;
@@ -308,7 +350,7 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
             const std::uint8_t control = bytes[at++];
             const int count = control & CountMask;
             if (control == End) {
-                if (filled < Bytes)
+                if (filled < frameBytes)
                     return stop(UnpackError::TooFewBytes);
                 break;
             }
@@ -333,9 +375,9 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
             }
             if (size - at < operands)
                 return stop(UnpackError::CutShort);
-            if (length > Bytes - filled)
+            if (length > frameBytes - filled)
                 return stop(UnpackError::TooManyBytes);
-            auto *into = frame.bytes.data() + filled;
+            auto *into = reinterpret_cast<std::uint8_t *>(frame.data()) + filled;
             switch (control & KindMask) {
             case 0x00:
                 std::copy_n(bytes + at, length, into);
@@ -362,4 +404,53 @@ UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
     }
     *out = frames;
     return {};
+}
+
+UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out)
+{
+    QList<QByteArray> bytes;
+    const UnpackResult result = unpackFrames(table, Bytes, &bytes);
+    if (result.error != UnpackError::None)
+        return result;
+    out->clear();
+    for (const QByteArray &frame : bytes)
+        out->append(Frame::fromBytes(frame.constData()));
+    return result;
+}
+
+PackingLayout PackingLayout::standard()
+{
+    PackingLayout layout = packingLayout(defaultPanel());
+    layout.fixedEdges = false;
+    return layout;
+}
+
+PackingLayout packingLayout(const PanelProfile &profile)
+{
+    PackingLayout layout;
+    layout.order = profile.order;
+    layout.fixedEdges = true;
+    for (std::size_t level = 0; level < layout.order.size(); ++level) {
+        switch (layout.order[level]) {
+        case PackingLayout::Level::Controller:
+            layout.sizes[level] = profile.controllers;
+            break;
+        case PackingLayout::Level::Band:
+            layout.sizes[level] = profile.bands();
+            break;
+        case PackingLayout::Level::Column:
+            layout.sizes[level] = profile.bandLineBytes();
+            break;
+        }
+    }
+    // A band's neighbours lie together only where the columns are the innermost level.
+    if (layout.order[2] != PackingLayout::Level::Column)
+        return layout;
+    for (int band = 0; band < profile.bands(); ++band) {
+        QList<PackingLayout::Piece> pieces;
+        for (int controller = 0; controller < profile.controllers; ++controller)
+            pieces.append({panelByte(profile, {controller, band, 0}), profile.naturalLineBytes()});
+        layout.bands.append(pieces);
+    }
+    return layout;
 }

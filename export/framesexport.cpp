@@ -1,6 +1,99 @@
 #include "export/framesexport.h"
 
+#include "export/firmwaretext.h"
 #include "export/packedtext.h"
+
+namespace {
+
+qsizetype frameCount(const FramesExport &request)
+{
+    return request.panel ? request.panelFrames.size() : request.frames.size();
+}
+
+// What every frames header holds: the frames' count and shape, the count and the delays tables.
+FirmwareHeader framesHeader(const FramesExport &request, const QString &summary)
+{
+    const PanelProfile panel = request.panel.value_or(defaultPanel());
+    FirmwareHeader header{request.name,
+                          summary,
+                          {{QStringLiteral("COUNT"), int(frameCount(request))},
+                           {QStringLiteral("WIDTH"), panel.width},
+                           {QStringLiteral("HEIGHT"), panel.height},
+                           {QStringLiteral("FRAME_BYTES"), panel.frameBytes()}},
+                          {},
+                          {},
+                          {}};
+    if (!request.delaysMs.isEmpty())
+        header.defined << QStringLiteral(
+                              "/* The delay of frame index in milliseconds, or 0 past the last frame. */\n"
+                              "unsigned %1_delay_ms(unsigned index);")
+                              .arg(request.name);
+    return header;
+}
+
+QString packedHeader(const FramesExport &request, int tableBytes)
+{
+    const PanelProfile panel = request.panel.value_or(defaultPanel());
+    const qsizetype frames = frameCount(request);
+    FirmwareHeader header =
+        framesHeader(request, QStringLiteral("%1: %2 frames of %3 x %4 pixels, packed, and their decoder.")
+                                  .arg(request.name)
+                                  .arg(frames)
+                                  .arg(panel.width)
+                                  .arg(panel.height));
+    header.tables << QStringLiteral("const unsigned char %1_packed[%2]").arg(request.name).arg(tableBytes)
+                  << QStringLiteral("const unsigned char %1_starts[%2]").arg(request.name).arg(2 * frames)
+                  << QStringLiteral("const unsigned int %1_count").arg(request.name);
+    if (!request.delaysMs.isEmpty())
+        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]").arg(request.name).arg(frames);
+    header.defined.prepend(
+        (request.panel
+             ? QStringLiteral("/* Hands frame index to %1_put, telling %1_place first where a byte goes\n"
+                              "   when it does not follow the one before; past the last frame, nothing. */\n"
+                              "void %1_draw(unsigned index);")
+             : QStringLiteral("/* Hands frame index to %1_put and %1_skip; past the last frame, nothing. */\n"
+                              "void %1_draw(unsigned index);"))
+            .arg(request.name));
+    header.supplied << QStringLiteral("void %1_put(unsigned char value);").arg(request.name)
+                    << (request.panel
+                            ? QStringLiteral("void %1_place(unsigned char controller, unsigned char band, "
+                                             "unsigned char column);")
+                            : QStringLiteral("void %1_skip(unsigned count);"))
+                           .arg(request.name);
+    return firmwareHeaderText(header);
+}
+
+QString rawHeader(const FramesExport &request)
+{
+    FirmwareHeader header =
+        framesHeader(request, QStringLiteral("%1: %2 frames of %3 x %4 pixels, %5 bytes each.")
+                                  .arg(request.name)
+                                  .arg(request.frames.size())
+                                  .arg(FrameGeometry::Width)
+                                  .arg(FrameGeometry::Height)
+                                  .arg(FrameGeometry::Bytes));
+    for (const NumberedFrame &frame : request.frames)
+        header.tables << QStringLiteral("const unsigned char %1_%2[%3]")
+                             .arg(request.name)
+                             .arg(frame.number)
+                             .arg(FrameGeometry::Bytes);
+    header.tables << QStringLiteral("const unsigned char *const %1_frames[%2]")
+                         .arg(request.name)
+                         .arg(request.frames.size())
+                  << QStringLiteral("const unsigned int %1_count").arg(request.name);
+    if (!request.delaysMs.isEmpty())
+        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]")
+                             .arg(request.name)
+                             .arg(request.frames.size());
+    header.defined.prepend(
+        QStringLiteral(
+            "/* The table of frame index (read its bytes with %1_READ), or 0 past the last frame. */\n"
+            "const unsigned char *%1_frame(unsigned index);")
+            .arg(request.name));
+    return firmwareHeaderText(header);
+}
+
+} // namespace
 
 ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 {
@@ -11,15 +104,19 @@ ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 
 FramesExportText framesExportText(const FramesExport &request)
 {
+    const bool firmware = request.preset == ExportPreset::C && request.listTables;
     if (request.packing) {
-        PackedExport packed{request.preset,  request.settings, request.name, *request.packing, {},
-                            request.delaysMs};
+        PackedExport packed{request.preset, request.settings,    request.name,    *request.packing,
+                            request.panel,  request.panelFrames, request.delaysMs};
         for (const NumberedFrame &frame : request.frames)
-            packed.frames.append(frame.frame);
+            packed.frames.append(frame.frame.toByteArray());
         const PackedText text = packedExportText(packed);
         const int size =
             request.preset == ExportPreset::Assembler ? text.sizes.programWords() : text.sizes.dataBytes();
-        return {text.text, packedSizeNotes(request.preset, text.sizes), size};
+        return {text.text, packedSizeNotes(request.preset, text.sizes), size,
+                firmware && text.sizes.withinOffsets() ? packedHeader(request, text.sizes.tableBytes)
+                                                       : QString(),
+                text.sizes.tableBytes};
     }
     QList<int> numbers;
     for (const NumberedFrame &frame : request.frames)
@@ -31,5 +128,9 @@ FramesExportText framesExportText(const FramesExport &request)
     // a retlw word a byte.
     const int size =
         int(request.frames.size()) * (FrameGeometry::Bytes + (request.delaysMs.isEmpty() ? 0 : 2));
-    return {exportFramesText(request.settings, request.frames, list), {}, size};
+    return {exportFramesText(request.settings, request.frames, list,
+                             firmware ? cFlashMacros(request.name) + QLatin1Char('\n') : QString()),
+            {},
+            size,
+            firmware ? rawHeader(request) : QString()};
 }

@@ -21,6 +21,9 @@ struct FramesExport {
     std::optional<PackingMode> packing; // none: the frames as they are
     QList<NumberedFrame> frames;
     QList<int> delaysMs; // one a frame, or none
+    // Packed frames of another panel, each its frame bytes long, in place of frames.
+    std::optional<PanelProfile> panel;
+    QList<QByteArray> panelFrames;
 };
 
 struct FramesExportText {
@@ -28,6 +31,10 @@ struct FramesExportText {
     QStringList notes; // the sizes before and after packing, for a packed text
     // What the firmware pays: program words for the assembler, bytes of data otherwise.
     int firmwareSize = 0;
+    // For C with the preset's names, the header that declares what the text holds; else empty.
+    QString header;
+    // Packed: the codes' bytes. Past what offsets reach (MaxPackedTable) there is no text.
+    int tableBytes = 0;
 };
 
 // The settings of a preset for an export of several frames: its delimiters, its table start

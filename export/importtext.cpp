@@ -36,8 +36,12 @@ public:
     // of any length, "$n" standing for a number (its length), and the text after it is code.
     enum class Kind { OneFrame, Frames, Packed };
 
-    ExportTextReader(const QString &text, const ExportDelimiters &delimiters, Kind kind)
-        : text(text), comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
+    // frameBytes: the numbers of a frame's table; constantsAfter: the text after the last table may
+    // be code with no number in the tables' notation (a panel's constants), which is skipped.
+    ExportTextReader(const QString &text, const ExportDelimiters &delimiters, Kind kind,
+                     int frameBytes = Bytes, bool constantsAfter = false)
+        : frameBytes(frameBytes), constantsAfter(constantsAfter), text(text),
+          comment(solidForm(delimiters.comment)), tableStart(solidForm(delimiters.tableStart)),
           tableEnd(solidForm(delimiters.tableEnd)), lineStart(solidForm(delimiters.lineStart)),
           hexPrefix(solidForm(delimiters.hexPrefix)), separator(solidForm(delimiters.separator)),
           numbered(kind != Kind::OneFrame && tableStart.contains(FrameNumberNotation)),
@@ -51,17 +55,17 @@ public:
     }
 
     // One table, or, when the table start carries a frame's number, every table of the text.
-    ImportTextResult read(QList<Frame> *out)
+    ImportTextResult read(QList<QByteArray> *out)
     {
         skipBanner();
-        QList<Frame> frames;
+        QList<QByteArray> frames;
         for (;;) {
             if (!takeTableStart())
                 return stop(ImportTextError::MissingTableStart, pos);
             QByteArray numbers;
             if (const ImportTextResult result = readTable(&numbers); result.error != ImportTextError::None)
                 return result;
-            frames.append(Frame::fromBytes(numbers.constData()));
+            frames.append(numbers);
             skipBlanksAndComments();
             if (atEnd())
                 break;
@@ -69,7 +73,7 @@ public:
                 continue;
             // After the numbered tables, the export lists them in the language's own words, with
             // no number in the tables' notation.
-            if (numbered && text.indexOf(hexPrefix, pos, Qt::CaseInsensitive) < 0)
+            if ((numbered || constantsAfter) && text.indexOf(hexPrefix, pos, Qt::CaseInsensitive) < 0)
                 break;
             return stop(ImportTextError::TextAfterTableEnd, pos);
         }
@@ -91,6 +95,8 @@ public:
     }
 
 private:
+    const int frameBytes;
+    const bool constantsAfter;
     // The table start; in numbered tables, the number of the frame where "$n" stands.
     bool takeTableStart()
     {
@@ -125,14 +131,15 @@ private:
     ImportTextResult readTable(QByteArray *out)
     {
         count = 0;
-        const int most = packed ? MaxPackedNumbers : Bytes;
+        const int most = packed ? MaxPackedNumbers : frameBytes;
         QByteArray numbers;
         bool tableClosed = false;
         qsizetype tableEndAt = 0; // where the numbers stopped: the table end, or the end of the text
         for (;;) {
             skipBlanksAndComments();
             tableEndAt = pos;
-            if (atEnd() || (numbered && !packed && tableEnd.isEmpty() && count == Bytes))
+            if (atEnd() ||
+                ((numbered || constantsAfter) && !packed && tableEnd.isEmpty() && count == frameBytes))
                 break;
             if (take(tableEnd)) {
                 tableClosed = true;
@@ -160,7 +167,7 @@ private:
                 continue;
             return stop(ImportTextError::UnexpectedText, pos);
         }
-        if (count < (packed ? 1 : Bytes))
+        if (count < (packed ? 1 : frameBytes))
             return stop(ImportTextError::TooFewNumbers, tableEndAt);
         if (!tableEnd.isEmpty() && !tableClosed)
             return stop(ImportTextError::MissingTableEnd, tableEndAt);
@@ -234,15 +241,16 @@ private:
     }
 
     // Before the table: blank lines, comment lines, and the banner's boxed lines, which begin
-    // with an asterisk even when the comment prefix is empty; before a packed table in C, the
-    // preprocessor's lines too.
+    // with an asterisk even when the comment prefix is empty; before the tables of the firmware's
+    // texts (packed, or several frames) in C, the preprocessor's lines too.
     void skipBanner()
     {
         for (;;) {
             skipBlanks();
             if (atEnd() || matchesTableStart())
                 return;
-            if (!atComment() && text[pos] != QLatin1Char('*') && !(packed && text[pos] == QLatin1Char('#')))
+            if (!atComment() && text[pos] != QLatin1Char('*') &&
+                !((numbered || packed) && text[pos] == QLatin1Char('#')))
                 return;
             skipLine();
         }
@@ -308,17 +316,31 @@ private:
 
 ImportTextResult importText(const QString &text, const ExportDelimiters &delimiters, Frame *out)
 {
-    QList<Frame> frames;
+    QList<QByteArray> frames;
     const ImportTextResult result =
         ExportTextReader(text, delimiters, ExportTextReader::Kind::OneFrame).read(&frames);
     if (result.error == ImportTextError::None)
-        *out = frames.constFirst();
+        *out = Frame::fromBytes(frames.constFirst().constData());
     return result;
 }
 
 ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out)
 {
-    return ExportTextReader(text, delimiters, ExportTextReader::Kind::Frames).read(out);
+    QList<QByteArray> frames;
+    const ImportTextResult result =
+        ExportTextReader(text, delimiters, ExportTextReader::Kind::Frames).read(&frames);
+    if (result.error == ImportTextError::None) {
+        out->clear();
+        for (const QByteArray &frame : frames)
+            out->append(Frame::fromBytes(frame.constData()));
+    }
+    return result;
+}
+
+ImportTextResult importPanelFramesText(const QString &text, const ExportDelimiters &delimiters,
+                                       int frameBytes, QList<QByteArray> *out)
+{
+    return ExportTextReader(text, delimiters, ExportTextReader::Kind::Frames, frameBytes, true).read(out);
 }
 
 ImportTextResult importPackedTable(const QString &text, const ExportDelimiters &delimiters, QByteArray *out)

@@ -41,6 +41,11 @@ ImportTextResult importText(const QString &text, const ExportDelimiters &delimit
 // success.
 ImportTextResult importFramesText(const QString &text, const ExportDelimiters &delimiters, QList<Frame> *out);
 
+// The same for the text of frames of frameBytes numbers each that an export for a panel writes,
+// where the panel's constants follow the last table and are skipped.
+ImportTextResult importPanelFramesText(const QString &text, const ExportDelimiters &delimiters,
+                                       int frameBytes, QList<QByteArray> *out);
+
 // The one table of a packed export text (any number of bytes, at least one), its table start
 // holding "$n" where the text writes the table's length. The text after the table is the
 // decoder's code and is not read. *out changes only on success.

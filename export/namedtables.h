@@ -15,7 +15,13 @@ bool isTableName(const QString &name);
 
 // A preset's table start for a table called name. For a text of several frames, numbered puts
 // "_$n" after the name, so that each table is called after its frame's number.
-QString presetTableStart(ExportPreset preset, const QString &name, bool numbered);
+QString presetTableStart(ExportPreset preset, const QString &name, bool numbered,
+                         int frameBytes = FrameGeometry::Bytes);
+
+// The constants firmware needs for a panel's frames, after their tables, in the preset's words:
+// name_WIDTH, name_HEIGHT, name_FRAME_BYTES and, where the module has one, name_COLUMN_OFFSET.
+QString panelConstants(ExportPreset preset, const QString &name, int width, int height, int frameBytes,
+                       int columnOffset);
 
 // What follows the tables of several frames in a preset's language, so that firmware can walk
 // them: for C, an array of the tables in order and their count; for the assembler and BASIC,

@@ -1,11 +1,10 @@
 #include "export/packedtext.h"
 
+#include "export/firmwaretext.h"
 #include "export/namedtables.h"
 #include "export/packeddecoders.h"
 
 #include <QCoreApplication>
-
-using namespace FrameGeometry;
 
 namespace {
 
@@ -19,11 +18,19 @@ QString percent(int part, int whole)
     return QStringLiteral("%1,%2 %").arg(tenths / 10).arg(tenths % 10);
 }
 
+// The decoder for the preset, for the panel's layout when one is named.
+QString decoderText(bool assembler, const QString &name, const std::optional<PackingLayout> &layout)
+{
+    if (layout)
+        return assembler ? assemblerPlacedDecoder(name, *layout) : cPlacedDecoder(name, *layout);
+    return assembler ? assemblerPackedDecoder(name) : cPackedDecoder(name);
+}
+
 } // namespace
 
-int assemblerDecoderWords()
+int assemblerDecoderWords(bool placed)
 {
-    return assemblerPackedDecoderWords();
+    return placed ? assemblerPlacedDecoderWords() : assemblerPackedDecoderWords();
 }
 
 QString packedTableStart(ExportPreset preset, const QString &name)
@@ -59,31 +66,53 @@ QStringList packedSizeNotes(ExportPreset preset, const PackedSizes &sizes)
 
 PackedText packedExportText(const PackedExport &request)
 {
-    const PackedFrames packed = packFrames(request.frames, request.mode);
+    const std::optional<PackingLayout> placed =
+        request.panel ? std::optional(packingLayout(*request.panel)) : std::nullopt;
+    const PackingLayout layout = placed.value_or(PackingLayout::standard());
+    const PackedFrames packed = packFrames(request.frames, layout, request.mode);
     const bool assembler = request.preset == ExportPreset::Assembler;
     PackedSizes sizes;
     sizes.frames = int(request.frames.size());
-    sizes.rawBytes = sizes.frames * Bytes;
+    sizes.rawBytes = sizes.frames * layout.frameBytes();
     sizes.tableBytes = int(packed.table.size());
     sizes.startsBytes = StartBytes * sizes.frames;
     sizes.delaysBytes = request.delaysMs.isEmpty() ? 0 : DelayBytes * sizes.frames;
-    sizes.decoderWords = assembler ? assemblerDecoderWords() : 0;
+    sizes.decoderWords = assembler ? assemblerDecoderWords(placed.has_value()) : 0;
+    if (!sizes.withinOffsets())
+        return {QString(), sizes};
 
     QStringList notes = packedSizeNotes(request.preset, sizes);
+    if (const std::optional<PanelProfile> &panel = request.panel)
+        notes.prepend(
+            QCoreApplication::translate("PackedExport", "Afficheur %1 : %2 x %3, %4 octets par trame")
+                .arg(panel->name.isEmpty() ? describePanel(*panel) : panel->name)
+                .arg(panel->width)
+                .arg(panel->height)
+                .arg(panel->frameBytes()));
     if (request.mode == PackingMode::Delta)
         notes << QCoreApplication::translate("PackedExport",
                                              "Trames codées d'après la précédente : à dessiner dans "
                                              "l'ordre, la première d'abord.");
-    notes << QCoreApplication::translate("PackedExport",
-                                         "%1_draw(n) donne la trame n à %1_put (un octet) et à "
-                                         "%1_skip (octets gardés), que le firmware définit.")
+    notes << (placed ? QCoreApplication::translate("PackedExport",
+                                                   "%1_draw(n) donne la trame n à %1_put (un octet) et dit "
+                                                   "à %1_place où va l'octet suivant quand il ne suit pas "
+                                                   "le précédent ; le firmware les définit.")
+                     : QCoreApplication::translate("PackedExport",
+                                                   "%1_draw(n) donne la trame n à %1_put (un octet) et à "
+                                                   "%1_skip (octets gardés), que le firmware définit."))
                  .arg(request.name);
 
     ExportSettings settings = request.settings;
     settings.delimiters.tableStart =
         numberedTableStart(packedTableStart(request.preset, request.name), sizes.tableBytes);
-    const QString before = assembler ? QString() : cTableMacros(request.name);
-    const QString after = packedListing(request.preset, request.name, packed.starts, request.delaysMs) +
-                          (assembler ? assemblerPackedDecoder(request.name) : cPackedDecoder(request.name));
+    const QString before = assembler ? QString() : cFlashMacros(request.name);
+    const QString constants =
+        request.panel
+            ? panelConstants(request.preset, request.name, request.panel->width, request.panel->height,
+                             request.panel->frameBytes(), request.panel->columnOffset)
+            : QString();
+    const QString after = constants +
+                          packedListing(request.preset, request.name, packed.starts, request.delaysMs) +
+                          decoderText(assembler, request.name, placed);
     return {exportBytesText(settings, notes, packed.table, before, after), sizes};
 }

@@ -89,36 +89,46 @@ struct AxisMap {
     }
 };
 
-// The display rectangle a picture is drawn into and the part of the picture drawn there.
-struct Placement {
-    QRect target;
-    QRectF source;
-};
-
 Placement placement(QSize picture, SizeMode size)
 {
+    return placementOn(picture, size, QSize(Width, Height));
+}
+
+} // namespace
+
+QImage orientedPicture(const QImage &picture, const Preparation &preparation)
+{
+    return oriented(picture, preparation);
+}
+
+Placement placementOn(QSize picture, SizeMode size, QSize display)
+{
+    const int displayWidth = display.width();
+    const int displayHeight = display.height();
     const double width = picture.width();
     const double height = picture.height();
     const QRectF whole(0, 0, width, height);
     switch (size) {
     case SizeMode::Fit: {
-        const double scale = std::min(Width / width, Height / height);
-        const int w = std::clamp(int(std::lround(width * scale)), 1, Width);
-        const int h = std::clamp(int(std::lround(height * scale)), 1, Height);
-        return {QRect((Width - w) / 2, (Height - h) / 2, w, h), whole};
+        const double scale = std::min(displayWidth / width, displayHeight / height);
+        const int w = std::clamp(int(std::lround(width * scale)), 1, displayWidth);
+        const int h = std::clamp(int(std::lround(height * scale)), 1, displayHeight);
+        return {QRect((displayWidth - w) / 2, (displayHeight - h) / 2, w, h), whole};
     }
     case SizeMode::Fill: {
-        const double scale = std::max(Width / width, Height / height);
-        const double w = Width / scale;
-        const double h = Height / scale;
-        return {QRect(0, 0, Width, Height), QRectF((width - w) / 2, (height - h) / 2, w, h)};
+        const double scale = std::max(displayWidth / width, displayHeight / height);
+        const double w = displayWidth / scale;
+        const double h = displayHeight / scale;
+        return {QRect(0, 0, displayWidth, displayHeight), QRectF((width - w) / 2, (height - h) / 2, w, h)};
     }
     case SizeMode::Stretch:
     case SizeMode::Exact:
         break;
     }
-    return {QRect(0, 0, Width, Height), whole};
+    return {QRect(0, 0, displayWidth, displayHeight), whole};
 }
+
+namespace {
 
 // Display pixels that show nothing of the picture: the margins of a fitted picture and the
 // pixels that only wholly transparent source pixels cover. They stay unlit whatever the tones.
@@ -229,27 +239,26 @@ constexpr ErrorShare AtkinsonShares[] = {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1
 // rather than written and read back. The rows sit in a buffer with two spare columns on each side
 // and two spare rows below, which take the error that falls off the display, so the loop needs no
 // bounds check.
-template <const auto &Shares> LitPixels diffused(const GreyFrame &greys)
+template <const auto &Shares> void diffuse(const float *greys, int width, int height, std::uint8_t *lit)
 {
     constexpr int Scale = 256;
     constexpr int Margin = 2;
-    constexpr int Stride = Width + 2 * Margin;
-    std::array<int, Stride *(Height + Margin)> values{};
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            values[y * Stride + Margin + x] = int(greys[y * Width + x] * Scale + 0.5f);
-    LitPixels lit;
-    for (int y = 0; y < Height; ++y) {
+    const int stride = width + 2 * Margin;
+    std::vector<int> values(std::size_t(stride * (height + Margin)), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            values[y * stride + Margin + x] = int(greys[y * width + x] * Scale + 0.5f);
+    for (int y = 0; y < height; ++y) {
         const bool leftToRight = y % 2 == 0;
         const int direction = leftToRight ? 1 : -1;
         int nextError = 0;      // owed to the next pixel along the row
         int afterNextError = 0; // owed to the one after
-        for (int i = 0; i < Width; ++i) {
-            const int x = leftToRight ? i : Width - 1 - i;
-            int *value = values.data() + y * Stride + Margin + x;
+        for (int i = 0; i < width; ++i) {
+            const int x = leftToRight ? i : width - 1 - i;
+            int *value = values.data() + y * stride + Margin + x;
             const int current = *value + nextError;
             const bool isLit = current < int(MiddleGrey) * Scale;
-            lit[y * Width + x] = isLit;
+            lit[y * width + x] = isLit;
             const int error = current - (isLit ? 0 : int(White) * Scale);
             nextError = afterNextError;
             afterNextError = 0;
@@ -258,10 +267,16 @@ template <const auto &Shares> LitPixels diffused(const GreyFrame &greys)
                 if (to.dy == 0)
                     (to.dx == 1 ? nextError : afterNextError) += share;
                 else
-                    value[to.dy * Stride + to.dx * direction] += share;
+                    value[to.dy * stride + to.dx * direction] += share;
             }
         }
     }
+}
+
+template <const auto &Shares> LitPixels diffused(const GreyFrame &greys)
+{
+    LitPixels lit;
+    diffuse<Shares>(greys.data(), Width, Height, lit.data());
     return lit;
 }
 
@@ -293,15 +308,20 @@ template <int Side> constexpr std::array<float, Side * Side> bayerLevels()
 
 // Ordered dithering: the pixel at (x, y) is lit when its grey is below the level of its place in
 // the pattern. The pattern is fixed to the display, so a grey gives the same pixels in every frame.
-template <int Side> LitPixels ordered(const GreyFrame &greys)
+template <int Side> void order(const float *greys, int width, int height, std::uint8_t *lit)
 {
     static constexpr std::array<float, Side *Side> Levels = bayerLevels<Side>();
-    LitPixels lit;
-    for (int y = 0; y < Height; ++y) {
+    for (int y = 0; y < height; ++y) {
         const float *levels = Levels.data() + (y % Side) * Side;
-        for (int x = 0; x < Width; ++x)
-            lit[y * Width + x] = greys[y * Width + x] < levels[x % Side];
+        for (int x = 0; x < width; ++x)
+            lit[y * width + x] = greys[y * width + x] < levels[x % Side];
     }
+}
+
+template <int Side> LitPixels ordered(const GreyFrame &greys)
+{
+    LitPixels lit;
+    order<Side>(greys.data(), Width, Height, lit.data());
     return lit;
 }
 
@@ -338,6 +358,33 @@ void invert(Frame &frame)
 }
 
 } // namespace
+
+std::vector<std::uint8_t> litPixels(std::span<const float> greys, QSize size, const Preparation &preparation)
+{
+    Q_ASSERT(greys.size() == std::size_t(size.width() * size.height()));
+    std::vector<std::uint8_t> lit(greys.size());
+    const int width = size.width();
+    const int height = size.height();
+    switch (preparation.dithering) {
+    case Dithering::FloydSteinberg:
+        diffuse<FloydSteinbergShares>(greys.data(), width, height, lit.data());
+        break;
+    case Dithering::Atkinson:
+        diffuse<AtkinsonShares>(greys.data(), width, height, lit.data());
+        break;
+    case Dithering::Bayer4:
+        order<4>(greys.data(), width, height, lit.data());
+        break;
+    case Dithering::Bayer8:
+        order<8>(greys.data(), width, height, lit.data());
+        break;
+    case Dithering::None:
+        for (std::size_t i = 0; i < lit.size(); ++i)
+            lit[i] = greys[i] < float(preparation.threshold);
+        break;
+    }
+    return lit;
+}
 
 int shrinkingFor(QSize picture, const Preparation &preparation)
 {

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 // How a picture is brought to the display's 122 x 32 pixels.
@@ -45,6 +46,20 @@ struct Preparation {
         return rotation == 0 && !flipHorizontal && !flipVertical && size == SizeMode::Exact;
     }
 };
+
+// The display rectangle a picture is drawn into and the part of the picture drawn there, for a
+// display of any size.
+struct Placement {
+    QRect target;
+    QRectF source;
+};
+Placement placementOn(QSize picture, SizeMode size, QSize display);
+// Whether each of the greys (0 black to 255 white, size.width() a row, row after row) is lit under
+// the preparation's dithering, or its threshold without one, as the display's pixels are decided.
+std::vector<std::uint8_t> litPixels(std::span<const float> greys, QSize size, const Preparation &preparation);
+
+// The picture turned and flipped as the preparation says.
+QImage orientedPicture(const QImage &picture, const Preparation &preparation);
 
 // Why a picture could not be prepared.
 enum class PreparationError {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelframe.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@ enum class PreviewCharacters {
 // character two pixel rows, or with Quadrants 16 lines of 61 characters, each character two
 // columns of two rows. Every line ends with a line break.
 QString terminalPreview(const Frame &frame, PreviewCharacters characters);
+// The same drawing of a frame of any panel, as many characters wide as the panel has pixels (half
+// as many with Quadrants) on half as many lines as it has rows.
+QString terminalPreview(const PanelProfile &profile, QByteArrayView frame, PreviewCharacters characters);
 
 // How many characters wide terminalPreview() draws a frame.
-int previewWidth(PreviewCharacters characters);
+int previewWidth(PreviewCharacters characters, int width = FrameGeometry::Width);

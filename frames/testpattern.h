@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelframe.h"
 
 #include <QList>
 
@@ -17,3 +18,11 @@ enum class TestPattern {
 };
 
 QList<Frame> testPatternFrames(TestPattern pattern);
+
+// The same patterns for any panel, its controllers in the place of the halves: Halves lights the
+// first controller's columns, frames the second's, lights the third's (one controller: its left
+// half lit, its right half framed); Pages lights 8 rows of one controller at a time, controller
+// by controller, band by band; Walk lights each controller's columns in turn, every other one
+// (every third, fourth... where 67 frames would not hold them), its first and last included.
+// For the window's own layout the frames are testPatternFrames' byte for byte.
+QList<PanelFrame> testPatternFrames(const PanelProfile &profile, TestPattern pattern);

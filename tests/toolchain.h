@@ -88,3 +88,48 @@ inline QList<RegisterWrite> gpsimWrites(const QString &simulator, const QString 
     }
     return writes;
 }
+
+// The prelude of a program for an ATmega328P that reports through its serial port: send() writes
+// one character, report_end() stops the processor, which ends simavr's run.
+inline const QByteArray AvrPrelude = "#include <avr/io.h>\n"
+                                     "#include <avr/interrupt.h>\n"
+                                     "#include <avr/sleep.h>\n"
+                                     "static void send(char c)\n"
+                                     "{\n"
+                                     "    if (!(UCSR0B & (1 << TXEN0))) UCSR0B = 1 << TXEN0;\n"
+                                     "    while (!(UCSR0A & (1 << UDRE0)));\n"
+                                     "    UDR0 = c;\n"
+                                     "}\n"
+                                     "static void report_end(void) { cli(); sleep_cpu(); }\n";
+
+// Builds the sources for an ATmega328P with avr-gcc, the tables of the export called name in
+// flash as the manual tells AVR users to put them (PROGMEM, read with pgm_read_byte), runs the
+// program in simavr and returns the lines it sent through its serial port ("\n" ended, no "."
+// in them); nothing when it could not be built or run, with what the tools said in *output.
+inline QStringList avrSerialLines(const QString &compiler, const QString &simulator, const QString &dir,
+                                  const QStringList &sources, const QString &name, QByteArray *output)
+{
+    const QStringList flags{QStringLiteral("-mmcu=atmega328p"),
+                            QStringLiteral("-Os"),
+                            QStringLiteral("-include"),
+                            QStringLiteral("avr/pgmspace.h"),
+                            QStringLiteral("-D%1_PLACE=PROGMEM").arg(name),
+                            QStringLiteral("-D%1_READ(a)=pgm_read_byte(a)").arg(name)};
+    if (runTool(compiler, flags + strictCArguments(sources, QStringLiteral("avr.elf")), dir, output) != 0 ||
+        !output->isEmpty())
+        return {};
+    // simavr writes what the port sends to its error output, a piece at a time between colour
+    // codes, each piece on a line of its own, a sent "\n" as ".".
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(simulator, {QStringLiteral("-m"), QStringLiteral("atmega328p"), QStringLiteral("avr.elf")});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        *output = "simavr did not finish";
+        return {};
+    }
+    QString sent = QString::fromLatin1(process.readAllStandardError());
+    sent.remove(QStringLiteral("\x1b[32m")).remove(QStringLiteral("\x1b[0m")).remove(u'\n');
+    QStringList lines = sent.split(u'.');
+    lines.removeLast(); // after the last "\n" sent
+    return lines;
+}

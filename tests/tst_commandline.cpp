@@ -569,6 +569,12 @@ void TestCommandLine::initTestCase()
     writeAll(path(QStringLiteral("68tables.c")), exportFramesText(numbered, tables).toLatin1());
     writeAll(path(QStringLiteral("c.txt")),
              exportText({presetDelimiters(ExportPreset::C), 16, true}, Frame()).toLatin1());
+    QByteArray said;
+    QCOMPARE(runTool(QStringLiteral(OMBRIX_CONVERT),
+                     {QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--pack"), QStringLiteral("-o"), QStringLiteral("packed.c")},
+                     dir.path(), &said),
+             0);
 }
 
 void TestCommandLine::init()
@@ -1020,6 +1026,12 @@ void TestCommandLine::exportOfManyFramesReadsBack_data()
             << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
                            QStringLiteral("logo")}
             << QStringLiteral("3,10-") << QList<int>{3, 10, 11};
+    // The first and last character of each range a name takes.
+    for (const char *preset : {"c", "asm", "basic"})
+        QTest::addRow("%s, named _azAZ09", preset)
+            << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
+                           QStringLiteral("_azAZ09")}
+            << QStringLiteral("0,11") << QList<int>{0, 11};
     QTest::newRow("custom table start and end, numbered")
         << QStringList{QStringLiteral("--preset"),      QStringLiteral("basic"),
                        QStringLiteral("--table-start"), QStringLiteral("DATA trame$n"),
@@ -1205,11 +1217,12 @@ void TestCommandLine::exportKeepsTheAnimationsDelays()
         milliseconds << QString::number(delay);
     const Run c = run(QStringList{QStringLiteral("export"), gif} + options);
     QCOMPARE(c.exitCode, 0);
-    const QByteArray array = QStringLiteral("const unsigned int image_delays_ms[%1] = {\n\t%2\n};\n")
-                                 .arg(delaysMs.size())
-                                 .arg(milliseconds.join(QStringLiteral(", ")))
-                                 .toLatin1();
-    QVERIFY2(c.out.endsWith(array), c.out.right(200));
+    const QByteArray array =
+        QStringLiteral("const unsigned int image_delays_ms[%1] image_PLACE = {\n\t%2\n};\n")
+            .arg(delaysMs.size())
+            .arg(milliseconds.join(QStringLiteral(", ")))
+            .toLatin1();
+    QVERIFY2(c.out.contains(array), c.out.right(200));
     const Run readBack = run(
         {QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, c.out);
     QCOMPARE(readBack.exitCode, 0);
@@ -1517,6 +1530,15 @@ void TestCommandLine::badInputChangesNothing_data()
                        QStringLiteral("asm"),       QStringLiteral("-o"),    QStringLiteral("out.bin")}
         << QByteArray() << 1
         << QStringLiteral("c.txt : ligne 1, colonne 1 : début de tableau « image: » attendu");
+    // A table start given says what the tables start with: a packed text has none such.
+    QTest::newRow("packed text, a table start given")
+        << QStringList{QStringLiteral("from-text"),
+                       QStringLiteral("packed.c"),
+                       QStringLiteral("--table-start"),
+                       QStringLiteral("DATA"),
+                       QStringLiteral("-o"),
+                       QStringLiteral("out.bin")}
+        << QByteArray() << 1 << QStringLiteral("début de tableau « DATA » attendu");
     QTest::newRow("number above 255 on standard input")
         << QStringList{QStringLiteral("from-text"), QStringLiteral("-"), QStringLiteral("-o"),
                        QStringLiteral("out.bin")}
@@ -1593,6 +1615,14 @@ void TestCommandLine::badInputChangesNothing_data()
                                                    QStringLiteral("--preset"), QStringLiteral("pascal")}
                                     << QByteArray() << 2
                                     << QStringLiteral("--preset : type « pascal » inconnu");
+    // A table name is an ASCII letter or "_", then letters, digits or "_": each character just
+    // outside those ranges is refused, as is a digit first.
+    for (const char *name : {"9a", "a@", "a[", "a`", "a{", "a/", "a:", "a-b", "\u00E9t\u00E9"})
+        QTest::addRow("--name %s", name)
+            << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--name"),
+                           QString::fromUtf8(name)}
+            << QByteArray() << 2
+            << QStringLiteral("--name : « %1 » n'est pas un nom de table").arg(QString::fromUtf8(name));
     QTest::newRow("delimiter beyond Latin-1")
         << QStringList{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--comment"),
                        QStringLiteral("€ ")}
@@ -2026,6 +2056,27 @@ void TestCommandLine::toBinPreparesAnyPicture_data()
     QTest::newRow("contrast 100, the middle grey")
         << toBin(QStringLiteral("grey128.png"), {QStringLiteral("--contrast"), QStringLiteral("100")})
         << bytesOf(Frame());
+    // Each tone option at the last value it takes. Brightness 100 makes every grey white,
+    // -100 black; contrast -100 makes every grey the middle one, 128.
+    Frame allLit;
+    allLit.bytes.fill(0xFF);
+    QTest::newRow("brightness 100") << toBin(QStringLiteral("ramp.png"), {QStringLiteral("--brightness=100")})
+                                    << bytesOf(Frame());
+    QTest::newRow("brightness -100") << toBin(QStringLiteral("ramp.png"),
+                                              {QStringLiteral("--brightness=-100")})
+                                     << bytesOf(allLit);
+    QTest::newRow("contrast -100, under 129")
+        << toBin(QStringLiteral("ramp.png"),
+                 {QStringLiteral("--contrast=-100"), QStringLiteral("--threshold=129")})
+        << bytesOf(allLit);
+    // 255 (g / 255)^(1/5) < 100 for g <= 2 (96.7; 104.9 at 3); 255 (g / 255)^5 < 100 for g <= 211
+    // (98.9; 101.3 at 212).
+    QTest::newRow("gamma 5") << toBin(QStringLiteral("ramp.png"),
+                                      {QStringLiteral("--gamma=5"), QStringLiteral("--threshold=100")})
+                             << bytesOf(imageToFrame(greyRamp(), 3));
+    QTest::newRow("gamma 0.2") << toBin(QStringLiteral("ramp.png"),
+                                        {QStringLiteral("--gamma=0.2"), QStringLiteral("--threshold=100")})
+                               << bytesOf(imageToFrame(greyRamp(), 212));
     Preparation levelled;
     levelled.size = SizeMode::Fit;
     levelled.dithering = Dithering::Atkinson;

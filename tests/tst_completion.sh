@@ -46,7 +46,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 touch logo.png logo.bin
 
-expect "--help --version dump export font from-text pattern show text to-bin to-image" ""
+expect "--help --version dump export font from-text panels pattern show text to-bin to-image" ""
 expect "to-bin to-image" to
 expect "--preset" export --pr
 expect "asm basic c" export --preset ""
@@ -58,12 +58,13 @@ expect "fill fit" to-bin --size f
 expect "atkinson bayer4 bayer8 floyd-steinberg none" to-bin --dither ""
 expect "180 270 90" show --rotate ""
 expect "horizontal vertical" to-bin --flip ""
-expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --play --rotate --size --threshold -h" show -
+expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --panel --play --rotate --size --threshold -h" show -
 expect "auto" to-bin --levels ""
 expect "delta runs" export --pack ""
 expect "center left right" text --align ""
 expect "" show --gamma ""
-expect "--frame --help -h" dump -
+expect "--frame --help --panel -h" dump -
+expect "ks0108-128x64 ks0108-192x64" to-bin --panel ks
 expect "" to-bin --threshold ""
 expect "logo.bin logo.png" to-bin --threshold 40 lo
 expect "logo.bin logo.png" to-bin --invert lo

@@ -1,13 +1,28 @@
 // The frame layout and the two conversions between a frame and a picture.
 #include "frames/frame.h"
+#include "frames/framedrawing.h"
 #include "patternframe.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace FrameGeometry;
 
+using Drawing = std::function<void(Frame &)>;
+Q_DECLARE_METATYPE(Drawing)
+
 namespace {
+
+Frame litAt(const QList<QPoint> &pixels)
+{
+    Frame frame;
+    for (const QPoint pixel : pixels)
+        frame.setLit(pixel.x(), pixel.y(), true);
+    return frame;
+}
 
 Frame filledFrame(std::uint8_t value)
 {
@@ -107,6 +122,8 @@ private slots:
     void sourceFormats_data();
     void sourceFormats();
     void readsColoursAsConverted_data();
+    void drawnAsWorkedByHand_data();
+    void drawnAsWorkedByHand();
     void readsColoursAsConverted();
 };
 
@@ -481,6 +498,92 @@ void TestFrame::readsColoursAsConverted()
         for (int x = 0; x < picture.width(); ++x)
             if (pictureGreyLevel(picture, x, y) != qGray(colours.pixel(x, y)))
                 QFAIL(qPrintable(QStringLiteral("grey level of (%1, %2)").arg(x).arg(y)));
+}
+
+// Each drawing on a frame with some pixels lit, and the pixels lit afterwards, worked out by hand.
+void TestFrame::drawnAsWorkedByHand_data()
+{
+    QTest::addColumn<QList<QPoint>>("before");
+    QTest::addColumn<Drawing>("drawing");
+    QTest::addColumn<QList<QPoint>>("after");
+
+    // y = x / 3 rounded: 0 0 1 1 1 2 2, never halfway; the steep line is its mirror, drawn from
+    // its far end.
+    QTest::newRow("line, a third of a slope") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawLine(f, {0, 0}, {6, 2}, true);
+    }) << QList<QPoint>{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}};
+    QTest::newRow("steep line, drawn up and to the left") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawLine(f, {2, 6}, {0, 0}, true);
+    }) << QList<QPoint>{{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}};
+    QTest::newRow("line from outside, the part inside drawn") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawLine(f, {-2, -2}, {2, 2}, true);
+    }) << QList<QPoint>{{0, 0}, {1, 1}, {2, 2}};
+    QTest::newRow("line past the bottom right corner") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawLine(f, {119, 29}, {124, 34}, true);
+    }) << QList<QPoint>{{119, 29}, {120, 30}, {121, 31}};
+    QTest::newRow("line clearing, one point") << QList<QPoint>{{5, 5}, {6, 5}} << Drawing([](Frame &f) {
+        drawLine(f, {5, 5}, {5, 5}, false);
+    }) << QList<QPoint>{{6, 5}};
+    QTest::newRow("outline, corners given bottom right first") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawRectangle(f, {4, 3}, {1, 1}, false, true);
+    }) << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 2}, {4, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}};
+    QTest::newRow("filled rectangle over the left edge") << QList<QPoint>{} << Drawing([](Frame &f) {
+        drawRectangle(f, {-3, 0}, {1, 1}, true, true);
+    }) << QList<QPoint>{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    // Left, right, up and down only: a diagonal of lit pixels holds the fill in its corner.
+    const QList<QPoint> diagonal{{0, 3}, {1, 2}, {2, 1}, {3, 0}};
+    QTest::newRow("fill held by a diagonal") << diagonal << Drawing([](Frame &f) {
+        floodFill(f, {0, 0}, true);
+    }) << diagonal + QList<QPoint>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}};
+    QTest::newRow("clearing fill, a lit piece apart stays")
+        << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {4, 0}} << Drawing([](Frame &f) {
+               floodFill(f, {0, 0}, false);
+           })
+        << QList<QPoint>{{4, 0}};
+    QTest::newRow("fill on a pixel already as asked") << QList<QPoint>{{3, 3}} << Drawing([](Frame &f) {
+        floodFill(f, {3, 3}, true);
+    }) << QList<QPoint>{{3, 3}};
+    QTest::newRow("shift, round both edges")
+        << QList<QPoint>{{121, 31}, {0, 5}} << Drawing([](Frame &f) { shiftFrame(f, 1, 1); })
+        << QList<QPoint>{{0, 0}, {1, 6}};
+    QTest::newRow("shift back") << QList<QPoint>{{0, 0}} << Drawing([](Frame &f) { shiftFrame(f, -1, -1); })
+                                << QList<QPoint>{{121, 31}};
+    QTest::newRow("invert an area half off the display")
+        << QList<QPoint>{{120, 30}} << Drawing([](Frame &f) { invertPixels(f, QRect(119, 29, 5, 5)); })
+        << QList<QPoint>{{119, 29}, {120, 29}, {121, 29}, {119, 30},
+                         {121, 30}, {119, 31}, {120, 31}, {121, 31}};
+    // A patch of 3 x 2, lit in a chequer from its top-left corner, put over the right edge: its
+    // unlit pixels clear what was lit, its third column falls off.
+    QTest::newRow("paste over the right edge, unlit pixels too")
+        << QList<QPoint>{{121, 0}, {120, 1}} << Drawing([](Frame &f) {
+               pastePixels(f, {{3, 2}, {true, false, true, false, true, false}}, {120, 0});
+           })
+        << QList<QPoint>{{120, 0}, {121, 1}};
+    QTest::newRow("copied, then pasted at a place partly off the top")
+        << QList<QPoint>{{10, 10}, {11, 11}} << Drawing([](Frame &f) {
+               pastePixels(f, copyPixels(f, QRect(10, 10, 2, 2)), {50, -1});
+           })
+        << QList<QPoint>{{10, 10}, {11, 11}, {51, 0}};
+    QTest::newRow("stamped unlit") << QList<QPoint>{{0, 0}, {1, 0}} << Drawing([](Frame &f) {
+        stampPixels(f, litAt({{1, 0}, {2, 0}}), false);
+    }) << QList<QPoint>{{0, 0}};
+}
+
+void TestFrame::drawnAsWorkedByHand()
+{
+    QFETCH(QList<QPoint>, before);
+    QFETCH(Drawing, drawing);
+    QFETCH(QList<QPoint>, after);
+    Frame frame = litAt(before);
+    drawing(frame);
+    QList<QPoint> lit;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (frame.isLit(x, y))
+                lit.append({x, y});
+    const auto byRows = [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); };
+    std::sort(after.begin(), after.end(), byRows);
+    QCOMPARE(lit, after);
 }
 
 QTEST_APPLESS_MAIN(TestFrame)

@@ -175,6 +175,15 @@ void TestOutsideFiles::initTestCase()
     bm.bytes[1] = 'M';
     QVERIFY(writeAll(path(QStringLiteral("bm.bin")), bm.toByteArray()));
     QVERIFY(writeAll(path(QStringLiteral("short.bin")), QByteArray(100, '\0')));
+    // Names that say the other kind: a picture named .bin, frames named .png and .BIN.
+    const QByteArray png = readAll(path(QStringLiteral("display.png")));
+    QVERIFY(png.size() % Bytes != 0);
+    QVERIFY(writeAll(path(QStringLiteral("picture.bin")), png));
+    QVERIFY(writeAll(path(QStringLiteral("frames.png")), readAll(path(QStringLiteral("two.bin")))));
+    QVERIFY(writeAll(path(QStringLiteral("frames.BIN")), readAll(path(QStringLiteral("two.bin")))));
+    // A picture padded to a frame's size and named .bin is taken at its name: frames.
+    QVERIFY(writeAll(path(QStringLiteral("padded.bin")), png + QByteArray(Bytes - png.size() % Bytes, '\0')));
+    QVERIFY(writeAll(path(QStringLiteral("padded.png")), readAll(path(QStringLiteral("padded.bin")))));
     QVERIFY(writeAll(path(QStringLiteral("cut.png")), readAll(path(QStringLiteral("display.png"))).left(60)));
     QVERIFY(
         writeAll(path(QStringLiteral("cut.jpg")), readAll(path(QStringLiteral("doubled.jpg"))).left(300)));
@@ -221,6 +230,19 @@ void TestOutsideFiles::namedFilesOpenAsTheirCommand_data()
                          << "Bitmap : %1 chargé";
     QTest::newRow("a .bin named like a bitmap inside")
         << QStringList{"bm.bin"} << QString() << "bm.bin" << 1 << int(BinaryPage) << "Binaire : %1 chargé";
+    // Contents decide, but for a .bin of a .bin's size, which is frames whatever it holds.
+    QTest::newRow("a PNG named .bin") << QStringList{"picture.bin"} << "picture.bin" << QString() << 0
+                                      << int(BitmapPage) << "Bitmap : %1 chargé";
+    QTest::newRow("frames named .png") << QStringList{"frames.png"} << QString() << "frames.png" << 2
+                                       << int(BinaryPage) << "Binaire : %1 chargé";
+    QTest::newRow("frames named .BIN") << QStringList{"frames.BIN"} << QString() << "frames.BIN" << 2
+                                       << int(BinaryPage) << "Binaire : %1 chargé";
+    QTest::newRow("a PNG padded to a frame's size, named .bin")
+        << QStringList{"padded.bin"} << QString() << "padded.bin"
+        << int((readAll(path("padded.bin")).size()) / Bytes) << int(BinaryPage) << "Binaire : %1 chargé";
+    QTest::newRow("a PNG padded to a frame's size, named .png")
+        << QStringList{"padded.png"} << "padded.png" << QString() << 0 << int(BitmapPage)
+        << "Bitmap : %1 chargé";
     QTest::newRow("each in turn, the last of each kind stays")
         << QStringList{"two.bin", "display.png", "one.bin", "mirrored.bmp"} << "mirrored.bmp"
         << "one.bin" << 1 << int(BitmapPage) << "Bitmap : %1 chargé";

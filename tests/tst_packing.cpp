@@ -86,6 +86,8 @@ private slots:
     void cDecoderCompilesForEightBitTargets_data();
     void cDecoderCompilesForEightBitTargets();
     void cDecoderRunsOnAnEightBitTarget();
+    void cDecoderReadsItsTablesFromAvrFlash_data();
+    void cDecoderReadsItsTablesFromAvrFlash();
     void assemblerDecoderDrawsEveryFrameInGpsim_data();
     void assemblerDecoderDrawsEveryFrameInGpsim();
     void assemblerWordsAreThoseTheBannerStates();
@@ -165,6 +167,19 @@ void TestPacking::packsAsWorkedByHand_data()
                                        repeated(bytes({0x7F, 0x00}), 6) + bytes({0x64, 0x00, 0x00});
         QTest::newRow("copy from the frame before") << QList<Frame>{first, second} << PackingMode::Runs
                                                     << firstCodes + secondCodes << QList<int>{0, 28};
+    }
+    {
+        // A copy of 3 bytes, the shortest, costs 3 bytes of code: with the literal of the 9 after
+        // it, as much as one literal of the four (5), and of equals the copy is taken.
+        const Frame first = blankWith({{100, 1}, {101, 2}, {102, 3}});
+        const Frame second = blankWith({{50, 1}, {51, 2}, {52, 3}, {53, 9}});
+        const QByteArray firstCodes = bytes({0x7F, 0x00, 0x61, 0x00, 0x03, 1, 2, 3}) +
+                                      repeated(bytes({0x7F, 0x00}), 5) + bytes({0x7A, 0x00, 0x00});
+        const QByteArray secondCodes = bytes({0x70, 0x00, 0xC0, 0x00, 0x05, 0x01, 0x09}) +
+                                       repeated(bytes({0x7F, 0x00}), 6) + bytes({0x6A, 0x00, 0x00});
+        QTest::newRow("the shortest copy, against a literal of as many code bytes")
+            << QList<Frame>{first, second} << PackingMode::Runs << firstCodes + secondCodes
+            << QList<int>{0, 21};
     }
     {
         // Page 0 moves one column a frame over a strip of 141 bytes that no run or repeat
@@ -486,6 +501,75 @@ void TestPacking::cDecoderRunsOnAnEightBitTarget()
     QVERIFY(drawn == AnimationSet::binBytes(frames));
 }
 
+void TestPacking::cDecoderReadsItsTablesFromAvrFlash_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<PackingMode>("mode");
+    QTest::newRow("scrolling text, runs") << AnimationSet::scrollingText(20) << PackingMode::Runs;
+    QTest::newRow("scrolling text, delta") << AnimationSet::scrollingText(20) << PackingMode::Delta;
+    QTest::newRow("67 frames, the last copying the first")
+        << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
+        << PackingMode::Delta;
+}
+
+// The text built for an ATmega328P with its tables in flash, as the manual tells AVR users
+// (image_PLACE, image_READ), run in simavr: a table read as if it were in RAM would hand other
+// bytes. The program sends what image_put and image_skip receive through its serial port, a line
+// each ("P" and the byte, "S" and the count, in hexadecimal), and "F" after each frame.
+void TestPacking::cDecoderReadsItsTablesFromAvrFlash()
+{
+    QFETCH(QList<Frame>, frames);
+    QFETCH(PackingMode, mode);
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("avr-gcc"));
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("simavr"));
+    if (compiler.isEmpty() || simulator.isEmpty())
+        QSKIP("avr-gcc and simavr (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    QVERIFY(!exportPacked(frames, mode, QStringLiteral("c")).isEmpty());
+    writeFile(QStringLiteral("avr.c"),
+              AvrPrelude + "extern const unsigned int image_count;\n"
+                           "void image_draw(unsigned index);\n"
+                           "static void hex(unsigned value, int digits)\n"
+                           "{\n"
+                           "    while (digits--) send(\"0123456789ABCDEF\"[value >> 4 * digits & 15]);\n"
+                           "}\n"
+                           "void image_put(unsigned char value) { send('P'); hex(value, 2); send('\\n'); }\n"
+                           "void image_skip(unsigned count) { send('S'); hex(count, 4); send('\\n'); }\n"
+                           "int main(void)\n"
+                           "{\n"
+                           "    unsigned n;\n"
+                           "    for (n = 0; n < image_count; ++n) {\n"
+                           "        image_draw(n);\n"
+                           "        send('F');\n"
+                           "        send('\\n');\n"
+                           "    }\n"
+                           "    report_end();\n"
+                           "    return 0;\n"
+                           "}\n");
+    QByteArray output;
+    const QStringList lines =
+        avrSerialLines(compiler, simulator, dir.path(), {QStringLiteral("frames.c"), QStringLiteral("avr.c")},
+                       QStringLiteral("image"), &output);
+    QVERIFY2(!lines.isEmpty(), output.constData());
+    QByteArray panel(Bytes, '\0'), drawn;
+    int place = 0;
+    for (const QString &line : lines) {
+        if (line.startsWith(u'P')) {
+            QVERIFY(place < Bytes);
+            panel[place++] = char(line.mid(1).toInt(nullptr, 16));
+        } else if (line.startsWith(u'S')) {
+            const int count = line.mid(1).toInt(nullptr, 16);
+            QVERIFY2(count >= 1 && count <= Bytes - place, qPrintable(line));
+            place += count;
+        } else {
+            QCOMPARE(line, QStringLiteral("F"));
+            QCOMPARE(place, Bytes);
+            drawn += panel;
+            place = 0;
+        }
+    }
+    QVERIFY(drawn == AnimationSet::binBytes(frames));
+}
+
 void TestPacking::assemblerDecoderDrawsEveryFrameInGpsim_data()
 {
     QTest::addColumn<QList<Frame>>("frames");
@@ -578,7 +662,7 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     const QByteArray text =
         exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("asm"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
-    const QRegularExpressionMatch match = stated.match(QString::fromLatin1(text));
+    const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
     QVERIFY(match.hasMatch());
     writeFile(QStringLiteral("image.inc"), text);
     writeFile(QStringLiteral("words.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
@@ -656,19 +740,19 @@ void TestPacking::fromTextRefusesDamagedTables_data()
     QTest::addColumn<QString>("message");
 
     // The table of three blank frames coded by themselves is 3 x 17 bytes, on four lines of 16
-    // numbers; its first number, on line 15 in C (after the banner, two notes, a blank line, six
-    // lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
+    // numbers; its first number, on line 22 in C (after the banner, two notes, a blank line,
+    // thirteen lines of the preprocessor and the table start), is 0x7F, a run of 65. In the assembler (a
     // third note, no preprocessor) the last line, 13, holds the last run and the end: 0x5F, 0, 0.
-    QTest::newRow("a skip in the first frame") << "c" << 15 << "0x7F"
+    QTest::newRow("a skip in the first frame") << "c" << 22 << "0x7F"
                                                << "0xBF"
                                                << "trame 0, code à l'octet 0 de la table compressée : un "
                                                   "saut dans la première trame, qu'aucune trame ne "
                                                   "précède";
     QTest::newRow("a run one byte too long")
-        << "c" << 15 << "0x7F"
+        << "c" << 22 << "0x7F"
         << "0x7E"
         << "trame 0, code à l'octet 16 de la table compressée : la trame finit avant ses 488 octets";
-    QTest::newRow("a number past 255") << "c" << 15 << "0x7F"
+    QTest::newRow("a number past 255") << "c" << 22 << "0x7F"
                                        << "0x17F"
                                        << "le nombre « 0x17F » dépasse 255";
     QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"

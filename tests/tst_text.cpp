@@ -85,11 +85,14 @@ private slots:
     void lookalikesDiffer();
     void textLaidAsWorkedByHand_data();
     void textLaidAsWorkedByHand();
+    void textLaidInAHandMadeFont_data();
+    void textLaidInAHandMadeFont();
     void textCommand_data();
     void textCommand();
     void fontCommandRefuses_data();
     void fontCommandRefuses();
     void fontOfTheReadmeExample();
+    void greyThresholdsFromFirstToLast();
     void assemblerRoutineHandsTheGlyphs_data();
     void assemblerRoutineHandsTheGlyphs();
     void cRoutinesDrawAsTheTextCommand_data();
@@ -262,6 +265,82 @@ void TestText::textLaidAsWorkedByHand()
     QCOMPARE((QList<int>{laid.pastLeft, laid.pastRight, laid.pastTop, laid.pastBottom}), past);
 }
 
+namespace {
+
+// A font of 9 rows made by hand, so that the free room is odd both ways and glyphs reach past
+// their advance as italics do: "I" one column of all 9 rows, advance 2; "w" three columns
+// stepping down a row each, advance 1; "." the bottom row, advance 2.
+GlyphFont handMadeFont()
+{
+    GlyphFont font;
+    font.rows = 9;
+    font.glyphs.insert(U'I', Glyph{2, {0x1FF}});
+    font.glyphs.insert(U'w', Glyph{1, {0x001, 0x002, 0x004}});
+    font.glyphs.insert(U'.', Glyph{2, {0x100}});
+    return font;
+}
+
+} // namespace
+
+void TestText::textLaidInAHandMadeFont_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<TextPlacement>("placement");
+    QTest::addColumn<Bytes488>("bytes");
+    QTest::addColumn<QList<int>>("past"); // left, right, top, bottom
+
+    using A = TextPlacement::Align;
+    using V = TextPlacement::VerticalAlign;
+    // Room 121 and 23: column 60, rows 11 to 19 (bits 3 to 7 of page 1, 0 to 3 of page 2).
+    QTest::newRow("centred, middle, odd room both ways")
+        << QStringList{QStringLiteral("I")} << aligned(A::Center, V::Middle)
+        << Bytes488{{61 + 60, 0xF8}, {122 + 60, 0x0F}} << QList<int>{0, 0, 0, 0};
+    // Column 121 (the right half's 60), rows 23 to 31.
+    QTest::newRow("right, bottom") << QStringList{QStringLiteral("I")} << aligned(A::Right, V::Bottom)
+                                   << Bytes488{{244 + 122 + 60, 0x80}, {244 + 183 + 60, 0xFF}}
+                                   << QList<int>{0, 0, 0, 0};
+    // "II" is 2 + 1 = 3 wide: room 119, from column 59; the second I in column 61, the right half's 0.
+    QTest::newRow("two glyphs centred in odd room")
+        << QStringList{QStringLiteral("II")} << aligned(A::Center, V::Top)
+        << Bytes488{{59, 0xFF}, {61 + 59, 0x01}, {244, 0xFF}, {305, 0x01}} << QList<int>{0, 0, 0, 0};
+    // "w." ends where the w's overhang ends, column 3, not where the narrower "." ends (2): aligned
+    // right, it starts at column 119 (the right half's 58).
+    QTest::newRow("an overhang wider than the last glyph, right")
+        << QStringList{QStringLiteral("w.")} << aligned(A::Right, V::Top)
+        << Bytes488{{244 + 58, 0x01}, {244 + 59, 0x02}, {244 + 60, 0x04}, {244 + 61 + 59, 0x01}}
+        << QList<int>{0, 0, 0, 0};
+    QTest::newRow("an overhang past the right edge")
+        << QStringList{QStringLiteral("w")} << at(120, 0) << Bytes488{{244 + 59, 0x01}, {244 + 60, 0x02}}
+        << QList<int>{0, 1, 0, 0};
+    // Each w reaches over the next one's columns: both are drawn there, and inverted, both unlit.
+    TextPlacement inverted = at(0, 0);
+    inverted.invert = true;
+    QTest::newRow("overhangs over the next glyph, inverted")
+        << QStringList{QStringLiteral("ww")} << inverted
+        << Bytes488{{0, 0x01}, {1, 0x03}, {2, 0x06}, {3, 0x04}} << QList<int>{0, 0, 0, 0};
+    // Each line is aligned on its own width: "I" in column 121 (the right half's 60), rows 0 to 8;
+    // "II" in columns 119 and 121, rows 9 to 17 (bits 1 to 7 of page 1, 0 and 1 of page 2).
+    QTest::newRow("lines of two widths, right")
+        << QStringList{QStringLiteral("I"), QStringLiteral("II")} << aligned(A::Right, V::Top)
+        << Bytes488{{244 + 60, 0xFF},
+                    {244 + 61 + 60, 0xFF},
+                    {244 + 61 + 58, 0xFE},
+                    {244 + 122 + 58, 0x03},
+                    {244 + 122 + 60, 0x03}}
+        << QList<int>{0, 0, 0, 0};
+}
+
+void TestText::textLaidInAHandMadeFont()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(TextPlacement, placement);
+    QFETCH(Bytes488, bytes);
+    QFETCH(QList<int>, past);
+    const TextFrame laid = layText(handMadeFont(), lines, placement);
+    QCOMPARE(laid.frame.toByteArray().toHex(), frameOf(bytes, placement.invert).toByteArray().toHex());
+    QCOMPARE((QList<int>{laid.pastLeft, laid.pastRight, laid.pastTop, laid.pastBottom}), past);
+}
+
 void TestText::textCommand_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -312,6 +391,13 @@ void TestText::textCommand_data()
         << QStringList{"A", "--size", "8"} << 2 << Bytes488{} << "--size et --threshold vont avec --font";
     QTest::newRow("a size past the display") << QStringList{"A", "--font", "tiny.bdf", "--size", "33"} << 2
                                              << Bytes488{} << "--size : valeur « 33 » incorrecte";
+    QTest::newRow("a size of 0") << QStringList{"A", "--font", "tiny.bdf", "--size", "0"} << 2 << Bytes488{}
+                                 << "--size : valeur « 0 » incorrecte";
+    for (const char *threshold : {"0", "256"})
+        QTest::addRow("a threshold of %s", threshold)
+            << QStringList{"A", "--font", "DejaVu Sans", "--size", "16", "--threshold", threshold} << 2
+            << Bytes488{}
+            << QStringLiteral("--threshold : valeur « %1 » incorrecte").arg(QLatin1String(threshold));
 }
 
 // The command writes the frame or, refusing, says why and writes nothing.
@@ -363,6 +449,28 @@ void TestText::fontCommandRefuses()
     QVERIFY(!QFile::exists(path(QStringLiteral("font.c"))));
 }
 
+// An outline font rendered in grey at the first threshold it takes, the default and the last:
+// each lights the pixels the next one does and more, since a pixel is lit from a coverage of N/255.
+void TestText::greyThresholdsFromFirstToLast()
+{
+    QList<Frame> frames;
+    for (const char *threshold : {"1", "128", "255"}) {
+        QByteArray output;
+        QCOMPARE(convert({QStringLiteral("text"), QStringLiteral("W@g"), QStringLiteral("--font"),
+                          QStringLiteral("DejaVu Sans"), QStringLiteral("--size"), QStringLiteral("16"),
+                          QStringLiteral("--threshold"), QLatin1String(threshold), QStringLiteral("-o"),
+                          QStringLiteral("grey.bin")},
+                         &output),
+                 0);
+        frames.append(Frame::fromBytes(readFile(QStringLiteral("grey.bin")).constData()));
+    }
+    for (qsizetype i = 0; i + 1 < frames.size(); ++i) {
+        QVERIFY(frames.at(i) != frames.at(i + 1));
+        for (std::size_t b = 0; b < frames.at(i).bytes.size(); ++b)
+            QCOMPARE(frames.at(i).bytes[b] | frames.at(i + 1).bytes[b], int(frames.at(i).bytes[b]));
+    }
+}
+
 // The README's example: " -~" is the 95 printable ASCII characters, then five more, in under 1 KiB
 // of data, as the banner counts them.
 void TestText::fontOfTheReadmeExample()
@@ -375,7 +483,7 @@ void TestText::fontOfTheReadmeExample()
              0);
     static const QRegularExpression banner(QStringLiteral("(\\d+) caractères, (\\d+) octets"));
     const QRegularExpressionMatch match =
-        banner.match(QString::fromLatin1(readFile(QStringLiteral("readme.c"))));
+        banner.match(QString::fromUtf8(readFile(QStringLiteral("readme.c"))));
     QVERIFY(match.hasMatch());
     QCOMPARE(match.captured(1).toInt(), 95 + 5);
     QVERIFY2(match.captured(2).toInt() < 1024, qPrintable(match.captured(2)));
@@ -386,27 +494,57 @@ void TestText::cRoutinesDrawAsTheTextCommand_data()
     QTest::addColumn<QStringList>("fontOptions");
     QTest::addColumn<QString>("chars");
     QTest::addColumn<QStringList>("texts"); // each drawn at each place
-    QTest::newRow("embedded font") << QStringList{} << QStringLiteral(" -~éèàç°«»ÀÇÉ")
-                                   << QStringList{QStringLiteral("Batterie 87 %"),
-                                                  QStringLiteral("« Café » 25 °C"),
-                                                  QStringLiteral("ÀÇÉ|jgy_")};
+    QTest::addColumn<bool>("onAvr");        // built for an AVR, the tables in flash, and run in simavr
+    const QString embeddedChars = QStringLiteral(" -~éèàç°«»ÀÇÉ");
+    const QStringList embeddedTexts{QStringLiteral("Batterie 87 %"), QStringLiteral("« Café » 25 °C"),
+                                    QStringLiteral("ÀÇÉ|jgy_")};
+    QTest::newRow("embedded font") << QStringList{} << embeddedChars << embeddedTexts << false;
     QTest::newRow("a BDF font") << QStringList{QStringLiteral("--font"), QStringLiteral("tiny.bdf"),
                                                QStringLiteral("--size"), QStringLiteral("8")}
                                 << QStringLiteral("Aé")
-                                << QStringList{QStringLiteral("AéA"), QStringLiteral("éé")};
+                                << QStringList{QStringLiteral("AéA"), QStringLiteral("éé")} << false;
+    // Two bands: the second holds rows 8 to 11 of a 12-row font, 8 to 15 of a 16-row one, drawn
+    // at places that put them across a page of the display.
+    const QStringList descenders{QStringLiteral("gjpqy_|"), QStringLiteral("Çà Ég")};
+    for (const int size : {12, 16})
+        QTest::addRow("an outline font of %d rows", size)
+            << QStringList{QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
+                           QString::number(size)}
+            << QStringLiteral(" -~àçÇÉ") << descenders << false;
+    // Italic letters reach over the next one's first columns, and the first one's left of its pen.
+    QTest::newRow("an italic font, letters overhanging")
+        << QStringList{QStringLiteral("--font"),
+                       QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf"),
+                       QStringLiteral("--size"), QStringLiteral("16")}
+        << QStringLiteral("fjlW") << QStringList{QStringLiteral("ffff"), QStringLiteral("jWfl")} << false;
+    QTest::newRow("embedded font, tables in AVR flash")
+        << QStringList{} << embeddedChars << embeddedTexts << true;
+    QTest::newRow("an outline font of 16 rows, tables in AVR flash")
+        << QStringList{QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
+                       QStringLiteral("16")}
+        << QStringLiteral(" -~àçÇÉ") << descenders << true;
 }
 
 // The table's text compiled with a program that draws each text at each place with NAME_text,
-// one frame each, and writes them; ombrix-convert text, given the same font, text and place
-// (--clip), writes the same frames byte for byte. NAME_width agrees with the frames' extent.
+// one frame each, and reports each frame ("D" and its bytes in hexadecimal) and NAME_width of
+// each text ("W" and the number), a line each; ombrix-convert text, given the same font, text
+// and place (--clip), writes the same frames byte for byte. NAME_width agrees with the frames'
+// extent. On the host the lines go to the standard output; on an AVR, with the tables in flash
+// (NAME_PLACE, NAME_READ), through its serial port.
 void TestText::cRoutinesDrawAsTheTextCommand()
 {
     QFETCH(QStringList, fontOptions);
     QFETCH(QString, chars);
     QFETCH(QStringList, texts);
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
-    if (compiler.isEmpty())
-        QSKIP("no C compiler");
+    QFETCH(bool, onAvr);
+    const QString compiler =
+        QStandardPaths::findExecutable(onAvr ? QStringLiteral("avr-gcc") : QStringLiteral("cc"));
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("simavr"));
+    if (compiler.isEmpty() || (onAvr && simulator.isEmpty()))
+        QSKIP(onAvr ? "avr-gcc and simavr (Debian packages gcc-avr, avr-libc, simavr) are not installed"
+                    : "no C compiler");
+    if (fontOptions.size() > 1 && fontOptions.at(1).startsWith(u'/') && !QFile::exists(fontOptions.at(1)))
+        QSKIP("the font file is not installed (Debian package fonts-dejavu-extra)");
     const QList<QPoint> places{{0, 0}, {3, 5}, {55, 13}, {-4, 27}, {110, -3}, {120, 30}};
     QByteArray output;
     QCOMPARE(convert(QStringList{QStringLiteral("font"), QStringLiteral("--chars"), chars,
@@ -415,21 +553,42 @@ void TestText::cRoutinesDrawAsTheTextCommand()
                          fontOptions,
                      &output),
              0);
-    QByteArray program =
-        "#include <stdio.h>\n#include <string.h>\n"
-        "void small_text(unsigned char frame[488], int x, int y, const char *text);\n"
-        "int small_width(const char *text);\n"
-        "int main(void)\n{\n    unsigned char frame[488];\n    FILE *out = fopen(\"drawn.bin\", \"wb\");\n"
-        "    if (!out) return 1;\n";
+    QByteArray program = onAvr ? AvrPrelude
+                               : QByteArray("#include <stdio.h>\n"
+                                            "static void send(char c) { putchar(c); }\n"
+                                            "static void report_end(void) {}\n");
+    program += "#include <string.h>\n"
+               "void small_text(unsigned char frame[488], int x, int y, const char *text);\n"
+               "int small_width(const char *text);\n"
+               "static void hex(unsigned value) { send(\"0123456789ABCDEF\"[value >> 4 & 15]); "
+               "send(\"0123456789ABCDEF\"[value & 15]); }\n"
+               "static unsigned char frame[488];\n"
+               "static void draw(int x, int y, const char *text)\n"
+               "{\n"
+               "    unsigned i;\n"
+               "    memset(frame, 0, sizeof frame);\n"
+               "    small_text(frame, x, y, text);\n"
+               "    send('D');\n"
+               "    for (i = 0; i < sizeof frame; ++i) hex(frame[i]);\n"
+               "    send('\\n');\n"
+               "}\n"
+               "static void width(const char *text)\n"
+               "{\n"
+               "    int w = small_width(text);\n"
+               "    send('W');\n"
+               "    hex((unsigned)w >> 8);\n"
+               "    hex((unsigned)w & 255);\n"
+               "    send('\\n');\n"
+               "}\n"
+               "int main(void)\n{\n";
     QByteArray expected;
     for (const QString &text : texts) {
         QByteArray literal;
         for (const char byte : text.toUtf8())
             literal += QByteArray("\\x") + QByteArray::number(quint8(byte), 16);
         for (const QPoint &place : places) {
-            program += "    memset(frame, 0, sizeof frame);\n    small_text(frame, " +
-                       QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) + ", \"" +
-                       literal + "\");\n    fwrite(frame, 1, 488, out);\n";
+            program += "    draw(" + QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) +
+                       ", \"" + literal + "\");\n";
             QCOMPARE(convert(QStringList{QStringLiteral("text"), text, QStringLiteral("--x"),
                                          QString::number(place.x()), QStringLiteral("--y"),
                                          QString::number(place.y()), QStringLiteral("--clip"),
@@ -439,23 +598,39 @@ void TestText::cRoutinesDrawAsTheTextCommand()
                      0);
             expected += readFile(QStringLiteral("one.bin"));
         }
-        program += "    printf(\"%d\\n\", small_width(\"" + literal + "\"));\n";
+        program += "    width(\"" + literal + "\");\n";
     }
-    program += "    return fclose(out) != 0;\n}\n";
+    program += "    report_end();\n    return 0;\n}\n";
     QFile host(path(QStringLiteral("host.c")));
     QVERIFY(host.open(QIODevice::WriteOnly));
     host.write(program);
     host.close();
-    QCOMPARE(runTool(compiler,
-                     strictCArguments({QStringLiteral("small.c"), QStringLiteral("host.c")},
-                                      QStringLiteral("host")),
-                     dir.path(), &output),
-             0);
-    QVERIFY2(output.isEmpty(), output.constData());
-    QCOMPARE(runTool(path(QStringLiteral("host")), {}, dir.path(), &output), 0);
-    QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
+    QStringList lines;
+    if (onAvr) {
+        lines = avrSerialLines(compiler, simulator, dir.path(),
+                               {QStringLiteral("small.c"), QStringLiteral("host.c")}, QStringLiteral("small"),
+                               &output);
+        QVERIFY2(!lines.isEmpty(), output.constData());
+    } else {
+        QCOMPARE(runTool(compiler,
+                         strictCArguments({QStringLiteral("small.c"), QStringLiteral("host.c")},
+                                          QStringLiteral("host")),
+                         dir.path(), &output),
+                 0);
+        QVERIFY2(output.isEmpty(), output.constData());
+        QCOMPARE(runTool(path(QStringLiteral("host")), {}, dir.path(), &output), 0);
+        lines = QString::fromLatin1(output).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QByteArray drawn;
+    QList<int> widths;
+    for (const QString &line : std::as_const(lines)) {
+        if (line.startsWith(u'D'))
+            drawn += QByteArray::fromHex(line.mid(1).toLatin1());
+        else if (line.startsWith(u'W'))
+            widths.append(line.mid(1).toInt(nullptr, 16));
+    }
+    QVERIFY(drawn == expected);
     // Each width: where the text drawn at (0, 0) ends, its last lit column plus one at most.
-    const QList<QByteArray> widths = output.trimmed().split('\n');
     QCOMPARE(widths.size(), texts.size());
     for (qsizetype t = 0; t < texts.size(); ++t) {
         const Frame atOrigin = Frame::fromBytes(expected.constData() + t * places.size() * Bytes);
@@ -464,7 +639,7 @@ void TestText::cRoutinesDrawAsTheTextCommand()
             for (int y = 0; y < Height; ++y)
                 if (atOrigin.isLit(x, y))
                     lastLit = x;
-        QVERIFY2(widths.at(t).toInt() >= lastLit + 1, widths.at(t).constData());
+        QVERIFY2(widths.at(t) >= lastLit + 1, qPrintable(QString::number(widths.at(t))));
     }
 }
 
@@ -475,26 +650,44 @@ void TestText::assemblerRoutineHandsTheGlyphs_data()
     QTest::addColumn<QString>("drawn");       // one call each
     QTest::addColumn<QByteArray>("columns");  // empty: as the text command draws each character
     QTest::addColumn<QList<int>>("advances"); // empty: any, at least one column each
+    QTest::addColumn<int>("band");            // of every glyph drawn
     // Each glyph's columns (worked by hand above), then its blank spacing column.
     QTest::newRow("embedded font; B not in the table")
         << QStringList{} << QStringLiteral("A7") << QStringLiteral("AB7")
         << QByteArray::fromHex("7814147800"
                                "0464140C00")
-        << QList<int>{5, 0, 5};
+        << QList<int>{5, 0, 5} << 0;
+    // An 8-row font has one band: asked for the second, the routine hands nothing and returns 0.
+    QTest::newRow("embedded font, second band")
+        << QStringList{} << QStringLiteral("A7") << QStringLiteral("A7") << QByteArray() << QList<int>{0, 0}
+        << 1;
     QTest::newRow("a BDF font; x not in the table")
         << QStringList{QStringLiteral("--font"), QStringLiteral("tiny.bdf"), QStringLiteral("--size"),
                        QStringLiteral("8")}
         << QStringLiteral("Aé") << QStringLiteral("éxA")
         << QByteArray::fromHex("385456559800"
                                "7E09097E00")
-        << QList<int>{6, 0, 5};
+        << QList<int>{6, 0, 5} << 0;
     // 191 characters of two bands: over 4 000 words of tables from H'0800', across H'1000'. Each
-    // call hands the top band of the glyph that text draws at (0, 0), then its spacing.
+    // call hands the band of the glyph that text draws at (0, 0), then its spacing. The second
+    // band of every glyph starts w bytes on: many of them across a 256-word boundary.
+    const QStringList dejaVu16{QStringLiteral("--font"), QStringLiteral("DejaVu Sans"),
+                               QStringLiteral("--size"), QStringLiteral("16")};
+    const QString printable = QStringLiteral(" -~\u00A0-\u00FF");
     QTest::newRow("an outline font of 16 rows, every printable Latin-1 character")
+        << dejaVu16 << printable << QStringLiteral("A~\u00A0\u00E9\u00FF") << QByteArray() << QList<int>{}
+        << 0;
+    QString everyPrintable;
+    for (char32_t code = 0x20; code <= 0xFF; ++code)
+        if (code < 0x7F || code >= 0xA0)
+            everyPrintable += QChar(code);
+    QTest::newRow("an outline font of 16 rows, second band of every glyph")
+        << dejaVu16 << printable << everyPrintable << QByteArray() << QList<int>{} << 1;
+    // 12 rows: the second band holds rows 8 to 11, the descenders.
+    QTest::newRow("an outline font of 12 rows, second band")
         << QStringList{QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
-                       QStringLiteral("16")}
-        << QStringLiteral(" -~\u00A0-\u00FF") << QStringLiteral("A~\u00A0\u00E9\u00FF") << QByteArray()
-        << QList<int>{};
+                       QStringLiteral("12")}
+        << printable << QStringLiteral("gjpqy_A\u00E7") << QByteArray() << QList<int>{} << 1;
 }
 
 // The table's assembler text, beyond 2K words, with tests/pic/glyphs.asm, run in gpsim: each call
@@ -507,6 +700,7 @@ void TestText::assemblerRoutineHandsTheGlyphs()
     QFETCH(QString, drawn);
     QFETCH(QByteArray, columns);
     QFETCH(QList<int>, advances);
+    QFETCH(int, band);
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     const QString simulator = QStandardPaths::findExecutable(QStringLiteral("gpsim"));
     if (assembler.isEmpty() || simulator.isEmpty())
@@ -533,7 +727,8 @@ void TestText::assemblerRoutineHandsTheGlyphs()
                             path(QString::fromLatin1(name))));
     }
     QVERIFY2(runTool(assembler,
-                     {QStringLiteral("-o"), QStringLiteral("glyphs.hex"), QStringLiteral("glyphs.asm")},
+                     {QStringLiteral("-D"), QStringLiteral("BAND=%1").arg(band), QStringLiteral("-o"),
+                      QStringLiteral("glyphs.hex"), QStringLiteral("glyphs.asm")},
                      dir.path(), &output) == 0 &&
                  !output.contains("Warning"),
              output.constData());
@@ -566,8 +761,9 @@ void TestText::assemblerRoutineHandsTheGlyphs()
                              fontOptions,
                          &output),
                  0);
+        // At (0, 0), band n of the glyph is page n of the left half: bytes 61 n onwards.
         QCOMPARE(put.mid(at, advance).toHex(' '),
-                 readFile(QStringLiteral("one.bin")).left(advance).toHex(' '));
+                 readFile(QStringLiteral("one.bin")).mid(61 * band, advance).toHex(' '));
         at += advance;
     }
     QCOMPARE(at, put.size());

@@ -1,5 +1,8 @@
 #include "text/glyphroutines.h"
 
+#include "export/firmwaretext.h"
+#include "frames/frame.h"
+
 namespace {
 
 QString named(QString text, const QString &name)
@@ -9,90 +12,327 @@ QString named(QString text, const QString &name)
 
 } // namespace
 
-QString cGlyphRoutines(const QString &name)
+namespace {
+
+// The routines every font's text carries and every font shares. With GCC on AVR, ARM and x86
+// ELF targets each is in a COMDAT group, as C++ keeps an inline function: the linker keeps one
+// copy however many fonts the firmware links, inside .text, where every tool that makes a
+// firmware image takes it. (C has no word for it: the section's name carries the group's flags
+// and ends with the assembler's comment character, which hides the flags GCC adds.) Elsewhere
+// each text keeps its own copy, static. The guard lets several fonts' texts share one
+// translation unit. A font reaches them through its tables and its byte reader, which reads the
+// tables as the font's own macros say.
+const char SharedTextRoutines[] = R"(
+#ifndef OMBRIX_TEXT_V1
+#define OMBRIX_TEXT_V1
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__AVR__)
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",@progbits," #routine ",comdat ;")))
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__arm__)
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",%progbits," #routine ",comdat @")))
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && (defined(__x86_64__) || defined(__i386__))
+#define OMBRIX_TEXT_SHARED(routine) \
+	__attribute__((section(".text." #routine ",\"axG\",@progbits," #routine ",comdat #")))
+#else
+#define OMBRIX_TEXT_SHARED(routine) static
+#endif
+#ifdef __AVR__
+#include <avr/pgmspace.h>
+#define OMBRIX_TEXT_CHAR(at, flash) ((flash) ? pgm_read_byte(at) : *(at))
+#else
+#define OMBRIX_TEXT_CHAR(at, flash) ((void)(flash), *(at))
+#endif
+
+/* A font's tables and how to read them, and the frame it draws into: its size and, but for
+   the 122 x 32 panel's layout (at is 0), where the byte of column x in band page lies. */
+struct ombrix_font_v1 {
+	unsigned char (*read)(const unsigned char *at);
+	const unsigned char *glyphs;
+	const unsigned char *codes;
+	const unsigned char *starts;
+	unsigned count;
+	unsigned char pages;
+	unsigned char rows;
+	unsigned (*at)(int x, int page);
+	int width;
+	unsigned char last;      /* the frame's last band */
+	unsigned char last_rows; /* the rows of it the frame has, bit 0 on top */
+};
+
+/* The next character of UTF-8 text, at moved past it: its Latin-1 code, or 256 for a longer
+   sequence or a stray byte, which no table holds. */
+OMBRIX_TEXT_SHARED(ombrix_next_v1)
+unsigned ombrix_next_v1(const unsigned char **at, unsigned char flash)
 {
-    // Only Latin-1 characters have glyphs: a longer UTF-8 sequence, or a stray byte, stands for a
-    // character the table lacks and draws nothing, as the command line draws nothing for it.
-    return named(QStringLiteral(
-                     "\n"
-                     "static unsigned NAME_next(const char **text)\n"
-                     "{\n"
-                     "\tconst unsigned char *at = (const unsigned char *)*text;\n"
-                     "\tunsigned code = *at++;\n"
-                     "\tif (code >= 128) {\n"
-                     "\t\tif (code >= 194 && code < 196 && *at >= 128 && *at < 192)\n"
-                     "\t\t\tcode = (code & 31u) << 6 | (*at++ & 63u);\n"
-                     "\t\telse\n"
-                     "\t\t\tcode = 256;\n"
-                     "\t\twhile (*at >= 128 && *at < 192)\n"
-                     "\t\t\t++at;\n"
-                     "\t}\n"
-                     "\t*text = (const char *)at;\n"
-                     "\treturn code;\n"
-                     "}\n"
-                     "\n"
-                     "/* The glyph of a character (advance, width, then the columns page by page), or 0. */\n"
-                     "static const unsigned char *NAME_glyph(unsigned code)\n"
-                     "{\n"
-                     "\tunsigned i;\n"
-                     "\tfor (i = 0; i < NAME_COUNT; ++i)\n"
-                     "\t\tif (NAME_READ(NAME_codes + i) == code)\n"
-                     "\t\t\treturn NAME_glyphs + ((unsigned)NAME_READ(NAME_starts + 2 * i) << 8 |\n"
-                     "\t\t\t\tNAME_READ(NAME_starts + 2 * i + 1));\n"
-                     "\treturn 0;\n"
-                     "}\n"
-                     "\n"
-                     "/* The width in pixels of a line of UTF-8 text: to the last drawn column. */\n"
-                     "int NAME_width(const char *text)\n"
-                     "{\n"
-                     "\tint pen = 0, right = 0;\n"
-                     "\twhile (*text && *text != '\\n') {\n"
-                     "\t\tconst unsigned char *glyph = NAME_glyph(NAME_next(&text));\n"
-                     "\t\tif (glyph) {\n"
-                     "\t\t\tif (pen + NAME_READ(glyph + 1) > right)\n"
-                     "\t\t\t\tright = pen + NAME_READ(glyph + 1);\n"
-                     "\t\t\tpen += NAME_READ(glyph);\n"
-                     "\t\t}\n"
-                     "\t}\n"
-                     "\treturn right;\n"
-                     "}\n"
-                     "\n"
-                     "/* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges;\n"
-                     "   each newline starts a line NAME_ROWS lower, at x again. */\n"
-                     "void NAME_text(unsigned char frame[488], int x, int y, const char *text)\n"
-                     "{\n"
-                     "\tint pen = x;\n"
-                     "\twhile (*text) {\n"
-                     "\t\tconst unsigned char *glyph;\n"
-                     "\t\tunsigned width, column, page, bit;\n"
-                     "\t\tif (*text == '\\n') {\n"
-                     "\t\t\t++text;\n"
-                     "\t\t\tpen = x;\n"
-                     "\t\t\ty += NAME_ROWS;\n"
-                     "\t\t\tcontinue;\n"
-                     "\t\t}\n"
-                     "\t\tglyph = NAME_glyph(NAME_next(&text));\n"
-                     "\t\tif (!glyph)\n"
-                     "\t\t\tcontinue;\n"
-                     "\t\twidth = NAME_READ(glyph + 1);\n"
-                     "\t\tfor (column = 0; column < width; ++column) {\n"
-                     "\t\t\tconst int px = pen + (int)column;\n"
-                     "\t\t\tif (px < 0 || px >= 122)\n"
-                     "\t\t\t\tcontinue;\n"
-                     "\t\t\tfor (page = 0; page < NAME_PAGES; ++page) {\n"
-                     "\t\t\t\tconst unsigned char bits = NAME_READ(glyph + 2 + page * width + column);\n"
-                     "\t\t\t\tfor (bit = 0; bit < 8; ++bit) {\n"
-                     "\t\t\t\t\tconst int py = y + (int)(8 * page + bit);\n"
-                     "\t\t\t\t\tif ((bits >> bit & 1u) && py >= 0 && py < 32)\n"
-                     "\t\t\t\t\t\tframe[244 * (px / 61) + 61 * (py / 8) + px % 61] |=\n"
-                     "\t\t\t\t\t\t\t(unsigned char)(1u << (py % 8));\n"
-                     "\t\t\t\t}\n"
-                     "\t\t\t}\n"
-                     "\t\t}\n"
-                     "\t\tpen += NAME_READ(glyph);\n"
-                     "\t}\n"
-                     "}\n"),
-                 name);
+	const unsigned char *p = *at;
+	unsigned code = OMBRIX_TEXT_CHAR(p, flash);
+	unsigned char follow;
+	++p;
+	if (code >= 128) {
+		follow = OMBRIX_TEXT_CHAR(p, flash);
+		if (code >= 194 && code < 196 && follow >= 128 && follow < 192) {
+			code = (code & 31u) << 6 | (follow & 63u);
+			++p;
+		} else {
+			code = 256;
+		}
+		for (;;) {
+			follow = OMBRIX_TEXT_CHAR(p, flash);
+			if (follow < 128 || follow >= 192)
+				break;
+			++p;
+		}
+	}
+	*at = p;
+	return code;
+}
+
+/* The glyph of a character (advance, width, then the columns band by band), or 0: found by
+   halves over the increasing codes. */
+OMBRIX_TEXT_SHARED(ombrix_glyph_v1)
+const unsigned char *ombrix_glyph_v1(const struct ombrix_font_v1 *font, unsigned code)
+{
+	unsigned low = 0, high = font->count;
+	while (low < high) {
+		const unsigned middle = (low + high) >> 1;
+		const unsigned found = font->read(font->codes + middle);
+		if (found == code) {
+			const unsigned char *start = font->starts + 2 * middle;
+			return font->glyphs + ((unsigned)font->read(start) << 8 | font->read(start + 1));
+		}
+		if (found < code)
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	return 0;
+}
+
+/* ORs a glyph's columns into the frame a band at a time: every byte of a band lands on two of
+   the frame's pages, shifted by the same amount (a multiplication, which the AVR does in two
+   cycles where a shift takes a loop). Rows past the frame's last are cut. */
+OMBRIX_TEXT_SHARED(ombrix_draw_v1)
+void ombrix_draw_v1(const struct ombrix_font_v1 *font, unsigned char *frame, int pen, int y,
+	const unsigned char *glyph)
+{
+	const unsigned char width = font->read(glyph + 1);
+	const unsigned char scale = (unsigned char)(1u << ((unsigned)y & 7u));
+	const unsigned char *bits = glyph + 2;
+	const int first = pen < 0 ? -pen : 0;
+	const int end = pen + width > font->width ? font->width - pen : width;
+	const int last = font->last;
+	const unsigned char lastRows = font->last_rows;
+	int page = (y - (int)((unsigned)y & 7u)) / 8;
+	unsigned char band;
+	for (band = 0; band < font->pages; ++band, ++page, bits += width) {
+		const unsigned char upper = page == last ? lastRows : 0xFF;
+		const unsigned char lower = page + 1 == last ? lastRows : 0xFF;
+		int column;
+		if (page < -1 || page > last)
+			continue;
+		/* Two loops, so that the 122 x 32 panel's pays no call a byte. */
+		if (font->at) {
+			for (column = first; column < end; ++column) {
+				const int px = pen + column;
+				const unsigned spread = (unsigned)font->read(bits + column) * scale;
+				if (page >= 0)
+					frame[font->at(px, page)] |= (unsigned char)spread & upper;
+				if (page < last)
+					frame[font->at(px, page + 1)] |= (unsigned char)(spread >> 8) & lower;
+			}
+			continue;
+		}
+		for (column = first; column < end; ++column) {
+			const int px = pen + column;
+			const int at = (px < 61 ? px : px + 183) + 61 * page;
+			const unsigned spread = (unsigned)font->read(bits + column) * scale;
+			if (page >= 0)
+				frame[at] |= (unsigned char)spread;
+			if (page < 3)
+				frame[at + 61] |= (unsigned char)(spread >> 8);
+		}
+	}
+}
+
+/* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges; each newline
+   starts a line a font's height lower, at x again. flash: the text is in flash (AVR). */
+OMBRIX_TEXT_SHARED(ombrix_text_v1)
+void ombrix_text_v1(const struct ombrix_font_v1 *font, unsigned char *frame, int x, int y,
+	const char *text, unsigned char flash)
+{
+	const unsigned char *at = (const unsigned char *)text;
+	int pen = x;
+	for (;;) {
+		const unsigned char c = OMBRIX_TEXT_CHAR(at, flash);
+		const unsigned char *glyph;
+		if (!c)
+			return;
+		if (c == '\n') {
+			++at;
+			pen = x;
+			y += font->rows;
+			continue;
+		}
+		glyph = ombrix_glyph_v1(font, ombrix_next_v1(&at, flash));
+		if (!glyph)
+			continue;
+		ombrix_draw_v1(font, frame, pen, y, glyph);
+		pen += font->read(glyph);
+	}
+}
+
+/* The width in pixels of a line of UTF-8 text: to its last drawn column. */
+OMBRIX_TEXT_SHARED(ombrix_width_v1)
+int ombrix_width_v1(const struct ombrix_font_v1 *font, const char *text, unsigned char flash)
+{
+	const unsigned char *at = (const unsigned char *)text;
+	int pen = 0, right = 0;
+	for (;;) {
+		const unsigned char c = OMBRIX_TEXT_CHAR(at, flash);
+		const unsigned char *glyph;
+		if (!c || c == '\n')
+			return right;
+		glyph = ombrix_glyph_v1(font, ombrix_next_v1(&at, flash));
+		if (glyph) {
+			if (pen + font->read(glyph + 1) > right)
+				right = pen + font->read(glyph + 1);
+			pen += font->read(glyph);
+		}
+	}
+}
+#endif
+)";
+
+// What each font's text defines: its reader and the four routines, in RAM and flash strings.
+// @FRAME@ is the frame's size, @WIDTH@ and @HEIGHT@ its pixels, @AT@ where a byte lies.
+const char FontRoutines[] = R"(
+static unsigned char @NAME@__read(const unsigned char *at)
+{
+	return @NAME@_READ(at);
+}
+@ADDRESS@
+/* The font as the shared routines take it, filled field by field: an initialiser would be copied
+   from a constant that AVR keeps in RAM. */
+static void @NAME@__font(struct ombrix_font_v1 *font)
+{
+	font->read = @NAME@__read;
+	font->glyphs = @NAME@_glyphs;
+	font->codes = @NAME@_codes;
+	font->starts = @NAME@_starts;
+	font->count = @NAME@_COUNT;
+	font->pages = @NAME@_PAGES;
+	font->rows = @NAME@_ROWS;
+	font->at = @AT@;
+	font->width = @WIDTH@;
+	font->last = (unsigned char)((@HEIGHT@ - 1) / 8);
+	font->last_rows = (unsigned char)(0xFFu >> (7 - (@HEIGHT@ - 1) % 8));
+}
+
+/* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges; each newline
+   starts a line @NAME@_ROWS lower, at x again. */
+void @NAME@_text(unsigned char frame[@FRAME@], int x, int y, const char *text)
+{
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
+	ombrix_text_v1(&font, frame, x, y, text, 0);
+}
+
+/* The same with text in flash (PSTR, PROGMEM on AVR; anywhere else, any text). */
+void @NAME@_text_P(unsigned char frame[@FRAME@], int x, int y, const char *text)
+{
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
+	ombrix_text_v1(&font, frame, x, y, text, 1);
+}
+
+/* The width in pixels of a line of UTF-8 text: to the last drawn column. */
+int @NAME@_width(const char *text)
+{
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
+	return ombrix_width_v1(&font, text, 0);
+}
+
+/* The same with text in flash. */
+int @NAME@_width_P(const char *text)
+{
+	struct ombrix_font_v1 font;
+	@NAME@__font(&font);
+	return ombrix_width_v1(&font, text, 1);
+}
+)";
+
+// On another panel, the byte of a column in a band is the panel's NAME_BYTE of its top row.
+const char PanelAddress[] = R"(
+static unsigned @NAME@__at(int x, int page)
+{
+	return (unsigned)(@NAME@_BYTE(x, 8 * page));
+}
+)";
+
+// The frame's words in the routines' texts and the header: today's panel's numbers, or the
+// panel's constants.
+QList<std::pair<QString, QString>> frameWords(const QString &name, bool onPanel)
+{
+    if (!onPanel)
+        return {{QStringLiteral("FRAME"), QString::number(FrameGeometry::Bytes)},
+                {QStringLiteral("WIDTH"), QString::number(FrameGeometry::Width)},
+                {QStringLiteral("HEIGHT"), QString::number(FrameGeometry::Height)},
+                {QStringLiteral("AT"), QStringLiteral("0")},
+                {QStringLiteral("ADDRESS"), QString()}};
+    return {{QStringLiteral("FRAME"), name + QStringLiteral("_FRAME_BYTES")},
+            {QStringLiteral("WIDTH"), name + QStringLiteral("_WIDTH")},
+            {QStringLiteral("HEIGHT"), name + QStringLiteral("_HEIGHT")},
+            {QStringLiteral("AT"), name + QStringLiteral("__at")},
+            {QStringLiteral("ADDRESS"), QLatin1String(PanelAddress)}};
+}
+
+} // namespace
+
+QString cGlyphRoutines(const QString &name, bool onPanel)
+{
+    return QLatin1String(SharedTextRoutines) +
+           filledTemplate(QLatin1String(FontRoutines),
+                          frameWords(name, onPanel) +
+                              QList<std::pair<QString, QString>>{{QStringLiteral("NAME"), name}});
+}
+
+QString glyphTableHeader(const QString &name, const GlyphTable &table,
+                         const std::optional<PanelProfile> &panel)
+{
+    const int width = panel ? panel->width : FrameGeometry::Width;
+    const int height = panel ? panel->height : FrameGeometry::Height;
+    const int frameBytes = panel ? panel->frameBytes() : FrameGeometry::Bytes;
+    FirmwareHeader header{
+        name,
+        QStringLiteral("%1: a font of %2 rows, %3 characters, and the routines that draw its text "
+                       "into frames of %4 x %5 pixels.")
+            .arg(name)
+            .arg(table.rows)
+            .arg(table.codes.size())
+            .arg(width)
+            .arg(height),
+        {{QStringLiteral("COUNT"), int(table.codes.size())},
+         {QStringLiteral("ROWS"), table.rows},
+         {QStringLiteral("PAGES"), table.pages},
+         {QStringLiteral("WIDTH"), width},
+         {QStringLiteral("HEIGHT"), height},
+         {QStringLiteral("FRAME_BYTES"), frameBytes}},
+        {QStringLiteral("const unsigned char %1_glyphs[%2]").arg(name).arg(table.bytes.size()),
+         QStringLiteral("const unsigned char %1_codes[%2]").arg(name).arg(table.codes.size()),
+         QStringLiteral("const unsigned char %1_starts[%2]").arg(name).arg(2 * table.codes.size())},
+        {filledTemplate(
+            QStringLiteral(R"(/* ORs UTF-8 text into a frame, its top-left corner at (x, y), cut at the edges;
+   each newline starts a line @NAME@_ROWS lower. _P: the text is in flash (PSTR on AVR). */
+void @NAME@_text(unsigned char frame[@NAME@_FRAME_BYTES], int x, int y, const char *text);
+void @NAME@_text_P(unsigned char frame[@NAME@_FRAME_BYTES], int x, int y, const char *text);
+/* The width in pixels of a line of UTF-8 text. */
+int @NAME@_width(const char *text);
+int @NAME@_width_P(const char *text);)"),
+            {{QStringLiteral("NAME"), name}})},
+        {}};
+    return firmwareHeaderText(header);
 }
 
 QString assemblerGlyphRoutine(const QString &name)

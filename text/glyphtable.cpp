@@ -1,7 +1,7 @@
 #include "text/glyphtable.h"
 
+#include "export/firmwaretext.h"
 #include "export/namedtables.h"
-#include "export/packeddecoders.h"
 #include "text/glyphroutines.h"
 
 #include <QCoreApplication>
@@ -91,8 +91,12 @@ int glyphTableBytes(const GlyphTable &table)
     return int(table.bytes.size() + 3 * table.codes.size());
 }
 
-QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
-                       const GlyphTable &table)
+namespace {
+
+// The text of a glyph table, panelBefore (a panel's constants) before the table; with them,
+// the routines draw into the panel's frames.
+QString tableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                  const GlyphTable &table, const QString &panelBefore)
 {
     const QStringList notes{QCoreApplication::translate("GlyphTable",
                                                         "Police de %1 lignes : %2 caractères, %3 octets "
@@ -109,11 +113,81 @@ QString glyphTableText(ExportPreset preset, const ExportSettings &settings, cons
                                ? QStringLiteral("const unsigned char %1_glyphs[$n] %1_PLACE = {").arg(name)
                                : QStringLiteral("Dim %1_glyphs()=").arg(name),
                            int(table.bytes.size()));
-    const QString before = preset == ExportPreset::C ? cTableMacros(name) : QString();
+    const QString before = (preset == ExportPreset::C ? cFlashMacros(name) : QString()) + panelBefore;
     QString after = listing(preset, name, table);
     if (preset == ExportPreset::C)
-        after += cGlyphRoutines(name);
+        after += cGlyphRoutines(name, !panelBefore.isEmpty());
     else if (preset == ExportPreset::Assembler)
         after += assemblerGlyphRoutine(name);
     return exportBytesText(glyphSettings, notes, table.bytes, before, after);
+}
+
+// The C expression of the byte that holds pixel (x, y) of the panel, its levels nested as the
+// panel's order says.
+QString cByteExpression(const PanelProfile &panel)
+{
+    const int columns = panel.controllerColumns();
+    const auto index = [&](PanelProfile::Level level) {
+        switch (level) {
+        case PanelProfile::Level::Controller:
+            return QStringLiteral("((x) / %1)").arg(columns);
+        case PanelProfile::Level::Band:
+            return QStringLiteral("((y) / 8)");
+        case PanelProfile::Level::Column:
+            break;
+        }
+        return panel.controllers == 1 ? QStringLiteral("(x)") : QStringLiteral("((x) % %1)").arg(columns);
+    };
+    const auto size = [&](PanelProfile::Level level) {
+        return level == PanelProfile::Level::Controller ? panel.controllers
+               : level == PanelProfile::Level::Band     ? panel.bands()
+                                                        : panel.bandLineBytes();
+    };
+    QStringList terms;
+    int stride = 1;
+    for (int i = 2; i >= 0; --i) {
+        const PanelProfile::Level level = panel.order[i];
+        if (level != PanelProfile::Level::Controller || panel.controllers > 1)
+            terms.prepend(stride == 1 ? index(level)
+                                      : QStringLiteral("%1 * %2").arg(stride).arg(index(level)));
+        stride *= size(level);
+    }
+    return terms.join(QStringLiteral(" + "));
+}
+
+} // namespace
+
+QString glyphTableRefusal(const PanelProfile &panel)
+{
+    const QString label = describePanel(panel);
+    if (panel.unit == PanelProfile::Unit::Row8)
+        return QCoreApplication::translate("GlyphTable",
+                                           "l'afficheur %1 range ses octets en lignes (row8) : les "
+                                           "glyphes d'une table sont des colonnes de 8 pixels ; "
+                                           "ombrix-convert text écrit le texte dans ses trames")
+            .arg(label);
+    if (panel.topBit != 0 || !panel.setIsLit)
+        return QCoreApplication::translate("GlyphTable", "l'afficheur %1 n'a pas le pixel du haut au bit 0 "
+                                                         "ni un bit à 1 pour un pixel allumé, que les "
+                                                         "routines des glyphes supposent")
+            .arg(label);
+    return {};
+}
+
+QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                       const GlyphTable &table, const PanelProfile &panel)
+{
+    Q_ASSERT(glyphTableRefusal(panel).isEmpty());
+    QString constants =
+        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    if (preset != ExportPreset::C)
+        return tableText(preset, settings, name, table, constants);
+    constants += QStringLiteral("#define %1_BYTE(x, y) (%2)\n").arg(name, cByteExpression(panel));
+    return tableText(preset, settings, name, table, constants);
+}
+
+QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                       const GlyphTable &table)
+{
+    return tableText(preset, settings, name, table, {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/exporttext.h"
+#include "frames/panelprofile.h"
 #include "text/glyphfont.h"
 
 #include <QByteArray>
@@ -30,6 +31,16 @@ GlyphTable glyphTable(const GlyphFont &font, const QList<char32_t> &characters);
 // NAME_width; for the assembler, NAME_char; BASIC gets the tables only.
 QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
                        const GlyphTable &table);
+
+// Why a panel takes no glyph table (its bytes are rows, its top bit is 7, or a set bit is unlit),
+// or nothing when it takes one.
+QString glyphTableRefusal(const PanelProfile &panel);
+
+// The same text for a panel that takes a glyph table: the panel's constants follow the listing,
+// and for C, NAME_BYTE(x, y) gives the byte of a pixel in the panel's layout, which NAME_text
+// writes into a frame of NAME_FRAME_BYTES bytes.
+QString glyphTableText(ExportPreset preset, const ExportSettings &settings, const QString &name,
+                       const GlyphTable &table, const PanelProfile &panel);
 
 // The bytes the firmware stores for a table: the glyphs, a byte for each code and two for each start.
 int glyphTableBytes(const GlyphTable &table);

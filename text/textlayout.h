@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelframe.h"
 #include "text/glyphfont.h"
 
 #include <QString>
@@ -21,13 +22,22 @@ struct TextPlacement {
     bool clip = false;   // text past the display's edges is cut instead of refused
 };
 
-// Text laid into a frame, or why it could not be.
-struct TextFrame {
-    Frame frame;
+// How laid text fits the display, or why it could not be laid.
+struct TextFit {
     QString missing; // the characters the font lacks, each once, in the order met; empty when none
     // How far the text goes past each edge of the display, in pixels; all 0 when it fits.
     int pastLeft = 0, pastRight = 0, pastTop = 0, pastBottom = 0;
     bool fits() const { return pastLeft == 0 && pastRight == 0 && pastTop == 0 && pastBottom == 0; }
+};
+
+// Text laid into a frame.
+struct TextFrame : TextFit {
+    Frame frame;
+};
+
+// Text laid into a frame of any panel.
+struct PanelTextFrame : TextFit {
+    PanelFrame frame;
 };
 
 // The width of a line in pixels: every glyph's advance but the last, whose drawn columns end it.
@@ -37,3 +47,6 @@ int lineWidth(const GlyphFont &font, const QString &line);
 // Characters the font lacks draw nothing and are named in missing; text past an edge is cut and
 // measured, so that a caller may refuse it unless placement.clip.
 TextFrame layText(const GlyphFont &font, const QStringList &lines, const TextPlacement &placement);
+// The same into a frame of the panel, whose size the placement and edges are those of.
+PanelTextFrame layText(const PanelProfile &profile, const GlyphFont &font, const QStringList &lines,
+                       const TextPlacement &placement);

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // --frames LIST: which of the frames the inputs give a command keeps, numbered from 0 across
@@ -49,7 +50,7 @@ public:
     {
         if (!numbers || numbers->contains(read)) {
             if (kept.count < FrameGeometry::MaxFrames) {
-                kept.bytes.append(make().toByteArray());
+                kept.bytes.append(relayout ? relayout(make().toByteArray()) : make().toByteArray());
                 keptNumbers.append(read);
                 if (delayMs)
                     delaysMs.append(*delayMs);
@@ -57,6 +58,13 @@ public:
             ++kept.count;
         }
         ++read;
+    }
+
+    // Until cleared with an empty function, each kept frame's bytes are laid out anew by this one:
+    // for frames made in the window's layout and kept in a panel's.
+    void setRelayout(std::function<QByteArray(const QByteArray &)> function)
+    {
+        relayout = std::move(function);
     }
 
     // The frames kept once every input is read. A number of the list beyond the frames read is a
@@ -70,6 +78,7 @@ private:
     QList<int> keptNumbers;
     QList<int> delaysMs;
     int read = 0;
+    std::function<QByteArray(const QByteArray &)> relayout;
 };
 
 // Every frame of a .bin file, offered in order.

@@ -13,3 +13,4 @@ int runShow(const QStringList &arguments);
 int runPattern(const QStringList &arguments);
 int runText(const QStringList &arguments);
 int runFont(const QStringList &arguments);
+int runPanels(const QStringList &arguments);

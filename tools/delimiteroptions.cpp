@@ -56,10 +56,10 @@ ExportPreset DelimiterOptions::preset() const
                                .arg(commandLine.value(presetOption)));
 }
 
-QString DelimiterOptions::tableName() const
+QString DelimiterOptions::tableName(const QString &byDefault) const
 {
     if (!commandLine.isSet(nameOption))
-        return DefaultTableName;
+        return byDefault;
     const QString name = commandLine.value(nameOption);
     if (!isTableName(name))
         commandLine.usageError(OmbrixConvert::tr("%1 : « %2 » n'est pas un nom de table, une lettre ou « _ » "
@@ -68,10 +68,10 @@ QString DelimiterOptions::tableName() const
     return name;
 }
 
-ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, ExportLayout layout) const
+ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, ExportLayout layout, int frameBytes) const
 {
     ExportDelimiters delimiters = presetDelimiters(preset(), layout);
-    delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames);
+    delimiters.tableStart = presetTableStart(preset(), tableName(), severalFrames, frameBytes);
     const std::pair<const QCommandLineOption *, QString *> fields[] = {
         {&commentOption, &delimiters.comment},     {&tableStartOption, &delimiters.tableStart},
         {&tableEndOption, &delimiters.tableEnd},   {&lineStartOption, &delimiters.lineStart},
@@ -88,9 +88,9 @@ ExportDelimiters DelimiterOptions::delimiters(bool severalFrames, ExportLayout l
     return delimiters;
 }
 
-ExportSettings DelimiterOptions::settings(bool severalFrames, ExportLayout layout) const
+ExportSettings DelimiterOptions::settings(bool severalFrames, ExportLayout layout, int frameBytes) const
 {
     ExportSettings settings = presetSettings(preset(), layout);
-    settings.delimiters = delimiters(severalFrames, layout);
+    settings.delimiters = delimiters(severalFrames, layout, frameBytes);
     return settings;
 }

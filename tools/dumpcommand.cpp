@@ -4,6 +4,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 int runDump(const QStringList &arguments)
 {
@@ -13,15 +14,18 @@ int runDump(const QStringList &arguments)
                           "d'un fichier .bin, tel que l'application le montre : 31 lignes "
                           "de 16 octets, la dernière de 8. « - » lit l'entrée standard."));
     const QCommandLineOption frame = commandLine.addFrameOption();
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
     const QString input = commandLine.positionalArguments(1, 1).constFirst();
     const int frameNumber = commandLine.frameNumber(frame);
-    const FrameFile frames = readFrameInput(input);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    const FrameFile frames = panel ? readPanelFrameInput(input, *panel) : readFrameInput(input);
     // The application's view opens its dump with a line break; a text file rather ends each of
     // its lines with one.
-    QString dump = hexDump(frameOf(frames, frameNumber, input));
+    QString dump = panel ? hexDump(panelFrameOf(frames, *panel, frameNumber, input).bytes)
+                         : hexDump(frameOf(frames, frameNumber, input));
     if (dump.startsWith(QLatin1Char('\n')))
         dump.remove(0, 1);
     writeOutputs({{QStringLiteral("-"), dump.toLatin1() + '\n'}});

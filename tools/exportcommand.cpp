@@ -1,5 +1,6 @@
 #include "export/exporttext.h"
 #include "export/framesexport.h"
+#include "export/namedtables.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -9,6 +10,7 @@
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
 #include "tools/packingoptions.h"
+#include "tools/paneloption.h"
 #include "tools/preparationoptions.h"
 
 #include <limits>
@@ -27,12 +29,36 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                       .arg(flash)};
 }
 
+// The text of frames of a panel: their tables in the panel's order, then the constants firmware
+// needs, then the list of the tables for several frames.
+QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
+                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                        bool severalFrames, const QList<int> &delaysMs)
+{
+    const ExportPreset preset = delimiterOptions.preset();
+    const QString name = delimiterOptions.tableName();
+    QString after =
+        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    if (severalFrames && !delimiterOptions.tableStartGiven()) {
+        QList<int> numbers;
+        for (const NumberedBytes &frame : frames)
+            numbers.append(frame.number);
+        after += framesListing(preset, name, numbers, delaysMs);
+    }
+    const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
+                             .arg(panelLabel(panel))
+                             .arg(panel.width)
+                             .arg(panel.height)
+                             .arg(panel.frameBytes());
+    return exportPanelFramesText(settings, frames, {note}, after);
+}
+
 } // namespace
 
 int runExport(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("export"), OmbrixConvert::tr("FICHIER.bin|IMAGE... [-o SORTIE]"),
+        QStringLiteral("export"), OmbrixConvert::tr("FICHIER.bin|IMAGE... [-o SORTIE] [--header FICHIER.h]"),
         OmbrixConvert::tr(
             "Écrit des trames sous forme de texte source, tel que l'export de l'application : un "
             "tableau C, une table pour l'assembleur PIC ou une disposition en BASIC. Les entrées "
@@ -51,15 +77,22 @@ int runExport(const QStringList &arguments)
     const QCommandLineOption perLine = commandLine.addOption(
         {QStringLiteral("per-line")},
         OmbrixConvert::tr("Nombre d'octets par ligne, de 1 à 96 (16 par défaut)."), QStringLiteral("N"));
+    const QCommandLineOption headerOption = commandLine.addOption(
+        {QStringLiteral("header")},
+        OmbrixConvert::tr("Écrit aussi l'en-tête C du texte (constantes, tables et prototypes, extern \"C\" "
+                          "pour le C++) ; une trame seule est alors écrite comme avec --frames."),
+        OmbrixConvert::tr("FICHIER.h"));
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
         return Success;
 
     const QStringList inputs = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
     if (inputs.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));
+    const bool header = commandLine.isSet(headerOption);
     const bool severalFrames = commandLine.isSet(all) || framesOption.isSet();
     if (severalFrames && commandLine.isSet(frame))
         commandLine.usageError(OmbrixConvert::tr("--frame et %1 s'excluent")
@@ -68,6 +101,9 @@ int runExport(const QStringList &arguments)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
     const ExportPreset preset = delimiterOptions.preset();
+    if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr(
+            "--header va avec le type c et les noms de tables de --name, sans --table-start"));
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
             OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
@@ -77,22 +113,58 @@ int runExport(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("%1 et --table-start s'excluent : le décodeur nomme la table")
                 .arg(optionName(packingOptions.packOption())));
-    // One frame as it is is the converter page's own text; every other is ombrix-convert's.
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel && packing && !packingLayout(*panel).fitsDecoders())
+        commandLine.usageError(
+            OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
+                              "ce panneau en a plus de 255")
+                .arg(optionName(packingOptions.packOption())));
+    if (panel && header && !packing)
+        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
+                                   .arg(optionName(packingOptions.packOption())));
+    // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
+    // header declares the tables of the firmware's text, whose tables are numbered.
     ExportSettings settings = delimiterOptions.settings(
-        severalFrames, packing || severalFrames ? ExportLayout::ToolText : ExportLayout::ConverterPage);
+        severalFrames || header,
+        packing || severalFrames || header || panel ? ExportLayout::ToolText : ExportLayout::ConverterPage,
+        panel ? panel->frameBytes() : FrameGeometry::Bytes);
     settings.bytesPerLine = commandLine.intValue(perLine, 1, 96, settings.bytesPerLine);
     const int frameNumber = commandLine.frameNumber(frame);
     const std::optional<int> flash = packingOptions.flash();
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const QString headerPath = header ? commandLine.outputName(headerOption) : QString();
+    if (header && isStandardOutput(headerPath) && isStandardOutput(outputPath))
+        commandLine.usageError(
+            OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
 
     FrameGathering gathering(framesOption);
-    for (const QString &input : inputs)
-        offerInputFrames(input, preparationOptions, commandLine, gathering);
+    for (const QString &input : inputs) {
+        if (panel)
+            offerPanelInputFrames(input, preparationOptions, commandLine, gathering, *panel);
+        else
+            offerInputFrames(input, preparationOptions, commandLine, gathering);
+    }
     const KeptFrames kept = gathering.finished();
 
-    QString text;
-    if (packing || severalFrames) {
+    QList<Output> outputs;
+    if (panel && !packing) {
+        QList<NumberedBytes> frames;
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                frames.append({kept.numbers.at(i), panelFrameAt(*panel, kept.frames.bytes, i).bytes});
+        } else {
+            frames.append(
+                {frameNumber, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes});
+        }
+        const int size = int(frames.size()) * panel->frameBytes();
+        if (flash && size > *flash)
+            refuseOverFlash(size, *flash, preset);
+        // UTF-8, as every editor reads it: only the command line writes these texts.
+        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
+                                                    kept.delaysMs)
+                                        .toUtf8()});
+    } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
                              delimiterOptions.tableName(),
@@ -102,25 +174,43 @@ int runExport(const QStringList &arguments)
                              packing,
                              {},
                              {}};
+        request.panel = panel;
         if (severalFrames) {
-            for (int i = 0; i < kept.frames.count; ++i)
-                request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            for (int i = 0; i < kept.frames.count; ++i) {
+                if (panel)
+                    request.panelFrames.append(panelFrameAt(*panel, kept.frames.bytes, i).bytes);
+                else
+                    request.frames.append({kept.numbers.at(i), frameAt(kept.frames.bytes, i)});
+            }
             request.delaysMs = kept.delaysMs;
+        } else if (panel) {
+            request.panelFrames.append(
+                panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes);
         } else {
             request.frames.append({frameNumber, frameOf(kept.frames, frameNumber, inputs.constFirst())});
         }
         const FramesExportText exported = framesExportText(request);
+        if (exported.tableBytes > MaxPackedTable)
+            throw CommandFailure{
+                BadInput, OmbrixConvert::tr("la table compressée prendrait %1 octets, plus que les %2 "
+                                            "que ses décalages de deux octets atteignent ; rien n'est écrit")
+                              .arg(exported.tableBytes)
+                              .arg(MaxPackedTable)};
         for (const QString &note : exported.notes)
             writeWarning(note);
         if (flash && exported.firmwareSize > *flash)
             refuseOverFlash(exported.firmwareSize, *flash, preset);
-        text = exported.text;
+        // UTF-8, as every editor reads it: only the command line writes these texts.
+        outputs.append({outputPath, exported.text.toUtf8()});
+        if (header)
+            outputs.append({headerPath, exported.header.toUtf8()});
     } else {
-        text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        const QString text = exportText(settings, frameOf(kept.frames, frameNumber, inputs.constFirst()));
         if (flash && FrameGeometry::Bytes > *flash)
             refuseOverFlash(FrameGeometry::Bytes, *flash, preset);
+        // The window's text, byte for byte: Latin-1 (the delimiters were checked, the rest is ASCII).
+        outputs.append({outputPath, text.toLatin1()});
     }
-    // Every character is Latin-1: the delimiters were checked and the rest is ASCII.
-    writeOutputs({{outputPath, text.toLatin1()}});
+    writeOutputs(outputs);
     return Success;
 }

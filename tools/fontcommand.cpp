@@ -1,3 +1,4 @@
+#include "text/glyphroutines.h"
 #include "text/glyphtable.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -5,6 +6,7 @@
 #include "tools/fontoptions.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ QList<char32_t> printableLatin1()
 int runFont(const QStringList &arguments)
 {
     CommandLine commandLine(
-        QStringLiteral("font"), OmbrixConvert::tr("[--chars CARACTÈRES] [-o SORTIE]"),
+        QStringLiteral("font"), OmbrixConvert::tr("[--chars CARACTÈRES] [-o SORTIE] [--header FICHIER.h]"),
         OmbrixConvert::tr(
             "Écrit la table des glyphes d'une police dans la disposition de l'afficheur (un octet par "
             "colonne et par bande de 8 lignes, le bit de poids faible en haut), en texte source : en C "
@@ -57,16 +59,35 @@ int runFont(const QStringList &arguments)
         OmbrixConvert::tr("Les caractères de la table, en Latin-1 ; « X-Y » : de X à Y. Par défaut, tous les "
                           "caractères imprimables du Latin-1 que la police a."),
         OmbrixConvert::tr("CARACTÈRES"));
+    const QCommandLineOption headerOption = commandLine.addOption(
+        {QStringLiteral("header")},
+        OmbrixConvert::tr("Écrit aussi l'en-tête C de la table (constantes, tables et prototypes, "
+                          "extern \"C\" pour le C++)."),
+        OmbrixConvert::tr("FICHIER.h"));
     const FontOptions fontOptions(commandLine);
     const DelimiterOptions delimiterOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
     commandLine.positionalArguments(0, 0);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (panel) {
+        if (const QString refusal = glyphTableRefusal(*panel); !refusal.isEmpty())
+            commandLine.usageError(refusal);
+    }
     if (delimiterOptions.tableStartGiven())
         commandLine.usageError(
             OmbrixConvert::tr("--table-start ne va pas avec font : les routines nomment les tables"));
     const QString outputPath =
         commandLine.isSet(output) ? commandLine.outputName(output) : QStringLiteral("-");
+    const ExportPreset preset = delimiterOptions.preset();
+    if (commandLine.isSet(headerOption) && preset != ExportPreset::C)
+        commandLine.usageError(OmbrixConvert::tr("--header va avec le type c"));
+    const QString headerPath =
+        commandLine.isSet(headerOption) ? commandLine.outputName(headerOption) : QString();
+    if (isStandardOutput(headerPath) && isStandardOutput(outputPath))
+        commandLine.usageError(
+            OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
     const bool chosen = commandLine.isSet(charsOption);
     const QList<char32_t> wanted =
         chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
@@ -98,9 +119,14 @@ int runFont(const QStringList &arguments)
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
     const GlyphTable table = glyphTable(font, present);
-    const QString text =
-        glyphTableText(delimiterOptions.preset(), delimiterOptions.settings(false, ExportLayout::ToolText),
-                       delimiterOptions.tableName(), table);
-    writeOutputs({{outputPath, encodeLatin1(text).bytes}});
+    const QString name = delimiterOptions.tableName(fontOptions.tableName(table.rows));
+    const ExportSettings settings = delimiterOptions.settings(false, ExportLayout::ToolText);
+    const QString text = panel ? glyphTableText(preset, settings, name, table, *panel)
+                               : glyphTableText(preset, settings, name, table);
+    // UTF-8, as every editor reads it (the delimiters are Latin-1, the rest is ASCII or French).
+    QList<Output> outputs{{outputPath, text.toUtf8()}};
+    if (!headerPath.isEmpty())
+        outputs.append({headerPath, glyphTableHeader(name, table, panel).toUtf8()});
+    writeOutputs(outputs);
     return Success;
 }

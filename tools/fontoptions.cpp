@@ -1,5 +1,7 @@
 #include "tools/fontoptions.h"
 
+#include <QFileInfo>
+
 #include "text/fontfile.h"
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
@@ -31,6 +33,29 @@ FontOptions::FontOptions(CommandLine &commandLine)
                             "police en couvre au moins N/255, de 1 à 255 (128 par défaut)."),
           QStringLiteral("N")))
 {
+}
+
+QString FontOptions::tableName(int rows) const
+{
+    const QString chosen = commandLine.isSet(fontOption)
+                               ? QFileInfo(commandLine.value(fontOption)).completeBaseName()
+                               : QString();
+    QString name;
+    for (const QChar c : chosen.toLower()) {
+        const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (kept)
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('_')))
+            name += QLatin1Char('_');
+    }
+    if (name.endsWith(QLatin1Char('_')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("ombrix");
+    else if (name.front().isDigit())
+        name.prepend(QStringLiteral("font_"));
+    return QStringLiteral("%1_%2").arg(name).arg(rows);
 }
 
 GlyphFont FontOptions::font(const QList<char32_t> &wanted) const

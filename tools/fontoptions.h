@@ -15,6 +15,12 @@ public:
     // command ends with the reason it cannot be read.
     GlyphFont font(const QList<char32_t> &wanted) const;
 
+    // After parsing: a name for the font's tables that is the font's own, so that the tables of
+    // several fonts and an animation's never clash: the file's base name or the family, in
+    // lower case with "_" for what an identifier refuses, then the line height ("ombrix_8" for
+    // the embedded font, "dejavu_sans_12" for the family DejaVu Sans at 12 rows).
+    QString tableName(int rows) const;
+
 private:
     CommandLine &commandLine;
     QCommandLineOption fontOption;

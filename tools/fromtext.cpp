@@ -7,7 +7,9 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -35,7 +37,8 @@ QString wordAt(const QString &text, int line, int column, const QString &hexPref
     return text.mid(at, end - at);
 }
 
-QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters)
+QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters,
+                      int frameBytes)
 {
     const QString word = wordAt(text, result.line, result.column, expandTabNotation(delimiters.hexPrefix));
     switch (result.error) {
@@ -48,9 +51,9 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     case ImportTextError::NumberOutOfRange:
         return OmbrixConvert::tr("le nombre « %1 » dépasse 255").arg(word);
     case ImportTextError::TooManyNumbers:
-        return OmbrixConvert::tr("plus de %1 nombres").arg(Bytes);
+        return OmbrixConvert::tr("plus de %1 nombres").arg(frameBytes);
     case ImportTextError::TooFewNumbers:
-        return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(Bytes);
+        return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(frameBytes);
     case ImportTextError::MissingTableEnd:
         return OmbrixConvert::tr("fin de tableau « %1 » manquante")
             .arg(expandTabNotation(delimiters.tableEnd));
@@ -62,7 +65,7 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     return {};
 }
 
-QString unpackProblem(const UnpackResult &result)
+QString unpackProblem(const UnpackResult &result, int frameBytes)
 {
     const QString where = OmbrixConvert::tr("trame %1, code à l'octet %2 de la table compressée")
                               .arg(result.frame)
@@ -73,9 +76,9 @@ QString unpackProblem(const UnpackResult &result)
     case UnpackError::CutShort:
         return OmbrixConvert::tr("%1 : la table s'arrête avant la fin du code ou de la trame").arg(where);
     case UnpackError::TooManyBytes:
-        return OmbrixConvert::tr("%1 : le code dépasse les %2 octets de la trame").arg(where).arg(Bytes);
+        return OmbrixConvert::tr("%1 : le code dépasse les %2 octets de la trame").arg(where).arg(frameBytes);
     case UnpackError::TooFewBytes:
-        return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(Bytes);
+        return OmbrixConvert::tr("%1 : la trame finit avant ses %2 octets").arg(where).arg(frameBytes);
     case UnpackError::SkipWithoutFrame:
         return OmbrixConvert::tr("%1 : un saut dans la première trame, qu'aucune trame ne précède")
             .arg(where);
@@ -92,8 +95,9 @@ QString unpackProblem(const UnpackResult &result)
 
 // The frames of a packed export text, if the text has the packed table of the preset and name:
 // nothing when it has not, and a refusal when the table or its codes are wrong.
-std::optional<QList<Frame>> packedFrames(const QString &text, const QString &input,
-                                         const DelimiterOptions &delimiterOptions)
+// The frames' bytes, each frameBytes long, as a .bin file holds them.
+std::optional<QByteArray> packedFrames(const QString &text, const QString &input,
+                                       const DelimiterOptions &delimiterOptions, int frameBytes)
 {
     if (delimiterOptions.preset() == ExportPreset::Custom || delimiterOptions.tableStartGiven())
         return std::nullopt;
@@ -107,11 +111,43 @@ std::optional<QList<Frame>> packedFrames(const QString &text, const QString &inp
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(read.line)
                                .arg(read.column)
-                               .arg(importProblem(read, text, delimiters)));
-    QList<Frame> frames;
-    if (const UnpackResult unpacked = unpackFrames(table, &frames); unpacked.error != UnpackError::None)
-        refuseInput(input, unpackProblem(unpacked));
-    return frames;
+                               .arg(importProblem(read, text, delimiters, frameBytes)));
+    QList<QByteArray> frames;
+    if (const UnpackResult unpacked = unpackFrames(table, frameBytes, &frames);
+        unpacked.error != UnpackError::None)
+        refuseInput(input, unpackProblem(unpacked, frameBytes));
+    return frames.join();
+}
+
+// Refuses a text that could not be read, or whose tables are more than a .bin file holds.
+void refuseUnreadText(const QString &input, const QString &text, const ImportTextResult &result,
+                      const ExportDelimiters &delimiters, int frameBytes, qsizetype tables)
+{
+    if (result.error != ImportTextError::None)
+        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
+                               .arg(result.line)
+                               .arg(result.column)
+                               .arg(importProblem(result, text, delimiters, frameBytes)));
+    if (tables > MaxFrames)
+        refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
+                               .arg(tables)
+                               .arg(MaxFrames));
+}
+
+// The frames of the text of a panel's export, its constants after the tables skipped.
+QByteArray panelFramesOfText(const QString &text, const QString &input,
+                             const DelimiterOptions &delimiterOptions, const PanelProfile &panel)
+{
+    ExportDelimiters delimiters =
+        delimiterOptions.delimiters(true, ExportLayout::ToolText, panel.frameBytes());
+    QList<QByteArray> frames;
+    ImportTextResult result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
+    if (result.error == ImportTextError::MissingTableStart && !delimiterOptions.tableStartGiven()) {
+        delimiters = delimiterOptions.delimiters(false, ExportLayout::ToolText, panel.frameBytes());
+        result = importPanelFramesText(text, delimiters, panel.frameBytes(), &frames);
+    }
+    refuseUnreadText(input, text, result, delimiters, panel.frameBytes(), frames.size());
+    return frames.join();
 }
 
 void writeFrames(const QString &outputPath, const QList<Frame> &frames)
@@ -136,6 +172,7 @@ int runFromText(const QStringList &arguments)
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const DelimiterOptions delimiterOptions(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -147,14 +184,25 @@ int runFromText(const QStringList &arguments)
         refuseInput(input,
                     OmbrixConvert::tr("fichier trop volumineux pour un texte exporté (plus de %1 octets)")
                         .arg(MaxTextBytes));
-    // Export files are written in Latin-1, where every byte is a character. A text saved again by
-    // an editor that writes UTF-8 may begin with its byte order mark, which is no part of it.
+    // The window writes its export in Latin-1, where every byte is a character; the command
+    // line writes its firmware texts in UTF-8. A text that reads as UTF-8 is taken as such (a
+    // Latin-1 text with accents seldom does). An editor that writes UTF-8 may begin it with a
+    // byte order mark, which is no part of it.
     const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-    const QString text = QString::fromLatin1(source.data.startsWith(Utf8ByteOrderMark)
-                                                 ? source.data.sliced(Utf8ByteOrderMark.size())
-                                                 : source.data);
-    if (const std::optional<QList<Frame>> packed = packedFrames(text, input, delimiterOptions)) {
-        writeFrames(outputPath, *packed);
+    const QByteArray data = source.data.startsWith(Utf8ByteOrderMark)
+                                ? source.data.sliced(Utf8ByteOrderMark.size())
+                                : source.data;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(data);
+    const QString text = utf8.hasError() ? QString::fromLatin1(data) : asUtf8;
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    if (const std::optional<QByteArray> packed =
+            packedFrames(text, input, delimiterOptions, panel ? panel->frameBytes() : Bytes)) {
+        writeOutputs({{outputPath, *packed}});
+        return Success;
+    }
+    if (panel) {
+        writeOutputs({{outputPath, panelFramesOfText(text, input, delimiterOptions, *panel)}});
         return Success;
     }
     // A text of several frames numbers its tables; one that does not read as such is read as
@@ -168,15 +216,7 @@ int runFromText(const QStringList &arguments)
         result = importText(text, delimiters, &frame);
         frames = {frame};
     }
-    if (result.error != ImportTextError::None)
-        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
-                               .arg(result.line)
-                               .arg(result.column)
-                               .arg(importProblem(result, text, delimiters)));
-    if (frames.size() > MaxFrames)
-        refuseInput(input, OmbrixConvert::tr("%1 tables ; un fichier .bin contient %2 trames au plus")
-                               .arg(frames.size())
-                               .arg(MaxFrames));
+    refuseUnreadText(input, text, result, delimiters, Bytes, frames.size());
     writeFrames(outputPath, frames);
     return Success;
 }

@@ -200,13 +200,18 @@ FrameFile framesOfInput(const QString &path, const InputBytes &input)
 
 Frame frameOf(const FrameFile &file, int number, const QString &path)
 {
+    refuseMissingFrame(file, number, path);
+    return frameAt(file.bytes, number);
+}
+
+void refuseMissingFrame(const FrameFile &file, int number, const QString &path)
+{
     if (number >= file.count)
         refuseInput(path,
                     OmbrixConvert::tr("pas de trame %1 : le fichier en contient %2, numérotées de 0 à %3")
                         .arg(number)
                         .arg(file.count)
                         .arg(file.count - 1));
-    return frameAt(file.bytes, number);
 }
 
 namespace {

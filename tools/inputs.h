@@ -39,6 +39,8 @@ FrameFile framesOfInput(const QString &path, const InputBytes &input);
 
 // Frame number (from 0) of a file read from path, refused when the file holds fewer.
 Frame frameOf(const FrameFile &file, int number, const QString &path);
+// Refuses frame number of a file read from path when the file holds fewer.
+void refuseMissingFrame(const FrameFile &file, int number, const QString &path);
 
 // The picture sizes an input may have: the display's only, or any size up to the core's limits
 // (for a preparation to bring to the display), with transparency kept, or with the pictures of
@@ -66,7 +68,8 @@ bool preparedWhileDecoded(const InputBytes &input, const Preparation &preparatio
 
 // Each picture of such an animated GIF, handed to take as soon as it is decoded; refused as
 // picturesOfInput would.
-void readAnimationInput(const QString &path, const InputBytes &input, const std::function<void(const QImage &)> &take);
+void readAnimationInput(const QString &path, const InputBytes &input,
+                        const std::function<void(const QImage &)> &take);
 
 // Decodes such a still picture into rows, made for the same preparation, refusing it as
 // picturesOfInput would.

@@ -37,8 +37,10 @@ const Command Commands[] = {
      runShow},
     {"pattern", QT_TRANSLATE_NOOP("OmbrixConvert", "trames de test pour vérifier le câblage de l'afficheur"),
      runPattern},
-    {"text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte -> trame, dans la police intégrée ou une autre"), runText},
+    {"text", QT_TRANSLATE_NOOP("OmbrixConvert", "texte -> trame, dans la police intégrée ou une autre"),
+     runText},
     {"font", QT_TRANSLATE_NOOP("OmbrixConvert", "police -> table de glyphes en texte source"), runFont},
+    {"panels", QT_TRANSLATE_NOOP("OmbrixConvert", "les afficheurs connus, à nommer avec --panel"), runPanels},
 };
 
 QString programHelp()

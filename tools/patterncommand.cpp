@@ -4,6 +4,7 @@
 #include "tools/commands.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 using namespace FrameGeometry;
 
@@ -31,6 +32,7 @@ int runPattern(const QStringList &arguments)
             "pattern walk -o walk.bin"));
     const QCommandLineOption output = commandLine.addOutputOption(
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -42,8 +44,13 @@ int runPattern(const QStringList &arguments)
             OmbrixConvert::tr("motif « %1 » inconnu, %2 est attendu").arg(kind, spelledChoices(Patterns)));
 
     QByteArray frames;
-    for (const Frame &frame : testPatternFrames(*pattern))
-        frames.append(frame.toByteArray());
+    if (const std::optional<PanelProfile> panel = panelOption.profile()) {
+        for (const PanelFrame &frame : testPatternFrames(*panel, *pattern))
+            frames.append(frame.bytes);
+    } else {
+        for (const Frame &frame : testPatternFrames(*pattern))
+            frames.append(frame.toByteArray());
+    }
     writeOutputs({{outputPath, frames}});
     return Success;
 }

@@ -7,6 +7,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 #include "tools/preparationoptions.h"
 #include "tools/terminal.h"
 
@@ -18,12 +19,12 @@ namespace {
 constexpr int UnsetDelayMs = 100;
 
 // A rule as wide as the drawing, opening with the label.
-QString rule(const QString &label, PreviewCharacters characters)
+QString rule(const QString &label, PreviewCharacters characters, int width)
 {
     const QChar line = characters == PreviewCharacters::Ascii ? QLatin1Char('-') : QChar(u'\u2500');
     const QString start =
         label.isEmpty() ? QString() : QString(2, line) + QLatin1Char(' ') + label + QLatin1Char(' ');
-    return start + QString(std::max<qsizetype>(0, previewWidth(characters) - start.size()), line) +
+    return start + QString(std::max<qsizetype>(0, previewWidth(characters, width) - start.size()), line) +
            QLatin1Char('\n');
 }
 
@@ -69,6 +70,7 @@ int runShow(const QStringList &arguments)
         QStringLiteral("N"));
     const PreparationOptions preparationOptions(commandLine);
     const FramesOption framesOption(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -89,27 +91,34 @@ int runShow(const QStringList &arguments)
         commandLine.usageError(OmbrixConvert::tr("--fps ne s'emploie qu'avec --play"));
     const int framesPerSecond = commandLine.intValue(fps, 1, 100, 10);
     const int first = commandLine.frameNumber(frame);
-    // Into a terminal too narrow for 122 columns, the compact drawing unless --full says otherwise.
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    const int width = panel ? panel->width : Width;
+    // Into a terminal too narrow for the panel's columns, the compact drawing unless --full says otherwise.
     const std::optional<int> columns = standardOutputColumns();
-    const bool narrow = columns && *columns < Width && !commandLine.isSet(full) && !commandLine.isSet(ascii);
+    const bool narrow = columns && *columns < width && !commandLine.isSet(full) && !commandLine.isSet(ascii);
     const PreviewCharacters characters = commandLine.isSet(ascii)               ? PreviewCharacters::Ascii
                                          : commandLine.isSet(compact) || narrow ? PreviewCharacters::Quadrants
                                                                                 : PreviewCharacters::Unicode;
 
     // The frames to-bin would write for a picture, with the same options.
     FrameGathering gathering(framesOption);
-    offerInputFrames(input, preparationOptions, commandLine, gathering);
+    if (panel)
+        offerPanelInputFrames(input, preparationOptions, commandLine, gathering, *panel);
+    else
+        offerInputFrames(input, preparationOptions, commandLine, gathering);
     const KeptFrames kept = gathering.finished();
     // A --frames list shows every frame it keeps, as --all and --play show every frame.
     const bool every = commandLine.isSet(all) || framesOption.isSet() || commandLine.isSet(play);
     const int last = every ? kept.frames.count - 1 : first;
     QList<QByteArray> drawn;
     for (int i = every ? 0 : first; i <= last; ++i) {
-        const Frame shown = frameOf(kept.frames, i, input);
+        const QString picture =
+            panel ? terminalPreview(*panel, panelFrameOf(kept.frames, *panel, i, input).bytes, characters)
+                  : terminalPreview(frameOf(kept.frames, i, input), characters);
         const QString header = OmbrixConvert::tr("trame %1 (sur %2)").arg(kept.numbers.at(i)).arg(kept.read);
-        drawn.append((rule(header, characters) + terminalPreview(shown, characters)).toUtf8());
+        drawn.append((rule(header, characters, width) + picture).toUtf8());
     }
-    const QByteArray closing = rule(QString(), characters).toUtf8();
+    const QByteArray closing = rule(QString(), characters, width).toUtf8();
     if (commandLine.isSet(play)) {
         QList<QByteArray> shownInTurn;
         QList<int> delays;

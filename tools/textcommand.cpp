@@ -5,6 +5,7 @@
 #include "tools/fontoptions.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 #include <limits>
 
@@ -35,7 +36,7 @@ Value chosen(const CommandLine &commandLine, const QCommandLineOption &option, c
 }
 
 // "de 14 pixels à droite et de 3 en bas": how far the text goes past each edge.
-QString pastEdges(const TextFrame &laid)
+QString pastEdges(const TextFit &laid)
 {
     const std::pair<int, QString> edges[] = {
         {laid.pastLeft, OmbrixConvert::tr("à gauche")},
@@ -86,6 +87,7 @@ int runText(const QStringList &arguments)
     const QCommandLineOption clipOption = commandLine.addOption(
         {QStringLiteral("clip")},
         OmbrixConvert::tr("Coupe le texte aux bords de l'afficheur au lieu de le refuser."));
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -107,7 +109,14 @@ int runText(const QStringList &arguments)
     placement.clip = commandLine.isSet(clipOption);
 
     const GlyphFont font = fontOptions.font(charactersOf(lines.join(QString())));
-    const TextFrame laid = layText(font, lines, placement);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    PanelTextFrame onPanel;
+    TextFrame onDisplay;
+    if (panel)
+        onPanel = layText(*panel, font, lines, placement);
+    else
+        onDisplay = layText(font, lines, placement);
+    const TextFit &laid = panel ? static_cast<const TextFit &>(onPanel) : onDisplay;
     if (!laid.missing.isEmpty())
         throw CommandFailure{
             BadInput,
@@ -116,6 +125,6 @@ int runText(const QStringList &arguments)
         throw CommandFailure{
             BadInput,
             OmbrixConvert::tr("le texte dépasse l'afficheur %1 (--clip le coupe)").arg(pastEdges(laid))};
-    writeOutputs({{outputPath, laid.frame.toByteArray()}});
+    writeOutputs({{outputPath, panel ? onPanel.frame.bytes : onDisplay.frame.toByteArray()}});
     return Success;
 }

@@ -7,6 +7,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 #include "tools/preparationoptions.h"
 
 #include <limits>
@@ -44,12 +45,14 @@ int runToBin(const QStringList &arguments)
         OmbrixConvert::tr("Fichier .bin à écrire (« - » pour la sortie standard)."));
     const PreparationOptions preparationOptions(commandLine);
     const FramesOption framesOption(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
     const QStringList inputs = commandLine.positionalArguments(1, std::numeric_limits<int>::max());
     const QString outputPath = commandLine.outputName(output);
     const Preparation preparation = preparationOptions.preparation();
+    const std::optional<PanelProfile> panel = panelOption.profile();
     if (inputs.count(QStringLiteral("-")) > 1)
         commandLine.usageError(OmbrixConvert::tr("l'entrée standard « - » ne se lit qu'une fois"));
 
@@ -57,7 +60,14 @@ int runToBin(const QStringList &arguments)
     bool anyPicture = false;
     for (const QString &path : inputs) {
         const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
-        if (joinsAsFrames(path, input)) {
+        if (panel) {
+            if (readsAsFrames(path, input)) {
+                offerPanelFrames(gathering, panelFramesOfInput(path, input, *panel), *panel);
+            } else {
+                offerPanelPictureInput(path, input, preparation, commandLine, gathering, *panel);
+                anyPicture = true;
+            }
+        } else if (joinsAsFrames(path, input)) {
             offerFrames(gathering, framesOfInput(path, input));
         } else {
             offerPictureInput(path, input, preparation, {}, gathering);

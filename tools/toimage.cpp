@@ -6,6 +6,7 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 #include "tools/outputs.h"
+#include "tools/paneloption.h"
 
 #include <QColor>
 
@@ -72,6 +73,7 @@ int runToImage(const QStringList &arguments)
         OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
         QStringLiteral("bmp|png"));
     const FramesOption framesOption(commandLine);
+    const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
         return Success;
 
@@ -101,20 +103,28 @@ int runToImage(const QStringList &arguments)
         commandLine.usageError(OmbrixConvert::tr("--format : format « %1 » inconnu, bmp ou png est attendu")
                                    .arg(commandLine.value(format)));
 
-    const FrameFile frames = readFrameInput(input);
+    const std::optional<PanelProfile> panel = panelOption.profile();
+    const FrameFile frames = panel ? readPanelFrameInput(input, *panel) : readFrameInput(input);
+    // The picture of frame n of frames read, in the panel's layout when one is named.
+    const auto picture = [&](const QByteArray &bytes, int n) {
+        return encodedPicture(
+            panel ? panelFrameToImage(*panel, panelFrameAt(*panel, bytes, n).bytes, backgroundColour)
+                  : frameToImage(frameAt(bytes, n), backgroundColour),
+            formatName);
+    };
     QList<Output> outputs;
     if (manyFrames) {
         FrameGathering gathering(framesOption);
-        offerFrames(gathering, frames);
+        if (panel)
+            offerPanelFrames(gathering, frames, *panel);
+        else
+            offerFrames(gathering, frames);
         const KeptFrames kept = gathering.finished();
         for (int i = 0; i < kept.frames.count; ++i)
-            outputs.append(
-                {numberedName(outputPath, kept.numbers.at(i)),
-                 encodedPicture(frameToImage(frameAt(kept.frames.bytes, i), backgroundColour), formatName)});
+            outputs.append({numberedName(outputPath, kept.numbers.at(i)), picture(kept.frames.bytes, i)});
     } else {
-        outputs.append(
-            {outputPath, encodedPicture(frameToImage(frameOf(frames, frameNumber, input), backgroundColour),
-                                        formatName)});
+        refuseMissingFrame(frames, frameNumber, input);
+        outputs.append({outputPath, picture(frames.bytes, frameNumber)});
     }
     writeOutputs(outputs);
     return Success;

@@ -1,5 +1,6 @@
 ; Draws characters of a glyph table on a PIC16F877A under gpsim: for each code of chars.inc,
-; main (page 0) calls small_char from bank 1, then writes the advance it returned to PORTC;
+; main (page 0) calls small_char from bank 1 for band BAND of the glyph (-D BAND=n, 0 unless
+; given), then writes the advance it returned to PORTC;
 ; small_put (page 3) writes each column byte to PORTB and leaves bank 2 and PCLATH 0 behind it.
 ; PORTD ends H'FF' when every call gave back the caller's bank, H'EE' when one did not. The
 ; table and its routine (small.inc, from "ombrix-convert font --preset asm --name small") lie
@@ -9,6 +10,9 @@
 
 charcode	equ	H'7F'	; common RAM, above the routine's
 index	equ	H'7E'
+#ifndef BAND
+#define BAND 0
+#endif
 
 	org	0
 	goto	main
@@ -26,7 +30,8 @@ loop
 	movf	index,W
 	call	chars
 	movwf	charcode
-	clrf	small_page
+	movlw	BAND
+	movwf	small_page
 	bsf	STATUS,RP0	; the caller sits in bank 1
 	pagesel	small_char
 	movf	charcode,W

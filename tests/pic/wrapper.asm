@@ -15,6 +15,8 @@
 ;			   PCLATH = 0 and W = H'5A' behind.  Off: two-instruction
 ;			   put and skip, for cycle counts.
 ;	SUBS_ORG=H'xxxx'   where put/skip go (default H'0700', page 0)
+;	PLACED=1	   a decoder for a panel: image_place from
+;			   sh1106place.asm instead of image_skip
 
 	processor 16f877a
 	#include <p16f877a.inc>
@@ -28,6 +30,9 @@
 	#endif
 	#ifndef HOSTILE
 	#define HOSTILE 0
+	#endif
+	#ifndef PLACED
+	#define PLACED 0
 	#endif
 
 frame	equ	H'20'		; bank 0 RAM: frame counter
@@ -150,6 +155,9 @@ image_put
 	movwf	PORTB
 	return
 	endif
+	if PLACED
+	#include "sh1106place.asm"
+	else
 image_skip
 	if HOSTILE
 	bcf	STATUS,RP0
@@ -162,6 +170,7 @@ image_skip
 	else
 	movwf	PORTC
 	return
+	endif
 	endif
 
 	end
