@@ -29,6 +29,8 @@ set(OMBRIX_GUI_SOURCES
   editor/editcommands.h      editor/editcommands.cpp
   editor/framecanvas.h       editor/framecanvas.cpp
   editor/frametools.h        editor/frametools.cpp
+  editor/pixelselection.h    editor/pixelselection.cpp
+  editor/selectioncommand.h  editor/selectioncommand.cpp
   editor/framestrip.h        editor/framestrip.cpp
   editor/textoptions.h       editor/textoptions.cpp
   editor/exportchoices.h     editor/exportchoices.cpp
@@ -37,4 +39,5 @@ set(OMBRIX_GUI_SOURCES
   editor/filestamp.h         editor/filestamp.cpp
   editor/frameeditor.h       editor/frameeditor.cpp
   editor/editorfiles.cpp
+  editor/editortools.cpp
 )

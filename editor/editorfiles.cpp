@@ -256,5 +256,7 @@ void FrameEditor::pasteClipboard()
     }
     PreparationDialog dialog(source, tr("Presse-papier"), background, this);
     if (dialog.exec() == QDialog::Accepted && dialog.frame())
-        toolSet->paste(copyPixels(*dialog.frame(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)));
+        // Where the dialog showed it: the whole display, from its corner.
+        toolSet->paste(copyPixels(*dialog.frame(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)),
+                       QPoint(0, 0));
 }

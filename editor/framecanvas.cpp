@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,10 @@ namespace {
 
 constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
 
-// The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit.
-QRgb faint(const QColor &background)
+// The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit; the next
+// frame's in a green tint, so that the two skins tell apart.
+QRgb faint(const QColor &background, const QColor &lit = Qt::black)
 {
-    const QColor lit(Qt::black);
     return qRgb((2 * background.red() + lit.red()) / 3, (2 * background.green() + lit.green()) / 3,
                 (2 * background.blue() + lit.blue()) / 3);
 }
@@ -52,6 +53,25 @@ void FrameCanvas::setUnderlay(const std::optional<Frame> &frame)
     update();
 }
 
+void FrameCanvas::setNextUnderlay(const std::optional<Frame> &frame)
+{
+    nextUnderlay = frame;
+    update();
+}
+
+void FrameCanvas::setGridShown(bool shown)
+{
+    gridShown = shown;
+    update();
+}
+
+void FrameCanvas::setZoom(int deviceZoom)
+{
+    fixedZoom = std::clamp(deviceZoom, 0, MaxZoom);
+    updateGeometry();
+    update();
+}
+
 void FrameCanvas::setMarkedArea(const QRect &pixels)
 {
     marked = pixels;
@@ -71,6 +91,8 @@ void FrameCanvas::setCursorPixel(QPoint pixel)
 
 int FrameCanvas::deviceZoom() const
 {
+    if (fixedZoom > 0)
+        return fixedZoom;
     const qreal ratio = devicePixelRatioF();
     const int across = int(std::floor(width() * ratio / FrameGeometry::Width));
     const int down = int(std::floor(height() * ratio / FrameGeometry::Height));
@@ -131,6 +153,12 @@ QSize FrameCanvas::sizeHint() const
 
 QSize FrameCanvas::minimumSizeHint() const
 {
+    if (fixedZoom > 0) {
+        // Room for the zoomed display, in the widget's own pixels.
+        const qreal ratio = devicePixelRatioF();
+        return {int(std::ceil(FrameGeometry::Width * fixedZoom / ratio)),
+                int(std::ceil(FrameGeometry::Height * fixedZoom / ratio))};
+    }
     // A screen pixel a display pixel at the least, so that the window fits a small screen at a
     // large scale factor.
     return {FrameGeometry::Width, FrameGeometry::Height};
@@ -143,6 +171,7 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     const QRgb lit = qRgb(0, 0, 0);
     const QRgb unlit = background.rgb();
     const QRgb skin = faint(background);
+    const QRgb nextSkin = faint(background, QColor(0, 150, 60));
     const auto blend = [](QRgb under, QRgb over, int alpha) {
         const auto mix = [alpha](int a, int b) { return (a * (255 - alpha) + b * alpha) / 255; };
         return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
@@ -150,7 +179,7 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     };
     // A faint line between pixels where there is room for it; the halves and the pages, as the
     // controller sees the display, in blue.
-    const bool pixelGrid = zoom >= 4;
+    const bool pixelGrid = gridShown && zoom >= 4;
     const QRgb gridColour = qRgb(128, 128, 128);
     const int gridAlpha = 60;
     const QRgb partColour = qRgb(0, 90, 200);
@@ -161,15 +190,18 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     std::vector<QRgb> row(std::size_t(width), 0);
     for (int y = 0; y < FrameGeometry::Height; ++y) {
         for (int x = 0; x < FrameGeometry::Width; ++x) {
-            const QRgb colour = shown.isLit(x, y) ? lit : underlay && underlay->isLit(x, y) ? skin : unlit;
+            const QRgb colour = shown.isLit(x, y)                           ? lit
+                                : underlay && underlay->isLit(x, y)         ? skin
+                                : nextUnderlay && nextUnderlay->isLit(x, y) ? nextSkin
+                                                                            : unlit;
             QRgb *block = row.data() + x * zoom;
             std::fill(block, block + zoom, colour);
-            if (x == FrameGeometry::HalfWidth)
+            if (gridShown && x == FrameGeometry::HalfWidth)
                 block[0] = blend(colour, partColour, partAlpha);
             else if (pixelGrid && x > 0)
                 block[0] = blend(colour, gridColour, gridAlpha);
         }
-        const bool pageTop = y > 0 && y % FrameGeometry::PageRows == 0;
+        const bool pageTop = gridShown && y > 0 && y % FrameGeometry::PageRows == 0;
         for (int k = 0; k < zoom; ++k) {
             auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y * zoom + k));
             if (k == 0 && (pageTop || (pixelGrid && y > 0))) {
@@ -212,6 +244,7 @@ void FrameCanvas::paintEvent(QPaintEvent *)
 
 void FrameCanvas::mousePressEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
@@ -225,6 +258,7 @@ void FrameCanvas::mousePressEvent(QMouseEvent *event)
 
 void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) {
         const QPoint pixel = unclampedPixel(event->position());
         if (pixel == lastPointerPixel)
@@ -242,6 +276,7 @@ void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
@@ -303,6 +338,21 @@ void FrameCanvas::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     lastPointerPixel = {-1, -1};
     emit left();
+}
+
+void FrameCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // the scroll area scrolls
+        return;
+    }
+    event->accept();
+    // A step a notch (120 eighths of a degree); finer wheels add up to notches.
+    wheelAngle += event->angleDelta().y();
+    const int steps = wheelAngle / 120;
+    wheelAngle -= steps * 120;
+    if (steps != 0)
+        emit zoomRequested(steps);
 }
 
 void FrameCanvas::describeCursor()

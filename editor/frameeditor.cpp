@@ -67,7 +67,7 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     connect(edited, &FrameDocument::frameChanged, this, [this](int index) {
         if (index == edited->current())
             updateFramePanel();
-        if (index == edited->current() - 1)
+        if (index == edited->current() - 1 || index == edited->current() + 1)
             updateUnderlay();
     });
     connect(edited, &FrameDocument::framesReordered, this, [this] {
@@ -81,6 +81,7 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     connect(player, &QTimer::timeout, this, &FrameEditor::showNextFrame);
     player->setSingleShot(true);
 
+    buildStatus();
     updateTitle();
     updateFramePanel();
     statusBar()->showMessage(
@@ -195,12 +196,16 @@ void FrameEditor::buildToolBar()
          tr("Trace le contour d'un rectangle")},
         {tr("Rectangle &plein"), QKeySequence(Qt::SHIFT | Qt::Key_R), FrameTools::Tool::FilledRectangle,
          tr("Remplit un rectangle")},
-        {tr("&Remplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
+        {tr("Re&mplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
          tr("Remplit la zone de pixels semblables sous le pointeur")},
         {tr("&Texte"), QKeySequence(Qt::Key_T), FrameTools::Tool::Text,
          tr("Pose un texte, montré sous le pointeur avant d'être posé")},
         {tr("&Sélection"), QKeySequence(Qt::Key_S), FrameTools::Tool::Selection,
          tr("Choisit un rectangle de pixels à déplacer, copier ou coller")},
+        {tr("&Ellipse"), QKeySequence(Qt::Key_E), FrameTools::Tool::Ellipse,
+         tr("Trace le contour d'une ellipse ; Maj la garde ronde")},
+        {tr("Ellipse plei&ne"), QKeySequence(Qt::SHIFT | Qt::Key_E), FrameTools::Tool::FilledEllipse,
+         tr("Remplit une ellipse ; Maj la garde ronde")},
     };
     for (const ToolEntry &entry : entries) {
         QAction *action = bar->addAction(entry.text);
@@ -263,6 +268,7 @@ void FrameEditor::typeDelay(int delayMs, int typing)
 void FrameEditor::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&Fichier"));
+    addDocumentCommands(file);
     addCommand(file, tr("&Enregistrer"), QKeySequence::Save, [this] { save(); });
     addCommand(file, tr("Enregistrer &sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                [this] { saveAs(); });
@@ -284,10 +290,10 @@ void FrameEditor::buildMenus()
         toolSet->cut();
     });
     addCommand(edit, tr("&Copier"), QKeySequence::Copy, [this] { copySelection(); });
-    addCommand(edit, tr("C&oller"), QKeySequence::Paste, [this] { pasteClipboard(); });
+    pasteAction = addCommand(edit, tr("C&oller"), QKeySequence::Paste, [this] { pasteClipboard(); });
     addCommand(edit, tr("&Tout sélectionner"), QKeySequence::SelectAll, [this] { toolSet->selectAll(); });
-    addCommand(edit, tr("&Désélectionner"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-               [this] { toolSet->clearSelection(); });
+    deselectAction = addCommand(edit, tr("&Désélectionner"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                                [this] { toolSet->clearSelection(); });
     edit->addSeparator();
     addCommand(edit, tr("&Inverser"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                [this] { toolSet->invert(); });
@@ -302,6 +308,7 @@ void FrameEditor::buildMenus()
     addCommand(shift, tr("En &haut"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { toolSet->shift(0, -1); });
     addCommand(shift, tr("En &bas"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { toolSet->shift(0, 1); });
     QMenu *move = edit->addMenu(tr("Dé&placer la sélection"));
+    selectionMoves = move;
     addCommand(move, tr("À &gauche"), QKeySequence(Qt::CTRL | Qt::Key_Left),
                [this] { toolSet->moveSelection(-1, 0); });
     addCommand(move, tr("À &droite"), QKeySequence(Qt::CTRL | Qt::Key_Right),
@@ -312,23 +319,26 @@ void FrameEditor::buildMenus()
                [this] { toolSet->moveSelection(0, 1); });
 
     QMenu *frames = menuBar()->addMenu(tr("&Trames"));
-    addCommand(frames, tr("&Nouvelle trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-               [this] { newFrame(); });
-    addCommand(frames, tr("D&upliquer la trame"), QKeySequence(Qt::CTRL | Qt::Key_D),
-               [this] { duplicateFrame(); });
-    addCommand(frames, tr("&Supprimer la trame"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-               [this] { deleteFrame(); });
-    addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
-               [this] { moveFrame(edited->current(), edited->current() - 1); });
-    addCommand(frames, tr("D&escendre la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
-               [this] { moveFrame(edited->current(), edited->current() + 1); });
-    addCommand(frames, tr("&Insérer des images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
-               [this] { insertClick(); });
+    framesMenu = frames;
+    newFrameAction = addCommand(frames, tr("&Nouvelle trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                [this] { newFrame(); });
+    duplicateAction = addCommand(frames, tr("D&upliquer la trame"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                 [this] { duplicateFrame(); });
+    deleteFrameAction = addCommand(frames, tr("&Supprimer la trame"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                   [this] { deleteFrame(); });
+    moveUpAction =
+        addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
+                   [this] { moveFrame(edited->current(), edited->current() - 1); });
+    moveDownAction =
+        addCommand(frames, tr("D&escendre la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
+                   [this] { moveFrame(edited->current(), edited->current() + 1); });
+    insertAction = addCommand(frames, tr("&Insérer des images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                              [this] { insertClick(); });
     frames->addSeparator();
-    addCommand(frames, tr("Trame &précédente"), QKeySequence(Qt::Key_PageUp),
-               [this] { edited->setCurrent(edited->current() - 1); });
-    addCommand(frames, tr("Trame sui&vante"), QKeySequence(Qt::Key_PageDown),
-               [this] { edited->setCurrent(edited->current() + 1); });
+    previousAction = addCommand(frames, tr("Trame &précédente"), QKeySequence(Qt::Key_PageUp),
+                                [this] { edited->setCurrent(edited->current() - 1); });
+    nextAction = addCommand(frames, tr("Trame sui&vante"), QKeySequence(Qt::Key_PageDown),
+                            [this] { edited->setCurrent(edited->current() + 1); });
     // Checkable: the entry is already turned over when it runs.
     playAction = addCommand(frames, tr("&Lire"), QKeySequence(Qt::Key_F5),
                             [this] { setPlaying(playAction->isChecked()); });
@@ -337,6 +347,7 @@ void FrameEditor::buildMenus()
                              [this] { updateUnderlay(); });
     onionAction->setCheckable(true);
     onionAction->setStatusTip(tr("Montre en pâle la trame précédente sous la trame modifiée"));
+    buildToolsMenus();
 }
 
 void FrameEditor::updateTitle()
@@ -357,6 +368,9 @@ void FrameEditor::updateUnderlay()
     const int index = edited->current();
     drawing->setUnderlay(onionAction->isChecked() && index > 0 ? std::optional(edited->at(index - 1).frame)
                                                                : std::nullopt);
+    drawing->setNextUnderlay(nextOnionAction->isChecked() && index + 1 < edited->count()
+                                 ? std::optional(edited->at(index + 1).frame)
+                                 : std::nullopt);
 }
 
 bool FrameEditor::isPlaying() const

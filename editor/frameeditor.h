@@ -16,6 +16,8 @@ class FrameCanvas;
 class FrameStrip;
 class Prompts;
 class QAction;
+class QLabel;
+class QMenu;
 class QScreen;
 class QTimer;
 class TextOptions;
@@ -99,6 +101,17 @@ private:
     void warn(const QString &message);
     void showStatus(const QString &message);
 
+    // The document, tools, view and status commands (editortools.cpp).
+    void addDocumentCommands(QMenu *file);
+    void buildToolsMenus();
+    void buildStatus();
+    void newDocument();
+    void openDocument();
+    FrameEditor *openBeside(const QList<EditedFrame> &frames, const QString &fileName);
+    void zoomBy(int steps);
+    void showPointer(std::optional<QPoint> pixel);
+    void updateCommands();
+
     FrameDocument *edited;
     FrameCanvas *drawing;
     FrameTools *toolSet;
@@ -107,6 +120,23 @@ private:
     DelayField *delay;
     QAction *playAction;
     QAction *onionAction;
+    QAction *nextOnionAction = nullptr;
+    // Entries enabled only when they can act.
+    QMenu *framesMenu = nullptr;
+    QMenu *selectionMoves = nullptr;
+    QAction *deselectAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *newFrameAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *insertAction = nullptr;
+    QAction *deleteFrameAction = nullptr;
+    QAction *moveUpAction = nullptr;
+    QAction *moveDownAction = nullptr;
+    QAction *previousAction = nullptr;
+    QAction *nextAction = nullptr;
+    QLabel *pointerPlace = nullptr;
+    QLabel *frameCounter = nullptr;
+    std::optional<QPoint> pointed; // the pixel under the pointer or the keyboard's cursor
     QTimer *player;
     QColor background;
     std::unique_ptr<Prompts> prompts;

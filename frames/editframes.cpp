@@ -7,6 +7,7 @@
 #include "frames/maindialogimpl.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLCDNumber>
 #include <QLabel>
@@ -60,6 +61,12 @@ void maindialogImpl::editBitmapClick()
 
 bool maindialogImpl::editFile(const QString &fileName)
 {
+    // A .bin file not made yet: a new animation, saved there.
+    if (!QFileInfo::exists(fileName) &&
+        QFileInfo(fileName).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0) {
+        openEditor({}, fileName, 0);
+        return true;
+    }
     const FileFrames read = framesFromFile(fileName, backgroundColor, this);
     if (!read.error.isEmpty())
         warn(read.error);

@@ -2,6 +2,7 @@
 // the mouse and the keyboard, its frames saved and exported, and the questions it asks.
 #include "app/ombrixwindow.h"
 #include "app/prompts.h"
+#include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
@@ -31,6 +32,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -61,20 +64,53 @@ QPoint pointOf(const FrameCanvas *canvas, QPoint pixel)
 }
 
 void mouse(FrameCanvas *canvas, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
-           Qt::MouseButtons held)
+           Qt::MouseButtons held, Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
     const QPoint point = pointOf(canvas, pixel);
-    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, Qt::NoModifier);
+    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, keys);
     QApplication::sendEvent(canvas, &event);
 }
 
 // A press on the first pixel, moves through the others with the button held, a release on the last.
-void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton)
+void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton,
+            Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
-    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button);
+    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button, keys);
     for (const QPoint pixel : pixels.mid(1))
-        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button);
-    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton);
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button, keys);
+    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton, keys);
+}
+
+// A frame drawn in text as drawn() draws it, its top-left corner at a pixel.
+Frame drawnAt(QPoint corner, const QStringList &rows)
+{
+    Frame frame;
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == QLatin1Char('#'))
+                frame.setLit(corner.x() + x, corner.y() + y, true);
+    return frame;
+}
+
+Frame filledSquare(QPoint corner, int side)
+{
+    Frame frame;
+    drawRectangle(frame, corner, corner + QPoint(side - 1, side - 1), true, true);
+    return frame;
+}
+
+Frame unionOf(const Frame &a, const Frame &b)
+{
+    Frame both = a;
+    stampPixels(both, b, true);
+    return both;
+}
+
+// The colour the canvas shows at the centre of a display pixel.
+QRgb shownColour(FrameCanvas *canvas, QPoint pixel)
+{
+    const QImage shot = canvas->grab().toImage();
+    return shot.pixel(QPointF(pointOf(canvas, pixel) * shot.devicePixelRatio()).toPoint()) & 0xFFFFFF;
 }
 
 QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
@@ -85,6 +121,15 @@ QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
 void chooseTool(FrameEditor *editor, FrameTools::Tool tool)
 {
     toolAction(editor, tool)->trigger();
+}
+
+// The editor's entry with this shortcut.
+QAction *actionWithKey(const FrameEditor *editor, const QKeySequence &key)
+{
+    for (QAction *action : editor->findChildren<QAction *>())
+        if (action->shortcuts().contains(key))
+            return action;
+    return nullptr;
 }
 
 Frame shownFrame(const FrameEditor *editor)
@@ -144,6 +189,20 @@ private slots:
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
     void pasteAPictureFromElsewhere();
+    void floatingSelectionKeepsItsPixels();
+    void floatingThroughOtherChanges();
+    void repeatedShiftsAreOneStep();
+    void undoBringsTheSelectionBack();
+    void copyThenPasteFloatsACopy();
+    void transparentMoveAndPaste();
+    void mirrorAndRotate();
+    void ellipseAndShiftHeldShapes_data();
+    void ellipseAndShiftHeldShapes();
+    void zoomAndGrid();
+    void pointerPlaceAndFrameCounter();
+    void newAndOpenInTheEditor();
+    void thumbnailsMenuAndDisabledEntries();
+    void onionSkinOfBothNeighbours();
     void undoAndRedo();
     void framesDuplicatedMovedDeleted();
     void delaysAndPlayback();
@@ -446,18 +505,31 @@ void TestEditor::editFileFromCommandLine()
     QCOMPARE(edited->document()->at(0).frame, dot);
     QVERIFY(edited->document()->fileName().isEmpty());
 
+    // A .bin file not made yet: a new animation on one blank frame, saved there.
+    const QString newBin = dir->filePath(QStringLiteral("new.bin"));
+    QVERIFY(window.converter->editFile(newBin));
+    QCOMPARE(editors().size(), 3);
+    FrameEditor *fresh = editors().last();
+    QCOMPARE(fresh->document()->count(), 1);
+    QCOMPARE(fresh->document()->fileName(), newBin);
+    QVERIFY(!QFileInfo::exists(newBin));
+    chooseTool(fresh, FrameTools::Tool::Pen);
+    stroke(fresh->canvas(), {{0, 0}});
+    QApplication::setActiveWindow(fresh);
+    QTest::keyClick(fresh, Qt::Key_S, Qt::ControlModifier);
+    QByteArray one(FrameGeometry::Bytes, 0);
+    one[0] = 1;
+    QCOMPARE(readAll(newBin), one);
+
     // Files that cannot be read: a warning names them, no editor opens.
-    const QString missingBin = dir->filePath(QStringLiteral("missing.bin"));
     const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
     const QString shortBin = dir->filePath(QStringLiteral("short.bin"));
     QVERIFY(saveFileAtomically(shortBin, QByteArray(100, 0)));
-    QVERIFY(!window.converter->editFile(missingBin));
     QVERIFY(!window.converter->editFile(missingPng));
     QVERIFY(!window.converter->editFile(shortBin));
-    QCOMPARE(editors().size(), 2);
+    QCOMPARE(editors().size(), 3);
     QCOMPARE(seen->warningTexts(),
-             (QStringList{missingBin + " : fichier introuvable ou illisible",
-                          missingPng + "\nFichier Introuvable !",
+             (QStringList{missingPng + "\nFichier Introuvable !",
                           shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)"}));
 }
 
@@ -655,7 +727,12 @@ void TestEditor::pasteAPictureFromElsewhere()
     picture.setPixel(3, 4, qRgb(0, 0, 0));
     picture.setPixel(121, 31, qRgb(0, 0, 0));
     QApplication::clipboard()->setImage(picture);
-    FrameEditor *editor = openEditor();
+    // Over a frame with a line, a selection made elsewhere first.
+    Frame line;
+    drawLine(line, {0, 10}, {121, 10}, true);
+    FrameEditor *editor = openEditor({{line, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{50, 12}, {60, 20}});
     QString title;
     QTimer::singleShot(0, this, [&title] {
         if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget())) {
@@ -669,13 +746,494 @@ void TestEditor::pasteAPictureFromElsewhere()
     expected.setLit(3, 4, true);
     expected.setLit(121, 31, true);
     QCOMPARE(shownFrame(editor), expected);
+    // Where the dialog showed it, the whole display from its corner, not at the selection's.
     QCOMPARE(editor->tools()->selection(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
+    // Transparent, the line under it shows.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
 
     // Text is no picture: nothing changes.
     QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+}
+
+void TestEditor::floatingSelectionKeepsItsPixels()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    // Pushed two columns past the left edge: half of it shows.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({0, 0}, {"##", "##", "##", "##"}));
+    QCOMPARE(editor->tools()->selection(), QRect(-2, 0, 4, 4));
+    // Back again, whole: nothing was cut off.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+    // Every move by key is one step; undone, the square is where it was, and so is the selection.
+    QUndoStack *stack = editor->document()->undoStack();
+    QCOMPARE(stack->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+
+    // Something else drawn puts the pixels down: moved past the edge then, they are cut.
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{100, 30}});
+    QVERIFY(editor->tools()->selection().isEmpty());
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{1, 0}, {4, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    stroke(editor->canvas(), {{60, 20}}); // a new selection elsewhere
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    Frame expected = drawnAt({0, 0}, {"###", "###", "###", "###"});
+    expected.setLit(100, 30, true);
     QCOMPARE(shownFrame(editor), expected);
+}
+
+void TestEditor::floatingThroughOtherChanges()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    // A delay typed leaves the frame as it is: the pixels still float, and come back whole.
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("50"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    QCOMPARE(editor->document()->at(0).delayMs, 50);
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // The whole frame shifted puts them down where they show; the selection stays where it was,
+    // and a move then takes what is in it: columns 0 to 3, the square being at 1 to 4.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({1, 0}, {".###", ".###", ".###", ".###"}));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+}
+
+void TestEditor::repeatedShiftsAreOneStep()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    editor->canvas()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({3, 1}, 4));
     QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    // Something else between them makes two steps.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 3);
+}
+
+void TestEditor::undoBringsTheSelectionBack()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    stroke(editor->canvas(), {{1, 1}, {6, 2}, {11, 1}});
+    QCOMPARE(editor->tools()->selection(), QRect(10, 0, 4, 4));
+    // A click on it without moving changes nothing and adds no step.
+    stroke(editor->canvas(), {{11, 1}});
+    QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    // Dragged again from its old place, the square moves, not the empty place it had gone to.
+    stroke(editor->canvas(), {{0, 0}, {20, 20}});
+    QCOMPARE(shownFrame(editor), filledSquare({20, 20}, 4));
+}
+
+void TestEditor::copyThenPasteFloatsACopy()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    // Over the original it would not show: it lands a pixel right and down, selected.
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({1, 1}, 4)));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 1, 4, 4));
+    // A drag moves the copy; the original stays.
+    stroke(editor->canvas(), {{2, 2}, {22, 2}});
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({21, 1}, 4)));
+    // Two steps: the paste, the move.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    // Moved by key and back where it was: the moves leave no step.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // Suppr on the floating copy takes it away and leaves what was under it.
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+}
+
+void TestEditor::transparentMoveAndPaste()
+{
+    // A hollow square, and a line where it is moved to.
+    Frame frame;
+    drawRectangle(frame, {0, 0}, {3, 3}, false, true);
+    drawLine(frame, {10, 1}, {20, 1}, true);
+    FrameEditor *editor = openEditor({{frame, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    Frame square;
+    drawRectangle(square, {10, 0}, {13, 3}, false, true);
+    // Opaque: the square's unlit inside covers the line.
+    Frame opaque = square;
+    drawLine(opaque, {14, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), opaque);
+    // Made transparent while it floats: the line shows through; one more step.
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    Frame transparent = square;
+    drawLine(transparent, {10, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), transparent);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), opaque);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+
+    // A paste, transparent too: the copy's inside leaves the square's line as it is.
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    stroke(editor->canvas(), {{16, 0}, {17, 1}});
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    Frame pasted = transparent;
+    drawRectangle(pasted, {16, 0}, {19, 3}, false, true);
+    QCOMPARE(shownFrame(editor), pasted);
+    auto *entry = editor->findChild<QAction *>(QStringLiteral("editorTransparent"));
+    QVERIFY(entry->isChecked());
+}
+
+void TestEditor::mirrorAndRotate()
+{
+    // Without a selection: the whole frame, mirrored left to right.
+    Frame corner;
+    corner.setLit(0, 0, true);
+    corner.setLit(1, 0, true);
+    FrameEditor *editor = openEditor({{corner, 0}});
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_H, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 0}, {"##"}));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 31}, {"##"}));
+    // Twice the same mirror is one step.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), corner);
+    // Undone, there is no selection, as before.
+    QVERIFY(editor->tools()->selection().isEmpty());
+    // A quarter turn of the whole frame takes its pixels off the display; turned back, they
+    // are there again.
+    editor->tools()->clearSelection();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), Frame());
+    QCOMPARE(editor->tools()->selection(), QRect(45, -45, 32, 122));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), corner);
+
+    // A selection turns about its centre: ##. over ..# at (10, 10).
+    editor->tools()->clearSelection();
+    editor->tools()->clear();
+    Frame piece = drawnAt({10, 10}, {"##.", "..#"});
+    editor->document()->undoStack()->push(new ChangePixelsCommand(editor->document(), 0, piece, "test"));
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{10, 10}, {12, 11}});
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {".#", ".#", "#."}));
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 2, 3));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    // A half turn: each row backwards, the rows the other way up.
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {"#..", ".##"}));
+    const int steps = editor->document()->undoStack()->count();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), piece);
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 3, 2));
+    QCOMPARE(editor->document()->undoStack()->count(), steps + 1);
+}
+
+void TestEditor::ellipseAndShiftHeldShapes_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QStringList>("expected"); // from (10, 10)
+
+    const int ellipse = int(FrameTools::Tool::Ellipse);
+    QTest::newRow("ellipse") << ellipse << QPoint(14, 12) << false << QStringList{".###.", "#...#", ".###."};
+    QTest::newRow("ellipse held round")
+        << ellipse << QPoint(14, 12) << true << QStringList{".###.", "#...#", "#...#", "#...#", ".###."};
+    QTest::newRow("filled ellipse") << int(FrameTools::Tool::FilledEllipse) << QPoint(14, 12) << false
+                                    << QStringList{".###.", "#####", ".###."};
+    QTest::newRow("rectangle held square")
+        << int(FrameTools::Tool::Rectangle) << QPoint(12, 11) << true << QStringList{"###", "#.#", "###"};
+    QTest::newRow("line held level") << int(FrameTools::Tool::Line) << QPoint(15, 12) << true
+                                     << QStringList{"######"};
+    QTest::newRow("line held diagonal") << int(FrameTools::Tool::Line) << QPoint(13, 12) << true
+                                        << QStringList{"#...", ".#..", "..#.", "...#"};
+    QTest::newRow("line free") << int(FrameTools::Tool::Line) << QPoint(15, 12) << false
+                               << QStringList{"##....", "..##..", "....##"};
+}
+
+void TestEditor::ellipseAndShiftHeldShapes()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, to);
+    QFETCH(bool, shift);
+    QFETCH(QStringList, expected);
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool(tool));
+    stroke(editor->canvas(), {{10, 10}, {30, 25}, to}, Qt::LeftButton,
+           shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, expected));
+    // Every tool is in the « Outils » menu as well as on the tool bar.
+    bool inMenu = false;
+    for (QObject *place : toolAction(editor, FrameTools::Tool(tool))->associatedObjects())
+        inMenu = inMenu || qobject_cast<QMenu *>(place);
+    QVERIFY(inMenu);
+}
+
+void TestEditor::zoomAndGrid()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    const int fit = canvas->deviceZoom();
+    QTest::keyClick(editor, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit + 1);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit - 1);
+    // Ctrl and the wheel, a notch at a time; larger than the window, the canvas scrolls.
+    const QPointF middle = canvas->rect().center();
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    QCOMPARE(canvas->deviceZoom(), fit + 11);
+    QTRY_VERIFY(canvas->width() * canvas->devicePixelRatioF() >= FrameGeometry::Width * (fit + 11));
+    auto *scroller = editor->findChild<QScrollArea *>(QStringLiteral("editorScroller"));
+    QVERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    // Drawing still lands on the pixel under the pointer.
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(canvas, {{121, 0}});
+    Frame dot;
+    dot.setLit(121, 0, true);
+    QCOMPARE(shownFrame(editor), dot);
+    QTest::keyClick(editor, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(canvas->zoom(), 0);
+    QTRY_COMPARE(canvas->deviceZoom(), fit);
+
+    // The grid: a faint line on the first screen pixels of every display pixel, gone when hidden.
+    canvas->setZoom(8);
+    QTRY_VERIFY(canvas->width() >= FrameGeometry::Width * 8 / canvas->devicePixelRatioF());
+    const auto firstColumnOf = [canvas](QPoint pixel) {
+        const QImage shot = canvas->grab().toImage();
+        const QRectF area = canvas->displayArea();
+        const qreal ratio = shot.devicePixelRatio();
+        return shot.pixel(int(std::lround(area.left() * ratio)) + pixel.x() * canvas->deviceZoom(),
+                          int(std::lround(area.top() * ratio)) + pixel.y() * canvas->deviceZoom() + 3) &
+               0xFFFFFF;
+    };
+    // Grey 128 over white at 60 / 255: 225; the half's blue (0, 90, 200) at 170 / 255: (85, 145, 218).
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(225, 225, 225) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(85, 145, 218) & 0xFFFFFF);
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!canvas->isGridShown());
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+void TestEditor::pointerPlaceAndFrameCounter()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    auto *place = editor->findChild<QLabel *>(QStringLiteral("editorPointer"));
+    auto *counter = editor->findChild<QLabel *>(QStringLiteral("editorFrameCounter"));
+    QCOMPARE(counter->text(), QStringLiteral("Trame 0 (1 / 3)"));
+    // Pixel (9, 10): left half, page 1, column 9, so byte 61 + 9 = 70, bit 10 - 8 = 2.
+    mouse(editor->canvas(), QEvent::MouseMove, {9, 10}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x00, bit 2 : éteint"));
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{9, 10}});
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x04, bit 2 : allumé"));
+    // Right half: x 70 is column 9 of the right half's page 3: 244 + 183 + 9 = 436.
+    mouse(editor->canvas(), QEvent::MouseMove, {70, 31}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 70, y 31 — octet 436 = 0x00, bit 7 : éteint"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor->canvas(), &leave);
+    QVERIFY(place->text().isEmpty());
+    // The keyboard's cursor too.
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor->canvas(), Qt::Key_Right);
+    QVERIFY(place->text().startsWith(QStringLiteral("x 10, y 10 — octet 71")));
+
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 2 (3 / 3)"));
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 1 (2 / 2)"));
+}
+
+void TestEditor::newAndOpenInTheEditor()
+{
+    const QString bin = dir->filePath(QStringLiteral("two.bin"));
+    QVERIFY(saveFileAtomically(bin, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    FrameEditor *editor = openEditor({{numbered(1), 0}});
+    const auto others = [editor] {
+        QList<FrameEditor *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *other = qobject_cast<FrameEditor *>(widget);
+                other && other != editor && other->isVisible())
+                found.append(other);
+        return found;
+    };
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->all(), QList<EditedFrame>{EditedFrame{}});
+    QVERIFY(others().first()->document()->fileName().isEmpty());
+    // This one's frames stay as they were.
+    QCOMPARE(shownFrame(editor), numbered(1));
+    others().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QApplication::setActiveWindow(editor);
+    prompts->openNames = {bin};
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->count(), 2);
+    QCOMPARE(others().first()->document()->at(1).frame, numbered(6));
+    QCOMPARE(others().first()->document()->fileName(), bin);
+    // Cancelled: nothing more opens.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    // A file that cannot be read: a warning names it, nothing opens. A file of 67 frames, the
+    // most there can be, opens whole without a word.
+    const QString missing = dir->filePath(QStringLiteral("missing.png"));
+    const QString full = dir->filePath(QStringLiteral("full.bin"));
+    QVERIFY(saveFileAtomically(full, QByteArray(FrameGeometry::MaxFrames * FrameGeometry::Bytes, 0)));
+    prompts->openNames = {missing, full};
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(prompts->warningTexts(), QStringList{missing + "\nFichier Introuvable !"});
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 2);
+    const FrameEditor *whole =
+        others().first()->document()->fileName() == full ? others().first() : others().last();
+    QCOMPARE(whole->document()->fileName(), full);
+    QCOMPARE(whole->document()->count(), FrameGeometry::MaxFrames);
+    QCOMPARE(prompts->warnings.size(), 1);
+
+    // From an editor of the main window, a file already open there brings its editor forward.
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(window.converter->editFile(bin));
+    FrameEditor *first = window.findChild<FrameEditor *>();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    scripted->openNames = {bin};
+    first->setPrompts(std::move(scripted));
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 1);
+    // « Nouveau » from it belongs to the main window too, which asks it before closing.
+    QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 2);
+}
+
+void TestEditor::thumbnailsMenuAndDisabledEntries()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameStrip *strip = editor->strip();
+    // A right click on the third thumbnail: its frame, and the frames' menu.
+    emit strip->customContextMenuRequested(strip->visualItemRect(strip->item(2)).center());
+    QCOMPARE(editor->document()->current(), 2);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *duplicate = actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(menu->actions().contains(duplicate));
+    // The last frame goes no lower, and there is none after it.
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown))->isEnabled());
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::Key_PageDown))->isEnabled());
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    menu->close();
+    duplicate->trigger();
+    QCOMPARE(editor->document()->count(), 4);
+    QCOMPARE(editor->document()->at(3).frame, numbered(2));
+
+    // One frame: it cannot be deleted nor left.
+    FrameEditor *single = openEditor();
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Delete))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_F5))->isEnabled());
+    // No selection: nothing to move or deselect; then a selection.
+    QAction *moveLeft = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction *deselect = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    QVERIFY(!moveLeft->isEnabled());
+    QVERIFY(!deselect->isEnabled());
+    single->tools()->selectAll();
+    QVERIFY(moveLeft->isEnabled());
+    QVERIFY(deselect->isEnabled());
+    // Text on the clipboard is no picture to paste; pixels are.
+    QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
+    QAction *paste = actionWithKey(single, QKeySequence::Paste);
+    QTRY_VERIFY(!paste->isEnabled());
+    QApplication::setActiveWindow(single);
+    QTest::keyClick(single, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(paste->isEnabled());
+}
+
+void TestEditor::onionSkinOfBothNeighbours()
+{
+    // Frame i has pixel (i, i) lit: the one before at (0, 0), the one after at (2, 2).
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    editor->document()->setCurrent(1);
+    FrameCanvas *canvas = editor->canvas();
+    const QRgb unlit = qRgb(255, 255, 255) & 0xFFFFFF;
+    QCOMPARE(shownColour(canvas, {2, 2}), unlit);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    // A third of the way from white to black, and to green (0, 150, 60).
+    QCOMPARE(shownColour(canvas, {0, 0}), qRgb(170, 170, 170) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {2, 2}), qRgb(170, 220, 190) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(0, 0, 0) & 0xFFFFFF);
+    // On the last frame there is no next one.
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(shownColour(canvas, {3, 3}), unlit);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(170, 170, 170) & 0xFFFFFF);
 }
 
 void TestEditor::undoAndRedo()
@@ -787,7 +1345,21 @@ void TestEditor::atMostSixtySevenFrames()
     QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(editor->document()->count(), 67);
     QVERIFY(prompts->warnings.isEmpty());
+    // Full: the entries that add frames cannot act, and say so by being disabled.
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_I)}) {
+        QAction *entry = actionWithKey(editor, key);
+        QVERIFY(entry);
+        QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
+    }
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->document()->count(), 67);
+    // One frame fewer, they act again.
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D))->isEnabled());
+    editor->newFrame();
+    // Called all the same when full, a new frame is refused with the reason.
+    editor->newFrame();
     QCOMPARE(editor->document()->count(), 67);
     QCOMPARE(
         prompts->warningTexts(),
