@@ -61,10 +61,7 @@ void FrameEditor::openDocument()
         return;
     openBeside(read.frames, read.fromFrameFile ? fileName : QString());
     if (read.frames.size() > MaxFrames)
-        warn(tr("L'animation a %1 images ; une animation tient en %2 trames au plus : "
-                "l'éditeur n'a gardé que les %2 premières.")
-                 .arg(read.frames.size())
-                 .arg(MaxFrames));
+        warn(keptFramesMessage(read.frames.size()));
 }
 
 FrameEditor *FrameEditor::openBeside(const QList<EditedFrame> &frames, const QString &fileName)

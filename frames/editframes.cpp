@@ -37,11 +37,7 @@ FrameEditor *maindialogImpl::openEditor(const QList<EditedFrame> &frames, const 
     FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this);
     editor->document()->setCurrent(current);
     if (frames.size() > FrameEditor::MaxFrames)
-        prompts->warn(editor, tr("Éditeur de trames"),
-                      tr("L'animation a %1 images ; une animation tient en %2 trames au plus : "
-                         "l'éditeur n'a gardé que les %2 premières.")
-                          .arg(frames.size())
-                          .arg(FrameEditor::MaxFrames));
+        prompts->warn(editor, tr("Éditeur de trames"), keptFramesMessage(frames.size()));
     return editor;
 }
 
