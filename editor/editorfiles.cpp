@@ -7,7 +7,7 @@
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
-#include "frames/picturefile.h"
+#include "frames/clipboardpicture.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -15,7 +15,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace {
@@ -60,23 +59,6 @@ QString keptNote(bool existed)
 {
     return existed ? QCoreApplication::translate("FrameEditor", "\nLe fichier d'avant reste intact.")
                    : QString();
-}
-
-// The size of a picture on the clipboard: its own, or the one its bytes declare when Qt would not
-// decode it (past Qt's own allocation limit); invalid when neither is known.
-QSize clipboardPictureSize(const QMimeData *data, const QImage &picture)
-{
-    if (!picture.isNull())
-        return picture.size();
-    for (const QString &format : data->formats()) {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        QByteArray bytes = data->data(format);
-        QBuffer buffer(&bytes);
-        if (const QSize declared = QImageReader(&buffer).size(); declared.isValid())
-            return declared;
-    }
-    return {};
 }
 
 QImage pixelsPicture(const PixelPatch &patch)
@@ -229,27 +211,9 @@ void FrameEditor::pasteClipboard()
         return;
     }
     // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file,
-    // within the same limits; one past them is named by its size, before it is encoded.
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    const QSize size = clipboardPictureSize(data, picture);
-    const bool within = size.isValid() && withinPictureLimits(size.width(), size.height());
-    if (!size.isValid() || (within && picture.isNull())) {
-        warn(sourcePictureMessage(SourcePictureError::Corrupt));
-        return;
-    }
-    if (!within) {
-        warn(tr("L'image du presse-papier a %1 x %2 pixels.\n%3")
-                 .arg(size.width())
-                 .arg(size.height())
-                 .arg(sourcePictureMessage(SourcePictureError::TooLarge)));
-        return;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    // read from the bytes the other program offers, within the same limits.
     SourcePicture source;
-    if (const SourcePictureError error = readSourcePictureData(png, &source);
+    if (const SourcePictureError error = readClipboardPicture(data, &source);
         error != SourcePictureError::None) {
         warn(sourcePictureMessage(error));
         return;
