@@ -1400,7 +1400,7 @@ void TestCommandLine::badInputChangesNothing_data()
                                  << QStringLiteral("turned.jpg : ") + ofSize(32, 122);
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
-        << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
+        << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG, GIF, XBM ou PBM uniquement)");
     // One byte past the file size limits: 4 MiB at the display's size, 32 MiB with options.
     const QString tooBigForDisplay =
         QStringLiteral("fichier trop volumineux pour une image de 122 * 32 pixels (plus de 4194304 octets)");

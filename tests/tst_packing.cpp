@@ -762,7 +762,7 @@ void TestPacking::exportRefusesWhatCannotBe_data()
         << QStringList{"--pack", "delta", "--table-start", "DATA"} << 2
         << "--pack et --table-start s'excluent : le décodeur nomme la table";
     QTest::newRow("unknown mode") << QStringList{"--pack=fast"} << 2
-                                  << "--pack : mode « fast » inconnu, runs ou delta est attendu";
+                                  << "--pack : mode « fast » inconnu, runs, delta ou buffer est attendu";
     QTest::newRow("no room at all") << QStringList{"--flash", "0"} << 2
                                     << "--flash : valeur « 0 » incorrecte";
 }
