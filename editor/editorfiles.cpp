@@ -6,6 +6,7 @@
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
+#include "frames/clipboardpicture.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -169,13 +170,10 @@ void FrameEditor::pasteClipboard()
         showStatus(tr("Le presse-papier ne contient pas d'image"));
         return;
     }
-    // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
+    // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file,
+    // read from the bytes the other program offers, within the same limits.
     SourcePicture source;
-    if (const SourcePictureError error = readSourcePictureData(png, &source);
+    if (const SourcePictureError error = readClipboardPicture(data, &source);
         error != SourcePictureError::None) {
         warn(sourcePictureMessage(error));
         return;
