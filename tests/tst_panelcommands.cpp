@@ -403,6 +403,9 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("packing a panel past what the decoders count")
         << QStringList{"export", "oled.bin", "--panel", "256x8", "--pack", "--all"} << 2
         << "le décodeur compte chaque contrôleur, bande et colonne dans un octet";
+    // Only a panel's export has code after its tables; the window's one frame ends with its table.
+    QTest::newRow("code after a frame's table")
+        << QStringList{"from-text", "trailing.c", "-o", "x.bin"} << 1 << "« int » après la fin du tableau";
     QTest::newRow("panels takes no argument")
         << QStringList{"panels", "ssd1306-128x64"} << 2 << "argument en trop : « ssd1306-128x64 »";
     QTest::newRow("glyphs for rows") << QStringList{"font", "--panel", "128x64,unit=row8"} << 2
@@ -440,6 +443,10 @@ void TestPanelCommands::refusals()
     QVERIFY(picture.save(path("oled.png")));
     QCOMPARE(convert(dir->path(), {"pattern", "border", "-o", "small.bin"}).exitCode, 0);
     QCOMPARE(convert(dir->path(), {"export", "small.bin", "-o", "small.c"}).exitCode, 0);
+    QFile trailing(path("trailing.c"));
+    QVERIFY(trailing.open(QIODevice::WriteOnly));
+    trailing.write(readFile("small.c") + "int more;\n");
+    trailing.close();
     QCOMPARE(convert(dir->path(), {"export", "small.bin", "--preset", "basic", "-o", "small.bas"}).exitCode,
              0);
     const Run run = convert(dir->path(), arguments);
