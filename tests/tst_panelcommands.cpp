@@ -91,6 +91,7 @@ private slots:
     void exportCompilesWithItsConstants();
     void glyphRoutinesDrawAsTheTextCommand();
     void showDrawsThePanelsSize();
+    void binFileReadAsFramesWhateverItsFirstBytes();
     void panelsListsEveryBuiltIn();
 
 private:
@@ -590,6 +591,24 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
         QVERIFY2(readFile("drawn.bin") == expected, qPrintable(panel));
         QVERIFY2(expected.count(char(0)) < expected.size(), qPrintable(panel));
     }
+}
+
+// A .bin file of a panel whose bytes begin as a BMP picture does is still frames, in to-bin as in
+// the commands that read only frames.
+void TestPanelCommands::binFileReadAsFramesWhateverItsFirstBytes()
+{
+    QByteArray frame(1024, 0);
+    frame[0] = 'B';
+    frame[1] = 'M';
+    QFile file(path("bm.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(frame) == frame.size());
+    file.close();
+    for (const char *command : {"to-bin", "export"}) {
+        const Run run = convert(dir->path(), {command, "bm.bin", "--panel", "ssd1306-128x64", "-o", "out"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+    }
+    QVERIFY(readFile("out").contains("0x42, 0x4D"));
+    QCOMPARE(convert(dir->path(), {"to-bin", "bm.bin", "--panel", "ssd1306-128x64", "-o", "-"}).out, frame);
 }
 
 // show draws the panel's columns, two rows a line.
