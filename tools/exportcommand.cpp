@@ -41,15 +41,15 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
     const QString name = delimiterOptions.tableName();
     QString after =
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    // Numbered C tables are the firmware's, placed in flash where the target needs it.
-    const bool listed = severalFrames && !delimiterOptions.tableStartGiven();
-    const QString before =
-        preset == ExportPreset::C && listed ? cFlashMacros(name) + QLatin1Char('\n') : QString();
-    if (listed) {
+    // Numbered under the preset's names, the C tables go to flash where the target needs it.
+    QString before;
+    if (severalFrames && !delimiterOptions.tableStartGiven()) {
         QList<int> numbers;
         for (const NumberedBytes &frame : frames)
             numbers.append(frame.number);
         after += framesListing(preset, name, numbers, delaysMs);
+        if (preset == ExportPreset::C)
+            before = cFlashMacros(name) + QLatin1Char('\n');
     }
     const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
                              .arg(panelLabel(panel))

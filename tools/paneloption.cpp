@@ -126,13 +126,18 @@ void offerPanelInputFrames(const QString &path, const PreparationOptions &prepar
                            const PanelProfile &profile)
 {
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
-    if (!isPicture(input) || path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)) {
+    if (readsAsPanelFrames(path, input)) {
         if (preparationOptions.anyGiven())
             commandLine.usageError(preparationForPicturesOnlyText());
         offerPanelFrames(gathering, panelFramesOfInput(path, input, profile), profile);
         return;
     }
     offerPanelPictureInput(path, input, preparationOptions.preparation(), commandLine, gathering, profile);
+}
+
+bool readsAsPanelFrames(const QString &path, const InputBytes &input)
+{
+    return !isPicture(input) || path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
 }
 
 QString panelLabel(const PanelProfile &profile)
