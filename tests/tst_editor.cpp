@@ -1944,7 +1944,7 @@ void TestEditor::playedDelayExported()
     QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(prompts->confirmQuestions.size(), 1);
     QCOMPARE(prompts->confirmQuestions.first().title, QStringLiteral("Exporter les trames"));
-    QVERIFY2(readAll(text).contains("const unsigned int logo_delays_ms[2] = {\n\t40, 100\n};"),
+    QVERIFY2(readAll(text).contains("const unsigned int logo_delays_ms[2] logo_PLACE = {\n\t40, 100\n};"),
              readAll(text).constData());
 }
 
