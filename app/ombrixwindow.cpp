@@ -7,6 +7,7 @@
 #include "app/platinumstyle.h"
 #include "app/themes.h"
 #include "editor/frameeditor.h"
+#include "frames/clipboardpicture.h"
 #include "frames/maindialogimpl.h"
 #include "images/images.h"
 
@@ -213,10 +214,12 @@ void OmbrixWindow::clipboardChanged()
     const QMimeData *data = clipboard->mimeData();
     if (!data)
         return;
+    // Read from the bytes offered, within the limits of any picture: another program's picture
+    // is never decoded whole first.
     if (data->hasImage()) {
-        const QPixmap picture = clipboard->pixmap();
+        const QImage picture = clipboardPictureToShow(data);
         if (!picture.isNull())
-            clipboardPicture->setPixmap(picture);
+            clipboardPicture->setPixmap(QPixmap::fromImage(picture));
     }
     // Plain text only: whatever markup the text holds is shown as it is, never rendered.
     if (data->hasText())

@@ -3,9 +3,13 @@
 // Figures only: nothing here fails on a time.
 #include "bench/syntheticphoto.h"
 #include "frames/animation.h"
+#include "frames/clipboardpicture.h"
 #include "frames/frame.h"
 #include "frames/preparation.h"
 #include "tests/gifwriter.h"
+
+#include <QBuffer>
+#include <QMimeData>
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +87,33 @@ void BM_animationToFrames(benchmark::State &state, bool prepared)
 }
 BENCHMARK_CAPTURE(BM_animationToFrames, no_option, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_animationToFrames, fit_bayer4, true)->Unit(benchmark::kMicrosecond);
+
+// A photo another program copied, as the editor's paste and the clipboard page read it: from the
+// JPEG bytes offered, within the limits (12 and 16 megapixels, the largest taken).
+void BM_clipboardPhoto(benchmark::State &state, QSize size, bool shown)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    syntheticPhoto(size.width(), size.height()).save(&buffer, "JPEG", 90);
+    QMimeData data;
+    data.setData(QStringLiteral("image/jpeg"), jpeg);
+    for (auto _ : state) {
+        if (shown) {
+            benchmark::DoNotOptimize(clipboardPictureToShow(&data));
+        } else {
+            SourcePicture source;
+            if (readClipboardPicture(&data, &source) != SourcePictureError::None) {
+                state.SkipWithError("the photo is refused");
+                return;
+            }
+            benchmark::DoNotOptimize(source);
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_clipboardPhoto, paste_12mp, QSize(4000, 3000), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_clipboardPhoto, paste_16mp, QSize(4096, 4096), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_clipboardPhoto, page_12mp, QSize(4000, 3000), true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "text/fontfile.h"
 #include "text/glyphtable.h"
 #include "text/textlayout.h"
+#include "tests/truetypefont.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +61,48 @@ void BM_glyphTable191(benchmark::State &state, const char *font)
 BENCHMARK_CAPTURE(BM_glyphTable191, family, "DejaVu Sans")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_glyphTable191, file, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
     ->Unit(benchmark::kMillisecond);
+
+// The costliest font the reader still takes: every printable Latin-1 glyph an outline of 7 996
+// points (just within the limit) round a square that covers 256 x 256 pixels at size 32 (the
+// pixel limit), read at size 32, as "text" or "font --size 32" reads it.
+QByteArray costliestAcceptedFont()
+{
+    QList<TestGlyph> glyphs;
+    QList<QPoint> contour;
+    constexpr int Side = 7999, Steps = 1999; // 1 000 units an em: 7 999 units are 256 pixels at 32
+    for (int i = 0; i < Steps; ++i)
+        contour.append({0, Side * i / Steps});
+    for (int i = 0; i < Steps; ++i)
+        contour.append({Side * i / Steps, Side});
+    for (int i = 0; i < Steps; ++i)
+        contour.append({Side, Side - Side * i / Steps});
+    for (int i = 0; i < Steps; ++i)
+        contour.append({Side - Side * i / Steps, 0});
+    for (const char32_t code : printableLatin1())
+        glyphs.append({code, 8000, contour, {}});
+    return trueTypeFont(glyphs, 1000, 1000, 0);
+}
+
+void BM_costliestAcceptedFont(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("costly.ttf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(costliestAcceptedFont()) < 0) {
+        state.SkipWithError("cannot write the font");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        const FontFile read = readFont(path, 32, 128, printableLatin1());
+        if (read.error != FontError::None) {
+            state.SkipWithError("the font is refused");
+            return;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_costliestAcceptedFont)->Unit(benchmark::kMillisecond);
 
 void BM_embeddedAsciiTable(benchmark::State &state)
 {

@@ -7,7 +7,7 @@
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
 #include "frames/atomicsave.h"
-#include "frames/picturefile.h"
+#include "frames/clipboardpicture.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -62,12 +62,11 @@ QString keptNote(bool existed)
                    : QString();
 }
 
-// The size of a picture on the clipboard: its own, or the one its bytes declare when Qt would not
-// decode it (past Qt's own allocation limit); invalid when neither is known.
-QSize clipboardPictureSize(const QMimeData *data, const QImage &picture)
+// The size of the clipboard's picture: the one it declares in the bytes it is offered as, read
+// without decoding it, or that of the decoded pixels it is offered as (a picture of this
+// program); invalid when neither is known.
+QSize declaredPictureSize(const QMimeData *data)
 {
-    if (!picture.isNull())
-        return picture.size();
     for (const QString &format : data->formats()) {
         if (!format.startsWith(QLatin1String("image/")))
             continue;
@@ -76,7 +75,8 @@ QSize clipboardPictureSize(const QMimeData *data, const QImage &picture)
         if (const QSize declared = QImageReader(&buffer).size(); declared.isValid())
             return declared;
     }
-    return {};
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    return picture.isNull() ? QSize() : picture.size();
 }
 
 QImage pixelsPicture(const PixelPatch &patch)
@@ -229,29 +229,17 @@ void FrameEditor::pasteClipboard()
         return;
     }
     // A picture from elsewhere is brought to the display as « Préparer l'image » brings a file,
-    // within the same limits; one past them is named by its size, before it is encoded.
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    const QSize size = clipboardPictureSize(data, picture);
-    const bool within = size.isValid() && withinPictureLimits(size.width(), size.height());
-    if (!size.isValid() || (within && picture.isNull())) {
-        warn(sourcePictureMessage(SourcePictureError::Corrupt));
-        return;
-    }
-    if (!within) {
-        warn(tr("L'image du presse-papier a %1 x %2 pixels.\n%3")
-                 .arg(size.width())
-                 .arg(size.height())
-                 .arg(sourcePictureMessage(SourcePictureError::TooLarge)));
-        return;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    // read from the bytes the other program offers, within the same limits.
     SourcePicture source;
-    if (const SourcePictureError error = readSourcePictureData(png, &source);
+    if (const SourcePictureError error = readClipboardPicture(data, &source);
         error != SourcePictureError::None) {
-        warn(sourcePictureMessage(error));
+        // One past the limits is named by the size its bytes declare, when they declare one.
+        const QSize size = error == SourcePictureError::TooLarge ? declaredPictureSize(data) : QSize();
+        warn(size.isValid() ? tr("L'image du presse-papier a %1 x %2 pixels.\n%3")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(sourcePictureMessage(error))
+                            : sourcePictureMessage(error));
         return;
     }
     PreparationDialog dialog(source, tr("Presse-papier"), background, this);

@@ -1,17 +1,20 @@
 #include "editor/textoptions.h"
 
+#include "text/fontfamilies.h"
 #include "text/fontfile.h"
 #include "text/textlayout.h"
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -78,7 +81,7 @@ void TextOptions::showEvent(QShowEvent *event)
     if (!familiesListed) {
         familiesListed = true;
         const QSignalBlocker quiet(font);
-        font->addItems(QFontDatabase::families());
+        font->addItems(installedFontFamilies());
     }
 }
 
@@ -112,33 +115,59 @@ const GlyphFont *TextOptions::chosenFont()
     }
     if (name.trimmed().isEmpty())
         return nullptr;
-    const FontFile read = readFont(name, size->value(), FontThreshold, latin1Characters());
+    FontFile read = readFont(name, size->value(), FontThreshold, latin1Characters());
+    // A bitmap font without the size shown is drawn at its nearest size, shown instead.
+    if (read.error == FontError::SizeUnavailable) {
+        QList<int> sizes;
+        for (const int pixels : std::as_const(read.bitmapSizes))
+            if (pixels >= 1 && pixels <= MaxFontRows)
+                sizes.append(pixels);
+        const auto nearest = std::min_element(sizes.cbegin(), sizes.cend(), [this](int a, int b) {
+            return std::abs(a - size->value()) < std::abs(b - size->value());
+        });
+        if (nearest != sizes.cend()) {
+            const int pixels = *nearest;
+            read = readFont(name, pixels, FontThreshold, latin1Characters());
+            if (read.error == FontError::None) {
+                const QSignalBlocker quiet(size);
+                size->setValue(pixels);
+            }
+        }
+    }
+    problem->setText(fontProblem(read, name));
+    if (read.error != FontError::None)
+        return nullptr;
+    glyphs = read.font;
+    return &*glyphs;
+}
+
+QString TextOptions::fontProblem(const FontFile &read, const QString &name) const
+{
     switch (read.error) {
     case FontError::None:
-        glyphs = read.font;
-        problem->setText(tr("Police lue dans %1").arg(read.file));
-        return &*glyphs;
+        return tr("Police lue dans %1").arg(read.file);
     case FontError::FamilyNotFound:
-        problem->setText(tr("Aucune police « %1 » sur cette machine").arg(name));
-        break;
+        return tr("Aucune police « %1 » sur cette machine").arg(name);
     case FontError::Unreadable:
-        problem->setText(tr("Le fichier « %1 » ne peut pas être lu").arg(name));
-        break;
+        return tr("Le fichier « %1 » ne peut pas être lu").arg(name);
     case FontError::TooLarge:
-        problem->setText(tr("Le fichier « %1 » est trop grand pour une police").arg(name));
-        break;
+    case FontError::UnpackedTooLarge:
+        return tr("Le fichier « %1 » est trop grand pour une police").arg(name);
     case FontError::NotAFont:
-        problem->setText(tr("« %1 » n'est pas une police lisible").arg(name));
-        break;
+    case FontError::SizeNeeded:
+        return tr("« %1 » n'est pas une police lisible").arg(name);
+    case FontError::GlyphTooComplex:
+    case FontError::GlyphTooLarge:
+        return tr("« %1 » dessine « %2 » plus grand ou plus compliqué qu'aucune lettre")
+            .arg(name, QString::fromUcs4(&read.character, 1));
     case FontError::SizeUnavailable: {
         QStringList sizes;
         for (int pixels : read.bitmapSizes)
             sizes.append(QString::number(pixels));
-        problem->setText(tr("Cette police n'existe qu'en %1 pixels").arg(sizes.join(QStringLiteral(", "))));
-        break;
+        return tr("Cette police n'existe qu'en %1 pixels").arg(sizes.join(QStringLiteral(", ")));
     }
     }
-    return nullptr;
+    return {};
 }
 
 std::optional<Frame> TextOptions::marksAt(QPoint pixel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "text/fontfile.h"
 #include "text/glyphfont.h"
 
 #include <QGroupBox>
@@ -39,6 +40,7 @@ private:
     void chooseFontFile();
     void fontChanged();
     const GlyphFont *chosenFont();
+    QString fontProblem(const FontFile &read, const QString &name) const;
 
     QLineEdit *text;
     QComboBox *font;

@@ -326,80 +326,117 @@ PackedFrames packFrames(const QList<Frame> &frames, PackingMode mode)
     return packFrames(bytes, PackingLayout::standard(), mode);
 }
 
+namespace {
+
+// Decodes the frame of frameBytes bytes whose codes begin at *at over the frame drawn before it
+// (none for the first drawn), leaving *at after its End, as the target's decoder draws it.
+UnpackResult decodeFrame(const QByteArray &table, int frameBytes, qsizetype *at, const QByteArray *before,
+                         int number, QByteArray *frame)
+{
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(table.constData());
+    const qsizetype size = table.size();
+    *frame = before ? *before : QByteArray(frameBytes, '\0');
+    int filled = 0;
+    for (;;) {
+        const qsizetype code = *at;
+        const auto stop = [&](UnpackError error) { return UnpackResult{error, code, number}; };
+        if (*at == size)
+            return stop(UnpackError::CutShort);
+        const std::uint8_t control = bytes[(*at)++];
+        const int count = control & CountMask;
+        if (control == End)
+            return filled < frameBytes ? stop(UnpackError::TooFewBytes) : UnpackResult{};
+        int length = 0;
+        qsizetype operands = 0;
+        switch (control & KindMask) {
+        case 0x00:
+            length = count;
+            operands = count;
+            break;
+        case Run:
+            length = count + MinRun;
+            operands = 1;
+            break;
+        case Skip:
+            length = count + MinSkip;
+            break;
+        default:
+            length = count + MinCopy;
+            operands = 2;
+            break;
+        }
+        if (size - *at < operands)
+            return stop(UnpackError::CutShort);
+        if (length > frameBytes - filled)
+            return stop(UnpackError::TooManyBytes);
+        auto *into = reinterpret_cast<std::uint8_t *>(frame->data()) + filled;
+        switch (control & KindMask) {
+        case 0x00:
+            std::copy_n(bytes + *at, length, into);
+            break;
+        case Run:
+            std::fill_n(into, length, bytes[*at]);
+            break;
+        case Skip:
+            if (!before)
+                return stop(UnpackError::SkipWithoutFrame);
+            break;
+        default: {
+            const qsizetype source = qsizetype(bytes[*at]) << 8 | bytes[*at + 1];
+            if (source + length > size)
+                return stop(UnpackError::CopyOutOfRange);
+            std::copy_n(bytes + source, length, into);
+            break;
+        }
+        }
+        *at += operands;
+        filled += length;
+    }
+}
+
+} // namespace
+
 UnpackResult unpackFrames(const QByteArray &table, int frameBytes, QList<QByteArray> *out)
 {
     if (table.isEmpty())
         return {UnpackError::Empty, 0, 0};
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(table.constData());
-    const qsizetype size = table.size();
     QList<QByteArray> frames;
     qsizetype at = 0;
-    while (at < size) {
+    while (at < table.size()) {
         const int number = int(frames.size());
-        if (bytes[at] == End && number > 0)
+        if (table.at(at) == char(End) && number > 0)
             break; // the strips that Copies read follow
         if (number == MaxFrames)
             return {UnpackError::TooManyFrames, at, number};
-        QByteArray frame = frames.isEmpty() ? QByteArray(frameBytes, '\0') : frames.constLast();
-        int filled = 0;
-        for (;;) {
-            const qsizetype code = at;
-            const auto stop = [&](UnpackError error) { return UnpackResult{error, code, number}; };
-            if (at == size)
-                return stop(UnpackError::CutShort);
-            const std::uint8_t control = bytes[at++];
-            const int count = control & CountMask;
-            if (control == End) {
-                if (filled < frameBytes)
-                    return stop(UnpackError::TooFewBytes);
-                break;
-            }
-            int length = 0;
-            qsizetype operands = 0;
-            switch (control & KindMask) {
-            case 0x00:
-                length = count;
-                operands = count;
-                break;
-            case Run:
-                length = count + MinRun;
-                operands = 1;
-                break;
-            case Skip:
-                length = count + MinSkip;
-                break;
-            default:
-                length = count + MinCopy;
-                operands = 2;
-                break;
-            }
-            if (size - at < operands)
-                return stop(UnpackError::CutShort);
-            if (length > frameBytes - filled)
-                return stop(UnpackError::TooManyBytes);
-            auto *into = reinterpret_cast<std::uint8_t *>(frame.data()) + filled;
-            switch (control & KindMask) {
-            case 0x00:
-                std::copy_n(bytes + at, length, into);
-                break;
-            case Run:
-                std::fill_n(into, length, bytes[at]);
-                break;
-            case Skip:
-                if (frames.isEmpty())
-                    return stop(UnpackError::SkipWithoutFrame);
-                break;
-            default: {
-                const qsizetype source = qsizetype(bytes[at]) << 8 | bytes[at + 1];
-                if (source + length > size)
-                    return stop(UnpackError::CopyOutOfRange);
-                std::copy_n(bytes + source, length, into);
-                break;
-            }
-            }
-            at += operands;
-            filled += length;
-        }
+        QByteArray frame;
+        if (const UnpackResult result = decodeFrame(
+                table, frameBytes, &at, frames.isEmpty() ? nullptr : &frames.constLast(), number, &frame);
+            result.error != UnpackError::None)
+            return result;
+        frames.append(frame);
+    }
+    *out = frames;
+    return {};
+}
+
+UnpackResult unpackFramesAt(const QByteArray &table, int frameBytes, const QList<int> &starts,
+                            QList<QByteArray> *out)
+{
+    if (table.isEmpty() || starts.isEmpty())
+        return {UnpackError::Empty, 0, 0};
+    if (starts.size() > MaxFrames)
+        return {UnpackError::TooManyFrames, 0, MaxFrames};
+    QList<QByteArray> frames;
+    for (const int start : starts) {
+        const int number = int(frames.size());
+        if (start < 0 || start >= table.size())
+            return {UnpackError::StartOutOfRange, start, number};
+        qsizetype at = start;
+        QByteArray frame;
+        if (const UnpackResult result = decodeFrame(
+                table, frameBytes, &at, frames.isEmpty() ? nullptr : &frames.constLast(), number, &frame);
+            result.error != UnpackError::None)
+            return result;
         frames.append(frame);
     }
     *out = frames;

@@ -107,6 +107,7 @@ enum class UnpackError {
     SkipWithoutFrame, // Skip in the first frame, which has no frame before it
     CopyOutOfRange,   // a Copy's source does not lie wholly within the table
     TooManyFrames,    // more frames than a .bin file holds
+    StartOutOfRange,  // a frame's start lies outside the table
 };
 
 // Where reading stopped: the offset of the code in the table and the frame it belongs to.
@@ -121,3 +122,9 @@ struct UnpackResult {
 UnpackResult unpackFrames(const QByteArray &table, QList<Frame> *out);
 // The same for frames of frameBytes bytes.
 UnpackResult unpackFrames(const QByteArray &table, int frameBytes, QList<QByteArray> *out);
+
+// Reads the frames of frameBytes bytes as the target's decoder draws them from the table and the
+// frames' starts: frame n from starts[n], over frame n - 1, whatever order the starts lie in.
+// *out changes only on success.
+UnpackResult unpackFramesAt(const QByteArray &table, int frameBytes, const QList<int> &starts,
+                            QList<QByteArray> *out);

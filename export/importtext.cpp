@@ -1,5 +1,7 @@
 #include "export/importtext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace FrameGeometry;
@@ -8,8 +10,6 @@ namespace {
 
 constexpr int MaxByteValue = 0xFF;
 constexpr int DigitsPerByte = 2;
-// More than the packed table of the most frames a .bin file holds can take.
-constexpr int MaxPackedNumbers = 65536;
 
 // A delimiter as the reader matches it: tabs expanded, then every blank dropped, because editors
 // and hand edits add or remove them (a trailing ", " often loses its space on the way).
@@ -346,4 +346,41 @@ ImportTextResult importPanelFramesText(const QString &text, const ExportDelimite
 ImportTextResult importPackedTable(const QString &text, const ExportDelimiters &delimiters, QByteArray *out)
 {
     return ExportTextReader(text, delimiters, ExportTextReader::Kind::Packed).readPacked(out);
+}
+
+std::optional<QList<int>> importPackedStarts(const QString &text, ExportPreset preset, const QString &name)
+{
+    // C: the bytes in decimal between the braces; assembler: "dt high(D'n'), low(D'n')" lines.
+    const QString quoted = QRegularExpression::escape(name);
+    const QRegularExpression list(
+        preset == ExportPreset::Assembler
+            ? QStringLiteral("^%1_starts:[ \\t]*\\n((?:[ \\t]*dt[ \\t][^\\n]*\\n?)*)").arg(quoted)
+            : QStringLiteral("^const unsigned char %1_starts\\[\\d+\\][^{\\n]*\\{([^}]*)\\}").arg(quoted),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = list.match(text);
+    if (!found.hasMatch())
+        return std::nullopt;
+    QList<int> bytes;
+    if (preset == ExportPreset::Assembler) {
+        static const QRegularExpression byte(QStringLiteral("(high|low)\\(D'(\\d{1,9})'\\)"));
+        for (const QRegularExpressionMatch &item : byte.globalMatch(found.captured(1))) {
+            const int value = item.captured(2).toInt();
+            bytes.append(item.captured(1) == QLatin1String("high") ? value >> 8 & MaxByteValue
+                                                                   : value & MaxByteValue);
+        }
+    } else {
+        for (const QString &item : found.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int value = item.trimmed().toInt(&ok);
+            if (!ok || value < 0 || value > MaxByteValue)
+                return std::nullopt;
+            bytes.append(value);
+        }
+    }
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    QList<int> starts;
+    for (qsizetype at = 0; at < bytes.size(); at += 2)
+        starts.append(bytes.at(at) << 8 | bytes.at(at + 1));
+    return starts;
 }

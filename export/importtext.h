@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Why an export text could not be read back into a frame.
 enum class ImportTextError {
     None,
@@ -46,7 +48,16 @@ ImportTextResult importFramesText(const QString &text, const ExportDelimiters &d
 ImportTextResult importPanelFramesText(const QString &text, const ExportDelimiters &delimiters,
                                        int frameBytes, QList<QByteArray> *out);
 
+// The most numbers of a packed table: more than the table of the most frames a .bin file holds
+// can take, and all that a Copy's two-byte offset reaches.
+inline constexpr int MaxPackedNumbers = 65536;
+
 // The one table of a packed export text (any number of bytes, at least one), its table start
 // holding "$n" where the text writes the table's length. The text after the table is the
 // decoder's code and is not read. *out changes only on success.
 ImportTextResult importPackedTable(const QString &text, const ExportDelimiters &delimiters, QByteArray *out);
+
+// Where each frame's codes begin, as a packed export text lists them after its table (NAME_starts,
+// in the preset's language: two numbers a frame, the high byte first) and as its decoder reads
+// them. Nothing when the text has no such list, or one that does not read as two bytes a frame.
+std::optional<QList<int>> importPackedStarts(const QString &text, ExportPreset preset, const QString &name);

@@ -33,10 +33,10 @@ public:
             return AnimationError::Corrupt;
         screenWidth = le16(SignatureSize);
         screenHeight = le16(SignatureSize + 2);
-        const bool sizeAccepted = accepted == AnimationScreen::Display
-                                      ? screenWidth == Width && screenHeight == Height
-                                      : screenWidth > 0 && screenHeight > 0 &&
-                                            withinPictureLimits(screenWidth, screenHeight);
+        const bool sizeAccepted =
+            accepted == AnimationScreen::Display
+                ? screenWidth == Width && screenHeight == Height
+                : screenWidth > 0 && screenHeight > 0 && withinPictureLimits(screenWidth, screenHeight);
         if (!sizeAccepted)
             return AnimationError::WrongSize;
         at = SignatureSize + ScreenDescriptorSize;
@@ -181,8 +181,8 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
                                AnimationScreen accepted)
 {
     QList<QImage> decoded;
-    const AnimationError error =
-        readAnimation(data, maxFrames, accepted, [&decoded](const QImage &picture) { decoded.append(picture); });
+    const AnimationError error = readAnimation(
+        data, maxFrames, accepted, [&decoded](const QImage &picture) { decoded.append(picture); });
     if (error == AnimationError::None)
         *frames = std::move(decoded);
     return error;
@@ -194,4 +194,12 @@ QSize animationScreenSize(const QByteArray &data)
     if (!isGifData(data) || structure.check(MaxAnimationFrames, AnimationScreen::Any) != AnimationError::None)
         return {};
     return structure.screenSize();
+}
+
+int animationPictureCount(const QByteArray &data)
+{
+    GifStructure structure(data);
+    if (!isGifData(data) || structure.check(MaxAnimationFrames, AnimationScreen::Any) != AnimationError::None)
+        return 0;
+    return structure.pictureCount();
 }

@@ -54,5 +54,9 @@ AnimationError decodeAnimation(const QByteArray &data, int maxFrames, QList<QIma
 AnimationError readAnimation(const QByteArray &data, int maxFrames, AnimationScreen accepted,
                              const std::function<void(const QImage &)> &take);
 
+// The number of pictures of a whole, sound GIF of at most MaxAnimationFrames pictures, counted
+// from its block structure without decoding any; 0 otherwise.
+int animationPictureCount(const QByteArray &data);
+
 // The logical screen's size of a whole, sound GIF of any screen within the limits; empty otherwise.
 QSize animationScreenSize(const QByteArray &data);

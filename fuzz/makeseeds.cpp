@@ -8,6 +8,7 @@
 #include "export/exporttext.h"
 #include "export/framepacking.h"
 #include "export/importtext.h"
+#include "export/packedtext.h"
 #include "frames/animation.h"
 #include "frames/frame.h"
 #include "frames/picturefile.h"
@@ -15,6 +16,7 @@
 #include "fuzz/pngchunks.h"
 #include "tests/animationset.h"
 #include "tests/gifwriter.h"
+#include "tests/truetypefont.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -517,6 +519,66 @@ bool writeTextSeeds(const QString &folder)
     return ok;
 }
 
+// Fonts made to cost a reader what a hostile sender would make them cost, each after its byte
+// of line height: a glyph far larger than the line, components nested as a deep lattice, a glyph
+// of many points, an advance far past the line, and a gzip stream that unpacks to 33 MiB.
+bool writeFontSeeds(const QString &folder)
+{
+    const auto at = [](int pixels, const QByteArray &font) { return QByteArray(1, char(pixels - 1)) + font; };
+    QList<TestGlyph> lattice;
+    for (quint16 level = 1; level <= 20; ++level)
+        lattice.append({level == 1 ? U'A' : 0, 600, {}, {quint16(level + 1), quint16(level + 1)}});
+    lattice.append({0, 600, squareContour(0, 0, 500), {}});
+    QList<QPoint> points;
+    for (int i = 0; i < 9000; ++i)
+        points.append(i < 4500 ? QPoint(i / 10, 0) : QPoint((9000 - i) / 10, 400));
+    // 33 MiB of zeros, as gzip packs them: deflate's longest matches, 258 bytes each.
+    QByteArray zeros(33 * 1024 * 1024, '\0');
+    const QByteArray deflated = qCompress(zeros, 9);
+    // qCompress gives zlib's wrapping after a 4-byte size: its 2-byte header and 4-byte
+    // checksum come off, and gzip's header and trailer go round the deflate stream.
+    QByteArray gzip = QByteArrayLiteral("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03");
+    gzip += deflated.mid(6, deflated.size() - 10);
+    gzip += QByteArray(8, '\0'); // a wrong checksum and size: refused for its size first
+    return writeSeed(folder, QStringLiteral("glyph-past-the-line.ttf"),
+                     at(32, trueTypeFont({{U'A', 16, squareContour(0, 0, 30000), {}}}, 16, 12, -4))) &&
+           writeSeed(folder, QStringLiteral("components-20-deep.ttf"), at(12, trueTypeFont(lattice))) &&
+           writeSeed(folder, QStringLiteral("glyph-of-9000-points.ttf"),
+                     at(12, trueTypeFont({{U'A', 600, points, {}}}))) &&
+           writeSeed(folder, QStringLiteral("advance-past-the-line.ttf"),
+                     at(32, trueTypeFont({{U'A', 65535, squareContour(0, 0, 8), {}}}, 16, 12, -4))) &&
+           writeSeed(folder, QStringLiteral("gzip-to-33-mib.pcf.gz"), at(8, gzip));
+}
+
+// Packed export texts, C and assembler, and one whose frames' starts are swapped.
+bool writePackedTextSeeds(const QString &folder)
+{
+    bool ok = true;
+    for (const ExportPreset preset : {ExportPreset::C, ExportPreset::Assembler}) {
+        PackedExport request;
+        request.preset = preset;
+        request.settings = presetSettings(preset);
+        request.frames = AnimationSet::movingDisc(3);
+        request.mode = PackingMode::Delta;
+        const QByteArray text = packedExportText(request).text.toLatin1();
+        const char choice = preset == ExportPreset::Assembler ? 1 : 0;
+        ok &= writeSeed(folder, preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
+                                                          : QStringLiteral("assembler-3-delta.txt"),
+                        QByteArray(1, choice) + text);
+    }
+    PackedExport request;
+    request.settings = presetSettings(ExportPreset::C);
+    request.frames = {Frame{}, AnimationSet::noise(1).constFirst(), Frame{}};
+    const PackedText packed = packedExportText(request);
+    QString swapped = packed.text;
+    const QList<int> &starts = packFrames(request.frames, request.mode).starts;
+    const auto pair = [](int start) { return QStringLiteral("%1, %2").arg(start >> 8).arg(start & 0xFF); };
+    swapped.replace(pair(starts.at(1)) + QStringLiteral(", ") + pair(starts.at(2)),
+                    pair(starts.at(2)) + QStringLiteral(", ") + pair(starts.at(1)));
+    return ok && swapped != packed.text &&
+           writeSeed(folder, QStringLiteral("c-starts-swapped.txt"), QByteArray(1, 0) + swapped.toLatin1());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -611,5 +673,7 @@ int main(int argc, char **argv)
     ok &= writeSeed(
         packed, QStringLiteral("noise-2-delta.bin"),
         packFrames(AnimationSet::noise(1) + AnimationSet::panningPhoto(1), PackingMode::Delta).table);
+    ok &= writeFontSeeds(root + QLatin1String("/fuzz_font"));
+    ok &= writePackedTextSeeds(root + QLatin1String("/fuzz_packedtext"));
     return ok ? 0 : 1;
 }

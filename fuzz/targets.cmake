@@ -1,7 +1,7 @@
 # The fuzz targets and their sources, shared by the libFuzzer build (fuzz/CMakeLists.txt)
 # and the corpus replays of every test run (fuzz/replay.cmake).
 set(OMBRIX_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(OMBRIX_FUZZ_TARGETS fuzz_framefile fuzz_bmp fuzz_png fuzz_jpeg fuzz_exporttext fuzz_animation fuzz_importtext fuzz_unpack fuzz_font)
+set(OMBRIX_FUZZ_TARGETS fuzz_framefile fuzz_bmp fuzz_png fuzz_jpeg fuzz_exporttext fuzz_animation fuzz_importtext fuzz_unpack fuzz_font fuzz_packedtext)
 
 # Sets out to the sources of one target: its entry point and the helpers it uses.
 function(ombrix_fuzz_sources target out)

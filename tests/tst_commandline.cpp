@@ -453,6 +453,7 @@ private slots:
     void fromTextClosesTheRoundTrip();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void animationOfTheMostFramesKept();
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void fullStandardOutputIsReported();
@@ -551,6 +552,14 @@ void TestCommandLine::initTestCase()
     beyond.left = Width - 10;
     writeAll(path(QStringLiteral("beyond.gif")), GifWriter::gifFile(Width, Height, {beyond}));
     writeAll(path(QStringLiteral("68pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(68)));
+    // 68 pictures of one pixel, the last one's codes no decoder reads: counted, it is refused for
+    // its count before any picture is decoded.
+    QByteArray countedFirst =
+        QByteArrayLiteral("GIF89a\x7A\x00\x20\x00\x80\x00\x00") + QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (int picture = 0; picture < 68; ++picture)
+        countedFirst += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02", 12) +
+                        (picture < 67 ? QByteArray("\x44\x01\x00", 3) : QByteArray("\xFF\xFF\x00", 3));
+    writeAll(path(QStringLiteral("68counted.gif")), countedFirst + ';');
     writeAll(path(QStringLiteral("8pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(8)));
     // 80 pictures, picture i lighting column i: which frames a list keeps shows in the output.
     QList<GifWriter::Picture> columns;
@@ -1337,6 +1346,16 @@ void TestCommandLine::fromTextClosesTheRoundTrip()
     QCOMPARE(read.out, bytesOf(patternFrame(1)));
 }
 
+// An animation of exactly as many pictures as a .bin file holds is counted and then read whole.
+void TestCommandLine::animationOfTheMostFramesKept()
+{
+    writeAll(path(QStringLiteral("67pictures.gif")), GifWriter::gifFile(Width, Height, blankPictures(67)));
+    const Run read = run({QStringLiteral("to-bin"), QStringLiteral("67pictures.gif"), QStringLiteral("-o"),
+                          QStringLiteral("-")});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, QByteArray(67 * Bytes, '\0'));
+}
+
 void TestCommandLine::badInputChangesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1463,6 +1482,9 @@ void TestCommandLine::badInputChangesNothing_data()
         << QStringLiteral("beyond.gif : une image de l'animation dépasse de son écran de 122 x 32 pixels");
     QTest::newRow("GIF of 68 pictures")
         << toBin(QStringLiteral("68pictures.gif")) << QByteArray() << 1
+        << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
+    QTest::newRow("GIF of 68 pictures, the last one unreadable: counted before any is decoded")
+        << toBin(QStringLiteral("68counted.gif")) << QByteArray() << 1
         << QStringLiteral("68 trames ; un fichier .bin en contient 67 au plus");
     QTest::newRow("GIF of 80 pictures, shown")
         << QStringList{QStringLiteral("show"), QStringLiteral("80columns.gif")} << QByteArray() << 1

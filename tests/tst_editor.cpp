@@ -185,6 +185,7 @@ private slots:
     void lineMatchesCore();
     void rectanglesAndFill();
     void keyboardPixelCursor();
+    void textToolOffersUsableFonts();
     void textLaidWhereClicked_data();
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
@@ -636,6 +637,40 @@ void TestEditor::keyboardPixelCursor()
     QCOMPARE(shownFrame(editor), line);
     QVERIFY(canvas->accessibleDescription().contains(QStringLiteral("allumé")) ||
             !canvas->accessibleDescription().isEmpty());
+}
+
+// Every font « Police » offers is one the text tool then draws with; a bitmap font of one size
+// (a BDF file, 8 rows) is drawn at its size, whatever size was shown.
+void TestEditor::textToolOffersUsableFonts()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Text);
+    auto *options = editor->findChild<TextOptions *>();
+    QVERIFY(options->isVisible());
+    options->textEdit()->setText(QStringLiteral("A"));
+    QComboBox *fonts = options->fontChoice();
+    QVERIFY(fonts->count() > 1);
+    for (int item = 1; item < fonts->count(); ++item) {
+        fonts->setCurrentIndex(item);
+        QVERIFY2(options->marksAt({0, 0}).has_value(), qPrintable(fonts->itemText(item)));
+    }
+    const QString bdf = dir->filePath(QStringLiteral("eight.bdf"));
+    QFile file(bdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("STARTFONT 2.1\nFONT -ombrix-eight-medium-r-normal--8-80-75-75-c-50-iso8859-1\nSIZE 8 75 75\n"
+               "FONTBOUNDINGBOX 4 8 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 7\nFONT_DESCENT 1\nENDPROPERTIES\n"
+               "CHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 625 0\nDWIDTH 5 0\nBBX 1 1 0 6\nBITMAP\n80\n"
+               "ENDCHAR\nENDFONT\n");
+    file.close();
+    options->sizeChoice()->setValue(12);
+    fonts->setCurrentText(bdf);
+    // One lit pixel, on the top row of the 8: row 0 of column 0.
+    const std::optional<Frame> marks = options->marksAt({0, 0});
+    QVERIFY(marks.has_value());
+    Frame expected;
+    expected.setLit(0, 0, true);
+    QCOMPARE(*marks, expected);
+    QCOMPARE(options->sizeChoice()->value(), 8);
 }
 
 void TestEditor::textLaidWhereClicked_data()

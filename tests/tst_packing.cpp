@@ -95,6 +95,8 @@ private slots:
     void exportRefusesWhatCannotBe();
     void fromTextRefusesDamagedTables_data();
     void fromTextRefusesDamagedTables();
+    void fromTextDrawsFromTheStarts_data();
+    void fromTextDrawsFromTheStarts();
     void assemblerTablesWrapAndAssemble_data();
     void assemblerTablesWrapAndAssemble();
 
@@ -537,7 +539,8 @@ void TestPacking::cDecoderReadsItsTablesFromAvrFlash()
                            "int main(void)\n"
                            "{\n"
                            "    unsigned n;\n"
-                           "    for (n = 0; n < image_count; ++n) {\n"
+                           "    /* The count is in flash with the other tables. */\n"
+                           "    for (n = 0; n < pgm_read_word(&image_count); ++n) {\n"
                            "        image_draw(n);\n"
                            "        send('F');\n"
                            "        send('\\n');\n"
@@ -755,6 +758,9 @@ void TestPacking::fromTextRefusesDamagedTables_data()
     QTest::newRow("a number past 255") << "c" << 22 << "0x7F"
                                        << "0x17F"
                                        << "le nombre « 0x17F » dépasse 255";
+    QTest::newRow("more numbers than a packed table holds")
+        << "c" << 22 << "0x7F" << QStringLiteral("0x00, ").repeated(65537)
+        << "plus de 65536 nombres dans la table compressée";
     QTest::newRow("the last frame cut short") << "asm" << 13 << "0x5F, 0x00, 0x00"
                                               << "0x5F, 0x00"
                                               << "trame 2, code à l'octet 50 de la table compressée : la "
@@ -790,6 +796,67 @@ void TestPacking::fromTextRefusesDamagedTables()
              1);
     QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
     QVERIFY(!QFile::exists(path(QStringLiteral("damaged.bin"))));
+}
+
+void TestPacking::fromTextDrawsFromTheStarts_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("from"); // in the list of starts
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("frames"); // what from-text writes, or empty when it refuses
+    QTest::addColumn<QString>("message");
+    // Three frames, each of one byte throughout, coded by themselves: 17 bytes each, at 0, 17, 34.
+    const QByteArray a(Bytes, '\x00'), b(Bytes, '\xFF'), c(Bytes, '\x55');
+    QTest::newRow("C, the second and third starts swapped") << "c"
+                                                            << "0, 17, 0, 34"
+                                                            << "0, 34, 0, 17" << a + c + b << QString();
+    QTest::newRow("assembler, the same")
+        << "asm"
+        << "high(D'17'), low(D'17'), high(D'34'), low(D'34')"
+        << "high(D'34'), low(D'34'), high(D'17'), low(D'17')" << a + c + b << QString();
+    QTest::newRow("two frames drawn from the same codes") << "c"
+                                                          << "0, 17, 0, 34"
+                                                          << "0, 0, 0, 34" << a + a + c << QString();
+    QTest::newRow("a start past the table")
+        << "c"
+        << "0, 34"
+        << "0, 200" << QByteArray() << "trame 2 : son début (200) est hors de la table compressée";
+}
+
+// The frames are read where the list of starts says each begins, as the decoder draws them,
+// whatever order the starts are in.
+void TestPacking::fromTextDrawsFromTheStarts()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QByteArray, frames);
+    QFETCH(QString, message);
+    writeFile(QStringLiteral("three.bin"),
+              QByteArray(Bytes, '\x00') + QByteArray(Bytes, '\xFF') + QByteArray(Bytes, '\x55'));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("three.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--pack"), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                      QStringLiteral("three.txt")},
+                     &output),
+             0);
+    QFile file(path(QStringLiteral("three.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    QVERIFY2(text.contains(from.toLatin1()), text.constData());
+    writeFile(QStringLiteral("swapped.txt"), text.replace(from.toLatin1(), to.toLatin1()));
+    QFile::remove(path(QStringLiteral("swapped.bin")));
+    QCOMPARE(convert({QStringLiteral("from-text"), QStringLiteral("swapped.txt"), QStringLiteral("--preset"),
+                      preset, QStringLiteral("-o"), QStringLiteral("swapped.bin")},
+                     &output),
+             frames.isEmpty() ? 1 : 0);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QFile written(path(QStringLiteral("swapped.bin")));
+    QCOMPARE(written.exists(), !frames.isEmpty());
+    if (!frames.isEmpty()) {
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toHex(), frames.toHex());
+    }
 }
 
 void TestPacking::assemblerTablesWrapAndAssemble_data()

@@ -400,9 +400,9 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("bad description") << QStringList{"pattern", "walk", "--panel", "128x64,controllers=3",
                                                     "-o",      "x.bin"}
                                      << 2 << "128 colonnes ne se partagent pas entre 3 contrôleurs";
-    QTest::newRow("packing a panel") << QStringList{"export",         "oled.bin", "--panel",
-                                                    "ssd1306-128x64", "--pack",   "--all"}
-                                     << 2 << "--pack et --panel ne vont pas encore ensemble";
+    QTest::newRow("packing a panel past what the decoders count")
+        << QStringList{"export", "oled.bin", "--panel", "256x8", "--pack", "--all"} << 2
+        << "le décodeur compte chaque contrôleur, bande et colonne dans un octet";
     QTest::newRow("glyphs for rows") << QStringList{"font", "--panel", "128x64,unit=row8"} << 2
                                      << "range ses octets en lignes (row8)";
     QTest::newRow("glyphs for bit 7 on top")
@@ -554,11 +554,11 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
         QCOMPARE(
             convert(dir->path(), {"font", "--chars", "Hi!", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
-                             "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
+                             "int main(void)\n{\n    unsigned char frame[ombrix_8_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
         QByteArray expected;
         for (const QPoint &place : places) {
-            program += "    memset(frame, 0, sizeof frame);\n    image_text(frame, " +
+            program += "    memset(frame, 0, sizeof frame);\n    ombrix_8_text(frame, " +
                        QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) +
                        ", \"Hi!\");\n    fwrite(frame, 1, sizeof frame, out);\n";
             const Run text =

@@ -2,6 +2,7 @@
 // Cancel on the converter page, and its frame against what ombrix-convert to-bin writes.
 #include "form/preparationdialog.h"
 #include "form/zoomedview.h"
+#include "frames/clipboardpicture.h"
 #include "frames/maindialogimpl.h"
 #include "gifwriter.h"
 #include "halves.h"
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -24,6 +26,8 @@
 #include <QtTest>
 
 #include <functional>
+
+Q_DECLARE_METATYPE(SourcePictureError)
 
 using namespace FrameGeometry;
 
@@ -186,6 +190,8 @@ class TestPreparationDialog : public QObject {
 
 private slots:
     void initTestCase();
+    void clipboardPictureWithinLimits_data();
+    void clipboardPictureWithinLimits();
     void defaults_data();
     void defaults();
     void sameFrameAsToBin_data();
@@ -733,4 +739,57 @@ void TestPreparationDialog::animationLongerThanAFile()
 }
 
 QTEST_MAIN(TestPreparationDialog)
+// What another program puts on the clipboard is read from its encoded bytes, as a file would be;
+// pixels copied in this program within the same limits; anything else refused, the picture shown
+// on the clipboard page only when read.
+void TestPreparationDialog::clipboardPictureWithinLimits_data()
+{
+    QTest::addColumn<QString>("format"); // offered by the other program; empty: decoded pixels
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("pixels"); // with decoded pixels: the picture's size
+    QTest::addColumn<SourcePictureError>("error");
+    QTest::addColumn<QSize>("size"); // read, when it is
+
+    QImage picture(300, 80, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QTest::newRow("a PNG from another program")
+        << "image/png" << png << QSize() << SourcePictureError::None << QSize(300, 80);
+    QTest::newRow("bytes that are no picture") << "image/png" << QByteArray("not a picture") << QSize()
+                                               << SourcePictureError::UnknownFormat << QSize();
+    QTest::newRow("past 32 MiB, refused unread") << "image/png" << QByteArray(32 * 1024 * 1024 + 1, '\0')
+                                                 << QSize() << SourcePictureError::TooLarge << QSize();
+    QTest::newRow("pixels of this program")
+        << QString() << QByteArray() << QSize(300, 80) << SourcePictureError::None << QSize(300, 80);
+    QTest::newRow("pixels past the limits")
+        << QString() << QByteArray() << QSize(5000, 4000) << SourcePictureError::TooLarge << QSize();
+}
+
+void TestPreparationDialog::clipboardPictureWithinLimits()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, pixels);
+    QFETCH(SourcePictureError, error);
+    QFETCH(QSize, size);
+    QMimeData data;
+    if (format.isEmpty()) {
+        QImage image(pixels, QImage::Format_Mono);
+        image.fill(0);
+        data.setImageData(image);
+    } else {
+        data.setData(format, bytes);
+    }
+    SourcePicture source;
+    QCOMPARE(readClipboardPicture(&data, &source), error);
+    QCOMPARE(source.size, size);
+    const QImage shown = clipboardPictureToShow(&data);
+    QCOMPARE(shown.isNull(), !size.isValid());
+    if (size.isValid())
+        QCOMPARE(shown.size(), size);
+}
+
 #include "tst_preparationdialog.moc"

@@ -4,6 +4,7 @@
 #include "text/embeddedfont.h"
 #include "text/textlayout.h"
 #include "toolchain.h"
+#include "truetypefont.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +92,10 @@ private slots:
     void textCommand();
     void fontCommandRefuses_data();
     void fontCommandRefuses();
+    void hostileFontsWithinBudget_data();
+    void hostileFontsWithinBudget();
+    void hiddenFamiliesFound_data();
+    void hiddenFamiliesFound();
     void fontOfTheReadmeExample();
     void greyThresholdsFromFirstToLast();
     void assemblerRoutineHandsTheGlyphs_data();
@@ -99,6 +104,7 @@ private slots:
     void cRoutinesDrawAsTheTextCommand();
 
 private:
+    void writeHostileFonts();
     QString path(const QString &name) const { return dir.filePath(name); }
     int convert(const QStringList &arguments, QByteArray *output) const
     {
@@ -119,6 +125,7 @@ void TestText::initTestCase()
     QFile bdf(path(QStringLiteral("tiny.bdf")));
     QVERIFY(bdf.open(QIODevice::WriteOnly));
     bdf.write(TinyBdf);
+    bdf.close();
     QFile damaged(path(QStringLiteral("damaged.ttf")));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray("\x00\x01\x00\x00\x00\x10", 6) + QByteArray(200, '\xFF'));
@@ -127,6 +134,68 @@ void TestText::initTestCase()
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(32 * 1024 * 1024 + 1));
     QFile largest(path(QStringLiteral("largest.ttf")));
     QVERIFY(largest.open(QIODevice::WriteOnly) && largest.resize(32 * 1024 * 1024));
+    writeHostileFonts();
+}
+
+// TrueType fonts made to cost a reader what a hostile sender would make them cost, each at 1 000
+// units an em unless said, and BDF fonts whose glyphs do not fit a glyph table's bytes.
+void TestText::writeHostileFonts()
+{
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    };
+    // One glyph 30 000 units high at 16 units an em: 60 000 pixels at size 32.
+    write(QStringLiteral("tall.ttf"), trueTypeFont({{U'A', 16, squareContour(0, 0, 30000), {}}}, 16, 12, -4));
+    // Glyph 1 (A) is made of glyph 2 twice, and so on, 20 deep: a million leaves, no cycle.
+    QList<TestGlyph> lattice;
+    for (quint16 level = 1; level <= 20; ++level)
+        lattice.append({level == 1 ? U'A' : 0, 600, {}, {quint16(level + 1), quint16(level + 1)}});
+    lattice.append({0, 600, squareContour(0, 0, 500), {}});
+    write(QStringLiteral("lattice.ttf"), trueTypeFont(lattice));
+    // The same three deep: what real fonts do, and drawn.
+    write(QStringLiteral("shallow.ttf"),
+          trueTypeFont({{U'A', 600, {}, {2, 2}}, {0, 600, {}, {3}}, {0, 600, squareContour(0, 0, 500), {}}}));
+    // A contour of 9 000 points round a square.
+    QList<QPoint> points;
+    for (int i = 0; i < 9000; ++i)
+        points.append(i < 4500 ? QPoint(i / 10, 0) : QPoint((9000 - i) / 10, 400));
+    write(QStringLiteral("points.ttf"), trueTypeFont({{U'A', 600, points, {}}}));
+    // At the limit and one past it: a contour of 8 000 points, one of 8 001, and a glyph made of
+    // one component of 7 999 points (the component counts as a point too).
+    const auto contourOf = [](int count) {
+        QList<QPoint> contour;
+        for (int i = 0; i < count; ++i)
+            contour.append(i < count / 2 ? QPoint(i / 20, 0) : QPoint((count - i) / 20, 400));
+        return contour;
+    };
+    write(QStringLiteral("points8000.ttf"), trueTypeFont({{U'A', 600, contourOf(8000), {}}}));
+    write(QStringLiteral("points8001.ttf"), trueTypeFont({{U'A', 600, contourOf(8001), {}}}));
+    write(QStringLiteral("component8000.ttf"),
+          trueTypeFont({{U'A', 600, {}, {2}}, {0, 600, contourOf(7999), {}}}));
+    write(QStringLiteral("component8001.ttf"),
+          trueTypeFont({{U'A', 600, {}, {2}}, {0, 600, contourOf(8000), {}}}));
+    // An advance of 65 535 units at 16 an em: 131 070 pixels at size 32, kept to 1 024.
+    write(QStringLiteral("far.ttf"), trueTypeFont({{U'A', 65535, squareContour(0, 0, 8), {}}}, 16, 12, -4));
+    // 94 glyphs some 244 pixels wide at size 32: 2 + 4 x 244 bytes each, past 64 KiB together.
+    QList<TestGlyph> wide;
+    for (char32_t code = U'!'; code <= U'~'; ++code)
+        wide.append({code, 7800, squareContour(0, 0, 7800), {}});
+    write(QStringLiteral("wide.ttf"), trueTypeFont(wide, 1000, 1000, 0));
+    // A BDF glyph advancing 300 pixels.
+    QByteArray farBdf(TinyBdf);
+    farBdf.replace("DWIDTH 5 0", "DWIDTH 300 0");
+    write(QStringLiteral("far.bdf"), farBdf);
+    // The BDF font packed with gzip, and 32 MiB and a byte of zeros packed so.
+    QFile zeros(path(QStringLiteral("bomb.pcf")));
+    QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(32 * 1024 * 1024 + 1));
+    zeros.close();
+    for (const QString &name : {QStringLiteral("tiny.bdf"), QStringLiteral("bomb.pcf")}) {
+        QProcess gzip;
+        gzip.setWorkingDirectory(dir.path());
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), name});
+        QVERIFY(gzip.waitForFinished() && gzip.exitCode() == 0);
+    }
 }
 
 // Bit 0 is the top row: a column lit on rows 3 to 6 is 0x08 + 0x10 + 0x20 + 0x40 = 0x78.
@@ -487,6 +556,165 @@ void TestText::fontOfTheReadmeExample()
     QVERIFY(match.hasMatch());
     QCOMPARE(match.captured(1).toInt(), 95 + 5);
     QVERIFY2(match.captured(2).toInt() < 1024, qPrintable(match.captured(2)));
+}
+
+void TestText::hostileFontsWithinBudget_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // of ombrix-convert
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("same"); // with "text": the text drawn at the same place, when it succeeds
+
+    const QStringList huge{"--font", "tall.ttf", "--size", "32"};
+    QTest::newRow("a glyph far larger than its line")
+        << QStringList{"text", "A", "--clip"} + huge << 1
+        << "tall.ttf : le glyphe de « A » couvre plus de 1024 x 1024 ou 65536 pixels à cette taille"
+        << QString();
+    QTest::newRow("the same in a table") << QStringList{"font", "--chars", "A"} + huge << 1
+                                         << "tall.ttf : le glyphe de « A » couvre plus" << QString();
+    QTest::newRow("components nested 20 deep")
+        << QStringList{"text", "A", "--font", "lattice.ttf", "--size", "12"} << 1
+        << "lattice.ttf : le glyphe de « A » a plus de 8000 points ou des composants imbriqués sur plus de 8 "
+           "niveaux"
+        << QString();
+    QTest::newRow("components nested 3 deep are drawn")
+        << QStringList{"text", "A", "--font", "shallow.ttf", "--size", "12"} << 0 << QString() << QString();
+    QTest::newRow("9000 outline points")
+        << QStringList{"text", "A", "--font", "points.ttf", "--size", "12"} << 1
+        << "points.ttf : le glyphe de « A » a plus de 8000 points" << QString();
+    QTest::newRow("8000 points: drawn")
+        << QStringList{"text", "A", "--font", "points8000.ttf", "--size", "12"} << 0 << QString()
+        << QString();
+    QTest::newRow("8001 points") << QStringList{"text", "A", "--font", "points8001.ttf", "--size", "12"} << 1
+                                 << "a plus de 8000 points" << QString();
+    QTest::newRow("a component and its 7999 points: drawn")
+        << QStringList{"text", "A", "--font", "component8000.ttf", "--size", "12"} << 0 << QString()
+        << QString();
+    QTest::newRow("a component and its 8000 points")
+        << QStringList{"text", "A", "--font", "component8001.ttf", "--size", "12"} << 1
+        << "a plus de 8000 points" << QString();
+    QTest::newRow("an advance past any line: the next character is off the panel")
+        << QStringList{"text", "AA", "--font", "far.ttf", "--size", "32", "--clip"} << 0 << QString() << "A";
+    QTest::newRow("the same in a table")
+        << QStringList{"font", "--chars", "A", "--font", "far.ttf", "--size", "32"} << 1
+        << "le glyphe de « A » avance de 1024 pixels ; une table de glyphes en garde 255 au plus"
+        << QString();
+    QTest::newRow("a bitmap advance past a byte")
+        << QStringList{"font", "--chars", "A", "--font", "far.bdf"} << 1
+        << "le glyphe de « A » avance de 300 pixels" << QString();
+    QTest::newRow("glyphs past 64 KiB") << QStringList{"font", "--font", "wide.ttf", "--size", "32"} << 1
+                                        << "une table de glyphes en garde 65536 au plus" << QString();
+    QTest::newRow("thirty characters missing: ten named, the others counted")
+        << QStringList{"text", "ĀāĂăĄąĆćĈĉĊċČčĎďĐđĒēĔĕĖėĘęĚěĜĝ"} << 1
+        << "caractères absents de la police : « Ā » « ā » « Ă » « ă » « Ą » « ą » « Ć » « ć » « Ĉ » « ĉ » et "
+           "20 autres"
+        << QString();
+    QTest::newRow("--chars over a million characters")
+        << QStringList{"font", "--chars", "a-\U0010FFFF"} << 2
+        << "--chars : « Ā » « ā » « Ă » « ă » « Ą » « ą » « Ć » « ć » « Ĉ » « ĉ » et 1113846 autres hors du "
+           "Latin-1"
+        << QString();
+    QTest::newRow("a bitmap font of one size takes it")
+        << QStringList{"text", "Aé", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
+    QTest::newRow("the same, packed with gzip")
+        << QStringList{"text", "Aé", "--font", "tiny.bdf.gz"} << 0 << QString() << "Aé";
+    QTest::newRow("a gzip stream that unpacks past 32 MiB")
+        << QStringList{"text", "A", "--font", "bomb.pcf.gz"} << 1
+        << "bomb.pcf.gz : police compressée de plus de 33554432 octets une fois décompressée" << QString();
+    QTest::newRow("an outline font still wants its size")
+        << QStringList{"text", "A", "--font", "shallow.ttf"} << 2 << "--font demande --size" << QString();
+    QTest::newRow("a byte order mark before the text")
+        << QStringList{"text", QChar(0xFEFF) + QStringLiteral("Aé"), "--font", "tiny.bdf"} << 0 << QString()
+        << "Aé";
+    QTest::newRow("a table's accent as a combining mark")
+        << QStringList{"font", "--chars", "e\u0301"} << 0 << QString() << QString();
+    QTest::newRow("an accent as a combining mark")
+        << QStringList{"text", "Ae\u0301", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
+}
+
+// Each font is refused at once, with what it passes, and nothing is written; or it is drawn, as
+// the same text is drawn in the tiny BDF font whose bytes are worked by hand above.
+void TestText::hostileFontsWithinBudget()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QString, same);
+    const QString output = QStringLiteral("out.bin");
+    QFile::remove(path(output));
+    QByteArray said;
+    QCOMPARE(convert(arguments + QStringList{QStringLiteral("-o"), output}, &said), exitCode);
+    QVERIFY2(QString::fromUtf8(said).contains(message), said.constData());
+    QCOMPARE(QFile::exists(path(output)), exitCode == 0);
+    if (same.isEmpty())
+        return;
+    QStringList again = arguments;
+    again[1] = same;
+    if (same == QStringLiteral("Aé"))
+        again = {QStringLiteral("text"),   same,
+                 QStringLiteral("--font"), QStringLiteral("tiny.bdf"),
+                 QStringLiteral("--size"), QStringLiteral("8")};
+    QCOMPARE(convert(again + QStringList{QStringLiteral("-o"), QStringLiteral("same.bin")}, &said), 0);
+    QCOMPARE(readFile(output).toHex(), readFile(QStringLiteral("same.bin")).toHex());
+}
+
+void TestText::hiddenFamiliesFound_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("size");
+    // The BDF font, a bitmap font that Debian's fontconfig rules hide from family look-ups.
+    QTest::newRow("a bitmap font the desktop hides") << "Ombrix Tiny" << QStringList{};
+    QTest::newRow("letter case ignored") << "ombrix tiny" << QStringList{"--size", "8"};
+    // A family named with a qualifier, as Debian's Terminus package names it.
+    QTest::newRow("a family qualified in parentheses") << "Ombrix Qualified" << QStringList{"--size", "8"};
+}
+
+// Fonts installed in the user's font folder are found by family as the desktop does not find
+// them, and draw what their files draw.
+void TestText::hiddenFamiliesFound()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, size);
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("data/fonts"))));
+    QByteArray bdf(TinyBdf);
+    bdf.replace("STARTPROPERTIES 3\n",
+                "STARTPROPERTIES 6\nFAMILY_NAME \"Ombrix Tiny\"\nCHARSET_REGISTRY \"ISO10646\"\n"
+                "CHARSET_ENCODING \"1\"\n");
+    QFile font(home.filePath(QStringLiteral("data/fonts/tiny.bdf")));
+    QVERIFY(font.open(QIODevice::WriteOnly) && font.write(bdf) == bdf.size());
+    font.close();
+    const QByteArray ttf = trueTypeFont({{U'A', 600, squareContour(100, 0, 500), {}}}, 1000, 800, -200,
+                                        QStringLiteral("Ombrix Qualified (TTF)"));
+    QFile qualified(home.filePath(QStringLiteral("data/fonts/qualified.ttf")));
+    QVERIFY(qualified.open(QIODevice::WriteOnly) && qualified.write(ttf) == ttf.size());
+    qualified.close();
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    QByteArray said;
+    const int byFamily =
+        convert(QStringList{QStringLiteral("text"), QStringLiteral("A"), QStringLiteral("--font"), family} +
+                    size + QStringList{QStringLiteral("-o"), QStringLiteral("family.bin")},
+                &said);
+    const QString file =
+        family.contains(QStringLiteral("Qualified")) ? qualified.fileName() : font.fileName();
+    const int byFile =
+        convert(QStringList{QStringLiteral("text"), QStringLiteral("A"), QStringLiteral("--font"), file,
+                            QStringLiteral("--size"), QStringLiteral("8"), QStringLiteral("-o"),
+                            QStringLiteral("file.bin")},
+                &said);
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("XDG_DATA_HOME", data);
+    restore("XDG_CACHE_HOME", cache);
+    QCOMPARE(byFamily, 0);
+    QCOMPARE(byFile, 0);
+    QCOMPARE(readFile(QStringLiteral("family.bin")).toHex(), readFile(QStringLiteral("file.bin")).toHex());
 }
 
 void TestText::cRoutinesDrawAsTheTextCommand_data()

@@ -64,17 +64,45 @@ QString listing(ExportPreset preset, const QString &name, const GlyphTable &tabl
 
 } // namespace
 
+namespace {
+
+QList<char32_t> sortedOnce(const QList<char32_t> &characters)
+{
+    QList<char32_t> sorted = characters;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return sorted;
+}
+
+int pagesOf(const GlyphFont &font)
+{
+    return (font.rows + PageRows - 1) / PageRows;
+}
+
+} // namespace
+
+GlyphTableProblem glyphTableProblem(const GlyphFont &font, const QList<char32_t> &characters)
+{
+    qint64 bytes = 0;
+    for (const char32_t code : sortedOnce(characters)) {
+        const Glyph *glyph = font.glyph(code);
+        if (glyph->advance > MaxTableAdvance)
+            return {GlyphTableError::AdvanceTooLarge, code, glyph->advance};
+        bytes += 2 + qint64(pagesOf(font)) * glyph->columns.size();
+        if (bytes > MaxTableGlyphBytes)
+            return {GlyphTableError::TooManyBytes, code, bytes};
+    }
+    return {};
+}
+
 GlyphTable glyphTable(const GlyphFont &font, const QList<char32_t> &characters)
 {
     GlyphTable table;
     table.rows = font.rows;
-    table.pages = (font.rows + PageRows - 1) / PageRows;
-    QList<char32_t> sorted = characters;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (const char32_t code : sorted) {
+    table.pages = pagesOf(font);
+    for (const char32_t code : sortedOnce(characters)) {
         const Glyph *glyph = font.glyph(code);
-        Q_ASSERT(glyph && code <= 0xFF);
+        Q_ASSERT(glyph && code <= 0xFF && glyph->advance <= MaxTableAdvance);
         table.codes.append(int(code));
         table.starts.append(int(table.bytes.size()));
         table.bytes.append(char(glyph->advance));

@@ -22,8 +22,29 @@ struct GlyphTable {
     QByteArray bytes;
 };
 
-// The table of the characters (Latin-1 codes; each must have a glyph in the font), in increasing
-// code order, each once.
+// Why a font's glyphs do not fit a table: the table stores an advance and a width in a byte each,
+// and where each glyph begins in two.
+enum class GlyphTableError {
+    None,
+    AdvanceTooLarge, // a glyph's advance is past MaxTableAdvance
+    TooManyBytes,    // the glyphs take more than MaxTableGlyphBytes
+};
+
+inline constexpr int MaxTableAdvance = 255; // a glyph's width is at most its advance
+inline constexpr int MaxTableGlyphBytes = 65536;
+
+struct GlyphTableProblem {
+    GlyphTableError error = GlyphTableError::None;
+    char32_t character = 0; // with AdvanceTooLarge: the first such; with TooManyBytes: the first past
+    qint64 value = 0;       // its advance, or the bytes the glyphs take
+};
+
+// Whether the characters' glyphs (as glyphTable() takes them) fit a table, so that the routines
+// that read it draw what layText() draws; else the first that does not.
+GlyphTableProblem glyphTableProblem(const GlyphFont &font, const QList<char32_t> &characters);
+
+// The table of the characters (Latin-1 codes; each must have a glyph in the font, and
+// glyphTableProblem() must find none), in increasing code order, each once.
 GlyphTable glyphTable(const GlyphFont &font, const QList<char32_t> &characters);
 
 // The source text of a glyph table in a preset's language, with the settings' delimiters: the

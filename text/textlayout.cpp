@@ -1,16 +1,20 @@
 #include "text/textlayout.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace FrameGeometry;
 
 namespace {
 
-// The characters of a line as code points: Latin-1 and beyond alike, surrogate pairs joined.
+// The characters of a line as code points: Latin-1 and beyond alike, surrogate pairs joined, a
+// letter and the marks that follow it composed into one character where Unicode has it (e and
+// a combining acute accent are é), since a font draws the composed letter.
 QList<char32_t> codePoints(const QString &line)
 {
     QList<char32_t> codes;
-    for (const char32_t code : line.toUcs4())
+    for (const char32_t code : line.normalized(QString::NormalizationForm_C).toUcs4())
         codes.append(code);
     return codes;
 }
@@ -45,10 +49,13 @@ TextFit layLines(int displayWidth, int displayHeight, const GlyphFont &font, con
                  const TextPlacement &placement, SetLit setLit)
 {
     TextFit laid;
+    QSet<char32_t> missing;
     for (const QString &line : lines) {
         for (const char32_t code : codePoints(line))
-            if (!font.glyph(code) && !laid.missing.contains(QString::fromUcs4(&code, 1)))
+            if (!font.glyph(code) && !missing.contains(code)) {
+                missing.insert(code);
                 laid.missing += QString::fromUcs4(&code, 1);
+            }
     }
     const int height = int(lines.size()) * font.rows;
     const int top = placement.y.value_or(alignedStart(displayHeight - height, int(placement.verticalAlign)));

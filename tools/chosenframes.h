@@ -60,6 +60,18 @@ public:
         ++read;
     }
 
+    // Whether the next pictures frames offered would leave more than a .bin file holds, none of
+    // them chosen: they are refused anyway, and need not be made.
+    bool overflowsWith(int pictures) const
+    {
+        return !numbers && kept.count + pictures > FrameGeometry::MaxFrames;
+    }
+    // Counts that many frames as offered without making any, when overflowsWith() says so.
+    void countUnmade(int pictures)
+    {
+        read += pictures;
+        kept.count += pictures;
+    }
     // Until cleared with an empty function, each kept frame's bytes are laid out anew by this one:
     // for frames made in the window's layout and kept in a panel's.
     void setRelayout(std::function<QByteArray(const QByteArray &)> function)

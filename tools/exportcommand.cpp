@@ -1,4 +1,5 @@
 #include "export/exporttext.h"
+#include "export/firmwaretext.h"
 #include "export/framesexport.h"
 #include "export/namedtables.h"
 #include "tools/chosenframes.h"
@@ -39,18 +40,22 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
     const QString name = delimiterOptions.tableName();
     QString after =
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    // Numbered under the preset's names, the C tables go to flash where the target needs it.
+    QString before;
     if (severalFrames && !delimiterOptions.tableStartGiven()) {
         QList<int> numbers;
         for (const NumberedBytes &frame : frames)
             numbers.append(frame.number);
         after += framesListing(preset, name, numbers, delaysMs);
+        if (preset == ExportPreset::C)
+            before = cFlashMacros(name) + QLatin1Char('\n');
     }
     const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
                              .arg(panelLabel(panel))
                              .arg(panel.width)
                              .arg(panel.height)
                              .arg(panel.frameBytes());
-    return exportPanelFramesText(settings, frames, {note}, after);
+    return exportPanelFramesText(settings, frames, {note}, after, before);
 }
 
 } // namespace

@@ -8,23 +8,46 @@
 #include "tools/outputs.h"
 #include "tools/paneloption.h"
 
+#include <bitset>
+
 namespace {
 
 constexpr char32_t LastLatin1 = 0xFF;
 
 // The characters --chars names: each character, and "X-Y" every character from X to Y; a "-" at
-// either end is itself.
-QList<char32_t> namedCharacters(const QString &text)
+// either end is itself. Past Latin-1 they are only counted, the first few kept for the message.
+struct NamedCharacters {
+    QList<char32_t> latin1; // each once
+    std::bitset<LastLatin1 + 1> named;
+    QList<char32_t> beyond; // the first MaxNamedCharacters
+    qint64 beyondCount = 0;
+
+    void add(char32_t first, char32_t last)
+    {
+        for (char32_t code = first; code <= std::min(last, LastLatin1); ++code)
+            if (!named.test(code)) {
+                named.set(code);
+                latin1.append(code);
+            }
+        const char32_t from = std::max(first, char32_t(LastLatin1 + 1));
+        if (last < from)
+            return;
+        beyondCount += qint64(last - from) + 1;
+        for (char32_t code = from; code <= last && beyond.size() < MaxNamedCharacters; ++code)
+            beyond.append(code);
+    }
+};
+
+NamedCharacters namedCharacters(const QString &text)
 {
     const QList<uint> typed = text.toUcs4();
-    QList<char32_t> characters;
+    NamedCharacters characters;
     for (qsizetype at = 0; at < typed.size(); ++at) {
         if (at + 2 < typed.size() && typed.at(at + 1) == U'-') {
-            for (char32_t code = typed.at(at); code <= char32_t(typed.at(at + 2)); ++code)
-                characters.append(code);
+            characters.add(typed.at(at), typed.at(at + 2));
             at += 2;
         } else {
-            characters.append(typed.at(at));
+            characters.add(typed.at(at), typed.at(at));
         }
     }
     return characters;
@@ -89,26 +112,24 @@ int runFont(const QStringList &arguments)
         commandLine.usageError(
             OmbrixConvert::tr("--header et -o ne vont pas tous deux sur la sortie standard"));
     const bool chosen = commandLine.isSet(charsOption);
-    const QList<char32_t> wanted =
-        chosen ? namedCharacters(commandLine.value(charsOption)) : printableLatin1();
-    QString beyond;
-    for (const char32_t code : wanted)
-        if (code > LastLatin1)
-            beyond += QString::fromUcs4(&code, 1);
-    if (!beyond.isEmpty())
-        commandLine.usageError(
-            OmbrixConvert::tr("--chars : %1 hors du Latin-1").arg(quotedCharacters(beyond)));
+    const NamedCharacters named =
+        chosen ? namedCharacters(commandLine.value(charsOption).normalized(QString::NormalizationForm_C))
+               : NamedCharacters{printableLatin1(), {}, {}, 0};
+    if (named.beyondCount > 0)
+        commandLine.usageError(OmbrixConvert::tr("--chars : %1 hors du Latin-1")
+                                   .arg(quotedCharacters(named.beyond, named.beyondCount)));
+    const QList<char32_t> &wanted = named.latin1;
     if (wanted.isEmpty())
         commandLine.usageError(OmbrixConvert::tr("--chars : aucun caractère"));
 
     const GlyphFont font = fontOptions.font(wanted);
     QList<char32_t> present;
-    QString missing;
+    QList<char32_t> missing;
     for (const char32_t code : wanted) {
         if (font.glyph(code))
             present.append(code);
-        else if (!missing.contains(QString::fromUcs4(&code, 1)))
-            missing += QString::fromUcs4(&code, 1);
+        else if (!missing.contains(code))
+            missing.append(code);
     }
     if (chosen && !missing.isEmpty())
         throw CommandFailure{
@@ -118,6 +139,23 @@ int runFont(const QStringList &arguments)
         throw CommandFailure{BadInput,
                              OmbrixConvert::tr("la police n'a aucun caractère imprimable du Latin-1")};
 
+    switch (const GlyphTableProblem problem = glyphTableProblem(font, present); problem.error) {
+    case GlyphTableError::AdvanceTooLarge:
+        throw CommandFailure{BadInput, OmbrixConvert::tr("le glyphe de %1 avance de %2 pixels ; une table "
+                                                         "de glyphes en garde %3 au plus par caractère")
+                                           .arg(quotedCharacters({problem.character}))
+                                           .arg(problem.value)
+                                           .arg(MaxTableAdvance)};
+    case GlyphTableError::TooManyBytes:
+        throw CommandFailure{BadInput, OmbrixConvert::tr("les glyphes jusqu'à %1 prennent %2 octets ; une "
+                                                         "table de glyphes en garde %3 au plus (--chars en "
+                                                         "prend moins)")
+                                           .arg(quotedCharacters({problem.character}))
+                                           .arg(problem.value)
+                                           .arg(MaxTableGlyphBytes)};
+    case GlyphTableError::None:
+        break;
+    }
     const GlyphTable table = glyphTable(font, present);
     const QString name = delimiterOptions.tableName(fontOptions.tableName(table.rows));
     const ExportSettings settings = delimiterOptions.settings(false, ExportLayout::ToolText);

@@ -6,7 +6,10 @@
 #include "tools/inputs.h"
 #include "tools/ombrixconvert.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +28,8 @@ FontOptions::FontOptions(CommandLine &commandLine)
       sizeOption(commandLine.addOption(
           {QStringLiteral("size")},
           OmbrixConvert::tr("Hauteur de ligne de la police en pixels, de 1 à 32 (avec --font ; pour une "
-                            "police bitmap, l'une de ses tailles)."),
+                            "police bitmap, l'une de ses tailles, sa taille sans --size quand elle n'en a "
+                            "qu'une)."),
           QStringLiteral("PIXELS"))),
       thresholdOption(commandLine.addOption(
           {QStringLiteral("threshold")},
@@ -69,9 +73,6 @@ GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
     }
     const QString name = commandLine.value(fontOption);
     const int pixels = commandLine.intValue(sizeOption, 1, MaxFontRows, 0);
-    if (pixels == 0)
-        commandLine.usageError(OmbrixConvert::tr("--font demande %1, la hauteur de ligne en pixels")
-                                   .arg(optionName(sizeOption)));
     const int threshold = commandLine.intValue(thresholdOption, 1, 255, DefaultThreshold);
     const FontFile read = readFont(name, pixels, threshold, wanted);
     switch (read.error) {
@@ -87,10 +88,34 @@ GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
                         .arg(MaxFontFileBytes));
     case FontError::NotAFont:
         refuseInput(read.file, OmbrixConvert::tr("police endommagée ou de format inconnu"));
+    case FontError::UnpackedTooLarge:
+        refuseInput(read.file,
+                    OmbrixConvert::tr("police compressée de plus de %1 octets une fois décompressée")
+                        .arg(MaxFontFileBytes));
+    case FontError::SizeNeeded:
+        commandLine.usageError(
+            OmbrixConvert::tr("--font demande %1, la hauteur de ligne en pixels, pour une police vectorielle")
+                .arg(optionName(sizeOption)));
+    case FontError::GlyphTooComplex:
+        refuseInput(read.file, OmbrixConvert::tr("le glyphe de %1 a plus de %2 points ou des composants "
+                                                 "imbriqués sur plus de %3 niveaux")
+                                   .arg(quotedCharacters({read.character}))
+                                   .arg(MaxGlyphOutlinePoints)
+                                   .arg(MaxGlyphComponentDepth));
+    case FontError::GlyphTooLarge:
+        refuseInput(read.file, OmbrixConvert::tr("le glyphe de %1 couvre plus de %2 x %2 ou %3 pixels à "
+                                                 "cette taille")
+                                   .arg(quotedCharacters({read.character}))
+                                   .arg(MaxGlyphSide)
+                                   .arg(MaxGlyphPixels));
     case FontError::SizeUnavailable: {
         QStringList sizes;
         for (const int size : read.bitmapSizes)
             sizes.append(QString::number(size));
+        if (pixels == 0)
+            commandLine.usageError(
+                OmbrixConvert::tr("%1 : police bitmap de plusieurs tailles, %2 en choisit une (tailles : %3)")
+                    .arg(read.file, optionName(sizeOption), sizes.join(QStringLiteral(", "))));
         refuseInput(read.file, OmbrixConvert::tr("police bitmap sans taille de %1 pixels (tailles : %2)")
                                    .arg(pixels)
                                    .arg(sizes.join(QStringLiteral(", "))));
@@ -102,16 +127,23 @@ GlyphFont FontOptions::font(const QList<char32_t> &wanted) const
 QList<char32_t> charactersOf(const QString &text)
 {
     QList<char32_t> characters;
+    QSet<char32_t> met;
     for (const char32_t code : text.toUcs4())
-        if (!characters.contains(code))
+        if (!met.contains(code)) {
+            met.insert(code);
             characters.append(code);
+        }
     return characters;
 }
 
-QString quotedCharacters(const QString &characters)
+QString quotedCharacters(const QList<char32_t> &characters, qint64 count)
 {
     QStringList quoted;
-    for (const char32_t code : characters.toUcs4())
+    for (const char32_t code : characters.first(std::min(characters.size(), MaxNamedCharacters)))
         quoted.append(QStringLiteral("« %1 »").arg(QString::fromUcs4(&code, 1)));
+    const qint64 others = std::max<qint64>(count, characters.size()) - qint64(quoted.size());
+    if (others > 0)
+        quoted.append(others == 1 ? OmbrixConvert::tr("et un autre")
+                                  : OmbrixConvert::tr("et %1 autres").arg(others));
     return quoted.join(QLatin1Char(' '));
 }

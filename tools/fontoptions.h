@@ -31,5 +31,9 @@ private:
 // The characters of a text, each once, in the order met.
 QList<char32_t> charactersOf(const QString &text);
 
-// The characters as the messages name them: « a », « é ».
-QString quotedCharacters(const QString &characters);
+// The most characters a message names; it counts the others.
+inline constexpr qsizetype MaxNamedCharacters = 10;
+
+// The characters as the messages name them: « a » « é », the first MaxNamedCharacters only, then
+// how many others there are of count in all (count: the list's size when smaller).
+QString quotedCharacters(const QList<char32_t> &characters, qint64 count = 0);

@@ -37,8 +37,12 @@ QString wordAt(const QString &text, int line, int column, const QString &hexPref
     return text.mid(at, end - at);
 }
 
+// What is wrong with a table of the text: a frame's table (frameBytes numbers) or, packed, the one
+// table of codes.
+enum class TableKind { Frame, Packed };
+
 QString importProblem(const ImportTextResult &result, const QString &text, const ExportDelimiters &delimiters,
-                      int frameBytes)
+                      int frameBytes, TableKind kind = TableKind::Frame)
 {
     const QString word = wordAt(text, result.line, result.column, expandTabNotation(delimiters.hexPrefix));
     switch (result.error) {
@@ -51,6 +55,8 @@ QString importProblem(const ImportTextResult &result, const QString &text, const
     case ImportTextError::NumberOutOfRange:
         return OmbrixConvert::tr("le nombre « %1 » dépasse 255").arg(word);
     case ImportTextError::TooManyNumbers:
+        if (kind == TableKind::Packed)
+            return OmbrixConvert::tr("plus de %1 nombres dans la table compressée").arg(MaxPackedNumbers);
         return OmbrixConvert::tr("plus de %1 nombres").arg(frameBytes);
     case ImportTextError::TooFewNumbers:
         return OmbrixConvert::tr("%1 nombres seulement, il en faut %2").arg(result.numbers).arg(frameBytes);
@@ -84,6 +90,10 @@ QString unpackProblem(const UnpackResult &result, int frameBytes)
             .arg(where);
     case UnpackError::CopyOutOfRange:
         return OmbrixConvert::tr("%1 : la copie lit au-delà de la fin de la table").arg(where);
+    case UnpackError::StartOutOfRange:
+        return OmbrixConvert::tr("trame %1 : son début (%2) est hors de la table compressée")
+            .arg(result.frame)
+            .arg(result.offset);
     case UnpackError::TooManyFrames:
         return OmbrixConvert::tr("plus de %1 trames ; un fichier .bin contient %1 trames au plus")
             .arg(MaxFrames);
@@ -111,9 +121,14 @@ std::optional<QByteArray> packedFrames(const QString &text, const QString &input
         refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
                                .arg(read.line)
                                .arg(read.column)
-                               .arg(importProblem(read, text, delimiters, frameBytes)));
+                               .arg(importProblem(read, text, delimiters, frameBytes, TableKind::Packed)));
+    // The frames as the decoder draws them: each from where the list of starts says it begins.
+    // A text cut to its table alone is read in the order of the table.
+    const std::optional<QList<int>> starts =
+        importPackedStarts(text, delimiterOptions.preset(), delimiterOptions.tableName());
     QList<QByteArray> frames;
-    if (const UnpackResult unpacked = unpackFrames(table, frameBytes, &frames);
+    if (const UnpackResult unpacked = starts ? unpackFramesAt(table, frameBytes, *starts, &frames)
+                                             : unpackFrames(table, frameBytes, &frames);
         unpacked.error != UnpackError::None)
         refuseInput(input, unpackProblem(unpacked, frameBytes));
     return frames.join();

@@ -109,6 +109,13 @@ void offerPictureInput(const QString &path, const InputBytes &input, const Prepa
 {
     if (picturesSizesFor(preparation) == PictureSizes::Turned)
         refuseWrongSizeToTurn(path, input, preparation);
+    // An animation is counted before any picture is decoded: one of more frames than a .bin file
+    // holds, none chosen, is refused with its count and nothing kept.
+    if (const int pictures = isGifData(input.data) ? animationPictureCount(input.data) : 0;
+        pictures > 0 && gathering.overflowsWith(pictures)) {
+        gathering.countUnmade(pictures);
+        return;
+    }
     if (!preparedWhileDecoded(input, preparation)) {
         offerPictures(
             path,

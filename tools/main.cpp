@@ -95,10 +95,14 @@ int run(const QStringList &arguments)
 }
 
 // Qt spells every file name in UTF-8: a name in another encoding would reach another file, or
-// none. Such a name is refused before anything is read or written.
+// none. Such a name is refused before anything is read or written. A byte order mark that begins
+// an argument (a text pasted from an editor that writes one) is no part of it, as Qt reads it.
 bool spelledInUtf8(const char *argument)
 {
-    const QByteArray bytes(argument);
+    const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+    QByteArray bytes(argument);
+    if (bytes.startsWith(ByteOrderMark))
+        bytes.remove(0, ByteOrderMark.size());
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 

@@ -93,7 +93,7 @@ int runText(const QStringList &arguments)
 
     QStringList lines;
     for (const QString &argument : commandLine.positionalArguments(1, std::numeric_limits<int>::max()))
-        lines += argument.split(QLatin1Char('\n'));
+        lines += argument.normalized(QString::NormalizationForm_C).split(QLatin1Char('\n'));
     const QString outputPath = commandLine.outputName(output);
     TextPlacement placement;
     // Far enough off the display for any text to be wholly outside it, near enough for no overflow.
@@ -118,9 +118,8 @@ int runText(const QStringList &arguments)
         onDisplay = layText(font, lines, placement);
     const TextFit &laid = panel ? static_cast<const TextFit &>(onPanel) : onDisplay;
     if (!laid.missing.isEmpty())
-        throw CommandFailure{
-            BadInput,
-            OmbrixConvert::tr("caractères absents de la police : %1").arg(quotedCharacters(laid.missing))};
+        throw CommandFailure{BadInput, OmbrixConvert::tr("caractères absents de la police : %1")
+                                           .arg(quotedCharacters(charactersOf(laid.missing)))};
     if (!laid.fits() && !placement.clip)
         throw CommandFailure{
             BadInput,
