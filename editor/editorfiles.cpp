@@ -12,10 +12,8 @@
 #include "frames/sourcepicturemessage.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 
 namespace {
@@ -60,23 +58,6 @@ QString keptNote(bool existed)
 {
     return existed ? QCoreApplication::translate("FrameEditor", "\nLe fichier d'avant reste intact.")
                    : QString();
-}
-
-// The size of the clipboard's picture: the one it declares in the bytes it is offered as, read
-// without decoding it, or that of the decoded pixels it is offered as (a picture of this
-// program); invalid when neither is known.
-QSize declaredPictureSize(const QMimeData *data)
-{
-    for (const QString &format : data->formats()) {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        QByteArray bytes = data->data(format);
-        QBuffer buffer(&bytes);
-        if (const QSize declared = QImageReader(&buffer).size(); declared.isValid())
-            return declared;
-    }
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    return picture.isNull() ? QSize() : picture.size();
 }
 
 QImage pixelsPicture(const PixelPatch &patch)
@@ -233,13 +214,7 @@ void FrameEditor::pasteClipboard()
     SourcePicture source;
     if (const SourcePictureError error = readClipboardPicture(data, &source);
         error != SourcePictureError::None) {
-        // One past the limits is named by the size its bytes declare, when they declare one.
-        const QSize size = error == SourcePictureError::TooLarge ? declaredPictureSize(data) : QSize();
-        warn(size.isValid() ? tr("L'image du presse-papier a %1 x %2 pixels.\n%3")
-                                  .arg(size.width())
-                                  .arg(size.height())
-                                  .arg(sourcePictureMessage(error))
-                            : sourcePictureMessage(error));
+        warn(sourcePictureMessage(error));
         return;
     }
     PreparationDialog dialog(source, tr("Presse-papier"), background, this);

@@ -102,7 +102,10 @@ void offerPanelPictureInput(const QString &path, const InputBytes &input, const 
         gathering.setRelayout({});
         return;
     }
-    const QList<QImage> pictures = picturesOfInput(path, input, PictureSizes::Any);
+    // A large picture is shrunk while it is decoded as far as the panel's size allows.
+    const QSize panel(profile.width, profile.height);
+    const Shrinking shrinking = [&](QSize size) { return shrinkingFor(size, preparation, panel); };
+    const QList<QImage> pictures = picturesOfInput(path, input, PictureSizes::Any, shrinking);
     const QList<int> delays = gifDelaysMs(input.data);
     for (qsizetype i = 0; i < pictures.size(); ++i)
         gathering.offer(
