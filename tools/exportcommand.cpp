@@ -140,9 +140,6 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
-    // The formats are written for the window's 122 x 32 frames.
-    if (panel && formatted)
-        commandLine.usageError(OmbrixConvert::tr("--format et --panel s'excluent"));
     if (panel && header && !packing)
         commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
                                    .arg(optionName(packingOptions.packOption())));
@@ -175,11 +172,17 @@ int runExport(const QStringList &arguments)
     if (formatted) {
         formatted->name = delimiterOptions.tableName();
         formatted->bytesPerLine = settings.bytesPerLine;
+        // The pixels of each frame, of the panel's size when one is named.
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)
-                formatted->frames.append(frameAt(kept.frames.bytes, i));
+                formatted->frames.append(
+                    panel ? panelPicture(*panel, panelFrameAt(*panel, kept.frames.bytes, i).bytes)
+                          : MonoPicture(frameAt(kept.frames.bytes, i)));
         } else {
-            formatted->frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+            formatted->frames.append(
+                panel ? panelPicture(
+                            *panel, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes)
+                      : MonoPicture(frameOf(kept.frames, frameNumber, inputs.constFirst())));
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
