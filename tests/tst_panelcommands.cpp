@@ -562,7 +562,7 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
     const QList<QPoint> places{{0, 0}, {58, 20}, {-3, 41}, {80, -2}};
     for (const QString &panel : panels) {
         QCOMPARE(
-            convert(dir->path(), {"font", "--chars", "Hi!", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
+            convert(dir->path(), {"font", "--chars", "Hi!", "--name", "image", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
                              "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
