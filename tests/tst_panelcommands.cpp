@@ -561,8 +561,10 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
     const QStringList panels{"ks0108-128x64", "pcd8544-84x48", "sed1520-122x32-bypage", "ssd1306-128x32"};
     const QList<QPoint> places{{0, 0}, {58, 20}, {-3, 41}, {80, -2}};
     for (const QString &panel : panels) {
-        QCOMPARE(
-            convert(dir->path(), {"font", "--chars", "Hi!", "--name", "image", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
+        QCOMPARE(convert(dir->path(),
+                         {"font", "--chars", "Hi!", "--name", "image", "--panel", panel, "-o", "glyphs.c"})
+                     .exitCode,
+                 0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
                              "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
