@@ -14,6 +14,10 @@ public:
     virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
     // The "Oui / Non / Annuler" question; true only when the user chose "Oui".
     virtual bool replaceExisting(const QString &fileName) = 0;
+    // A question that goes on only when the user chooses the button named accept; the other
+    // button, "Annuler", is the default, so that a hasty Enter loses nothing.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text,
+                         const QString &accept) = 0;
     virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
     // An invalid colour when the user cancelled.
     virtual QColor pickColor(const QColor &initial) = 0;
@@ -22,13 +26,14 @@ public:
     virtual UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
-// The Qt dialogs: file dialogs starting in ".", the overwrite question box, warning boxes
-// with one OK button, the colour dialog, the question of unsaved changes.
+// The Qt dialogs: file dialogs starting in ".", the overwrite question box, a question box of two
+// buttons, warning boxes with one OK button, the colour dialog, the question of unsaved changes.
 class QtPrompts : public Prompts {
 public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool replaceExisting(const QString &fileName) override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &accept) override;
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     QColor pickColor(const QColor &initial) override;
     UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) override;

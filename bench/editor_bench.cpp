@@ -176,12 +176,14 @@ constexpr int EditedIndex = FrameGeometry::MaxFrames / 2;
 
 // One mouse move with the left (or right) button held, the pen lighting (or clearing) the next
 // pixel of a row, until the canvas has repainted. A row is one stroke; the strokes alternate
-// buttons over the whole display, so that every move changes the frame.
-void BM_penMove(benchmark::State &state)
+// buttons over the whole display, so that every move changes the frame. zoom: screen pixels a
+// display pixel, the canvas scrolled in the window; 0 for the window's size.
+void penMoves(benchmark::State &state, int zoom)
 {
     ShownEditor shown;
     shown.editor()->document()->setCurrent(EditedIndex);
     FrameCanvas *canvas = shown.canvas();
+    canvas->setZoom(zoom);
     QPoint pixel(0, 0);
     Qt::MouseButton button = Qt::LeftButton;
     press(canvas, pixel, button);
@@ -204,6 +206,16 @@ void BM_penMove(benchmark::State &state)
     }
     release(canvas, pixel, button);
     shown.reportPaints(state);
+}
+
+void BM_penMove(benchmark::State &state)
+{
+    penMoves(state, 0);
+}
+
+void BM_penMoveZoomed(benchmark::State &state)
+{
+    penMoves(state, int(state.range(0)));
 }
 
 // A stroke of ten pixels let go: one undo command pushed, until the canvas and the frame list's
@@ -280,6 +292,12 @@ void BM_open(benchmark::State &state)
 BENCHMARK(BM_open)->Name("open_first")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open)->Name("open")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_penMove)->Name("pen_move")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_penMoveZoomed)
+    ->Name("pen_move_zoomed")
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_strokeRelease)->Name("stroke_release")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo)->Name("undo")->Unit(benchmark::kMillisecond);
 

@@ -29,10 +29,15 @@ set(OMBRIX_GUI_SOURCES
   editor/editcommands.h      editor/editcommands.cpp
   editor/framecanvas.h       editor/framecanvas.cpp
   editor/frametools.h        editor/frametools.cpp
+  editor/pixelselection.h    editor/pixelselection.cpp
+  editor/selectioncommand.h  editor/selectioncommand.cpp
   editor/framestrip.h        editor/framestrip.cpp
   editor/textoptions.h       editor/textoptions.cpp
   editor/exportchoices.h     editor/exportchoices.cpp
   editor/preparedframes.h    editor/preparedframes.cpp
+  editor/delayfield.h        editor/delayfield.cpp
+  editor/filestamp.h         editor/filestamp.cpp
   editor/frameeditor.h       editor/frameeditor.cpp
   editor/editorfiles.cpp
+  editor/editortools.cpp
 )

@@ -70,10 +70,27 @@ void MoveFrameCommand::undo()
     document->setCurrent(from);
 }
 
-DelayCommand::DelayCommand(FrameDocument *document, int index, int delayMs, const QString &text)
+DelayCommand::DelayCommand(FrameDocument *document, int index, int delayMs, const QString &text, int typing)
     : QUndoCommand(text), document(document), index(index), before(document->at(index).delayMs),
-      after(delayMs)
+      after(delayMs), typing(typing)
 {
+}
+
+int DelayCommand::id() const
+{
+    // Only a typing's commands merge; the stack never merges commands of id -1.
+    return typing >= 0 ? 1 : -1;
+}
+
+bool DelayCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const DelayCommand *>(other);
+    if (next->typing != typing || next->index != index)
+        return false;
+    after = next->after;
+    // Typed back to where it was: no change left to undo.
+    setObsolete(after == before);
+    return true;
 }
 
 void DelayCommand::redo()

@@ -59,16 +59,21 @@ private:
     int to;
 };
 
-// How long one frame stays on the display.
+// How long one frame stays on the display. The values one typing in the delay field goes through
+// (1, 10, 100 for 100) make one change: commands of the same typing, for the same frame, merge.
 class DelayCommand : public QUndoCommand {
 public:
-    DelayCommand(FrameDocument *document, int index, int delayMs, const QString &text);
+    // typing: the same number for every value of one typing; -1 for a change that stands alone.
+    DelayCommand(FrameDocument *document, int index, int delayMs, const QString &text, int typing = -1);
     void redo() override;
     void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     FrameDocument *document;
     int index;
     int before;
     int after;
+    int typing;
 };

@@ -2,6 +2,7 @@
 // inserting frames from files, and the clipboard.
 #include "app/prompts.h"
 #include "editor/exportchoices.h"
+#include "editor/filestamp.h"
 #include "editor/frameeditor.h"
 #include "editor/preparedframes.h"
 #include "form/preparationdialog.h"
@@ -11,7 +12,6 @@
 #include "frames/sourcepicturemessage.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMimeData>
@@ -45,6 +45,21 @@ std::optional<PixelPatch> pixelsFromData(const QByteArray &data)
     return patch;
 }
 
+// The editor opens and inserts .bin files by their suffix: a name typed without it gets it, as the
+// file dialogs of desktop tools add theirs.
+QString withFrameSuffix(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive) ? fileName
+                                                                         : fileName + QStringLiteral(".bin");
+}
+
+// What a failed write leaves: the file that was there, if there was one.
+QString keptNote(bool existed)
+{
+    return existed ? QCoreApplication::translate("FrameEditor", "\nLe fichier d'avant reste intact.")
+                   : QString();
+}
+
 QImage pixelsPicture(const PixelPatch &patch)
 {
     QImage picture(patch.size, QImage::Format_Mono);
@@ -57,22 +72,42 @@ QImage pixelsPicture(const PixelPatch &patch)
 
 } // namespace
 
-bool FrameEditor::confirmOverwrite(const QString &fileName)
+bool FrameEditor::confirmOverwrite(const QString &fileName, const QString &title)
 {
-    return !QFileInfo::exists(fileName) || prompts->replaceExisting(fileName);
+    return !QFileInfo::exists(fileName) ||
+           prompts->confirm(this, title, tr("%1 existe déjà\nVoulez-vous le remplacer ?").arg(fileName),
+                            tr("Remplacer"));
+}
+
+bool FrameEditor::confirmReplacingChangedFile()
+{
+    // Another editor, or another program, wrote the file since this one read or wrote it: a save
+    // would silently drop that work.
+    const std::optional<QByteArray> now = fileStamp(edited->fileName());
+    if (!now || now == diskStamp)
+        return true;
+    return prompts->confirm(this, tr("Enregistrer les trames"),
+                            tr("%1 a été modifié depuis que cet éditeur l'a ouvert ou enregistré, par un "
+                               "autre éditeur ou un autre programme.\nLe remplacer par les trames de cet "
+                               "éditeur ?")
+                                .arg(edited->fileName()),
+                            tr("Remplacer"));
 }
 
 bool FrameEditor::save()
 {
-    return edited->fileName().isEmpty() ? saveAs() : saveTo(edited->fileName());
+    if (edited->fileName().isEmpty())
+        return saveAs();
+    return confirmReplacingChangedFile() && saveTo(edited->fileName());
 }
 
 bool FrameEditor::saveAs()
 {
-    const QString fileName = prompts->saveFileName(this, framesFilter);
-    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+    const QString chosen = prompts->saveFileName(this, framesFilter);
+    if (chosen.isEmpty())
         return false;
-    return saveTo(fileName);
+    const QString fileName = withFrameSuffix(chosen);
+    return confirmOverwrite(fileName, tr("Enregistrer les trames")) && saveTo(fileName);
 }
 
 bool FrameEditor::saveTo(const QString &fileName)
@@ -81,10 +116,12 @@ bool FrameEditor::saveTo(const QString &fileName)
     for (const EditedFrame &frame : edited->all())
         bytes.append(frame.frame.toByteArray());
     QString reason;
+    const bool existed = QFileInfo::exists(fileName);
     if (!saveFileAtomically(fileName, bytes, &reason)) {
-        warn(tr("%1 n'a pas été enregistré : %2\nLe fichier d'avant reste intact.").arg(fileName, reason));
+        warn(tr("%1 n'a pas été enregistré : %2").arg(fileName, reason) + keptNote(existed));
         return false;
     }
+    diskStamp = bytesStamp(bytes);
     edited->setFileName(fileName);
     edited->markSaved();
     showStatus(edited->hasDelays()
@@ -101,7 +138,7 @@ void FrameEditor::exportClick()
     if (choices.exec() != QDialog::Accepted)
         return;
     const QString fileName = prompts->saveFileName(this, choices.fileFilter());
-    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+    if (fileName.isEmpty() || !confirmOverwrite(fileName, tr("Exporter les trames")))
         return;
     exportTo(fileName, choices.request(), choices.withDelays());
 }
@@ -112,14 +149,16 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
     request.delaysMs.clear();
     for (int i = 0; i < edited->count(); ++i) {
         request.frames.append({i, edited->at(i).frame});
+        // A frame without a delay of its own stays as long as it does in the editor's playback.
         if (withDelays)
-            request.delaysMs.append(edited->at(i).delayMs);
+            request.delaysMs.append(edited->at(i).delayMs > 0 ? edited->at(i).delayMs : DefaultDelayMs);
     }
     const FramesExportText exported = framesExportText(request);
     QString reason;
+    const bool existed = QFileInfo::exists(fileName);
     // UTF-8, as ombrix-convert writes the same text and as every editor reads it.
     if (!saveFileAtomically(fileName, exported.text.toUtf8(), &reason)) {
-        warn(tr("%1 n'a pas été exporté : %2\nLe fichier d'avant reste intact.").arg(fileName, reason));
+        warn(tr("%1 n'a pas été exporté : %2").arg(fileName, reason) + keptNote(existed));
         return false;
     }
     showStatus(tr("%1 trames exportées dans %2 (%3)")
@@ -180,5 +219,7 @@ void FrameEditor::pasteClipboard()
     }
     PreparationDialog dialog(source, tr("Presse-papier"), background, this);
     if (dialog.exec() == QDialog::Accepted && dialog.frame())
-        toolSet->paste(copyPixels(*dialog.frame(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)));
+        // Where the dialog showed it: the whole display, from its corner.
+        toolSet->paste(copyPixels(*dialog.frame(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)),
+                       QPoint(0, 0));
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,10 @@ namespace {
 
 constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
 
-// The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit.
-QRgb faint(const QColor &background)
+// The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit; the next
+// frame's in a green tint, so that the two skins tell apart.
+QRgb faint(const QColor &background, const QColor &lit = Qt::black)
 {
-    const QColor lit(Qt::black);
     return qRgb((2 * background.red() + lit.red()) / 3, (2 * background.green() + lit.green()) / 3,
                 (2 * background.blue() + lit.blue()) / 3);
 }
@@ -38,13 +39,36 @@ void FrameCanvas::setFrame(const Frame &frame)
 {
     if (frame == shown)
         return;
+    const bool cursorTurned = frame.isLit(cursor.x(), cursor.y()) != shown.isLit(cursor.x(), cursor.y());
     shown = frame;
+    // Screen readers hear the pixel's new state, after Space as after any change under the cursor.
+    if (cursorTurned)
+        describeCursor();
     update();
 }
 
 void FrameCanvas::setUnderlay(const std::optional<Frame> &frame)
 {
     underlay = frame;
+    update();
+}
+
+void FrameCanvas::setNextUnderlay(const std::optional<Frame> &frame)
+{
+    nextUnderlay = frame;
+    update();
+}
+
+void FrameCanvas::setGridShown(bool shown)
+{
+    gridShown = shown;
+    update();
+}
+
+void FrameCanvas::setZoom(int deviceZoom)
+{
+    fixedZoom = std::clamp(deviceZoom, 0, MaxZoom);
+    updateGeometry();
     update();
 }
 
@@ -67,10 +91,21 @@ void FrameCanvas::setCursorPixel(QPoint pixel)
 
 int FrameCanvas::deviceZoom() const
 {
+    if (fixedZoom > 0)
+        return fixedZoom;
     const qreal ratio = devicePixelRatioF();
     const int across = int(std::floor(width() * ratio / FrameGeometry::Width));
     const int down = int(std::floor(height() * ratio / FrameGeometry::Height));
     return std::max(1, std::min(across, down));
+}
+
+QPoint FrameCanvas::deviceCorner() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = deviceZoom();
+    // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
+    return {(int(std::floor(width() * ratio)) - FrameGeometry::Width * zoom) / 2,
+            (int(std::floor(height() * ratio)) - FrameGeometry::Height * zoom) / 2};
 }
 
 QRectF FrameCanvas::displayArea() const
@@ -78,19 +113,27 @@ QRectF FrameCanvas::displayArea() const
     const qreal ratio = devicePixelRatioF();
     const int zoom = deviceZoom();
     const QSize drawn(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom);
-    // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
-    const QPoint corner((int(std::floor(width() * ratio)) - drawn.width()) / 2,
-                        (int(std::floor(height() * ratio)) - drawn.height()) / 2);
-    return QRectF(QPointF(corner) / ratio, QSizeF(drawn) / ratio);
+    return QRectF(QPointF(deviceCorner()) / ratio, QSizeF(drawn) / ratio);
+}
+
+QPoint FrameCanvas::unclampedPixel(QPointF point) const
+{
+    // Counted in whole device pixels, as the picture is drawn: a device pixel's edge, divided by
+    // a ratio such as 1.5 and multiplied back, may fall a hair short of it, and a division of
+    // logical coordinates would give the block's first device pixel to the neighbour.
+    const qreal ratio = devicePixelRatioF();
+    const auto device = [ratio](qreal logical) { return int(std::floor(logical * ratio + 1e-6)); };
+    const int zoom = deviceZoom();
+    const QPoint corner = deviceCorner();
+    const auto pixel = [zoom](int fromCorner) {
+        return fromCorner >= 0 ? fromCorner / zoom : -((-fromCorner + zoom - 1) / zoom);
+    };
+    return {pixel(device(point.x()) - corner.x()), pixel(device(point.y()) - corner.y())};
 }
 
 std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 {
-    const QRectF area = displayArea();
-    if (!area.contains(point))
-        return std::nullopt;
-    const QPoint pixel(int((point.x() - area.left()) * FrameGeometry::Width / area.width()),
-                       int((point.y() - area.top()) * FrameGeometry::Height / area.height()));
+    const QPoint pixel = unclampedPixel(point);
     if (!display.contains(pixel))
         return std::nullopt;
     return pixel;
@@ -98,11 +141,9 @@ std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 
 QPoint FrameCanvas::clampedPixel(QPointF point) const
 {
-    const QRectF area = displayArea();
-    const qreal x = (point.x() - area.left()) * FrameGeometry::Width / area.width();
-    const qreal y = (point.y() - area.top()) * FrameGeometry::Height / area.height();
-    return {std::clamp(int(std::floor(x)), 0, FrameGeometry::Width - 1),
-            std::clamp(int(std::floor(y)), 0, FrameGeometry::Height - 1)};
+    const QPoint pixel = unclampedPixel(point);
+    return {std::clamp(pixel.x(), 0, FrameGeometry::Width - 1),
+            std::clamp(pixel.y(), 0, FrameGeometry::Height - 1)};
 }
 
 QSize FrameCanvas::sizeHint() const
@@ -112,7 +153,15 @@ QSize FrameCanvas::sizeHint() const
 
 QSize FrameCanvas::minimumSizeHint() const
 {
-    return {FrameGeometry::Width * 2, FrameGeometry::Height * 2};
+    if (fixedZoom > 0) {
+        // Room for the zoomed display, in the widget's own pixels.
+        const qreal ratio = devicePixelRatioF();
+        return {int(std::ceil(FrameGeometry::Width * fixedZoom / ratio)),
+                int(std::ceil(FrameGeometry::Height * fixedZoom / ratio))};
+    }
+    // A screen pixel a display pixel at the least, so that the window fits a small screen at a
+    // large scale factor.
+    return {FrameGeometry::Width, FrameGeometry::Height};
 }
 
 QImage FrameCanvas::zoomedPicture(int zoom) const
@@ -122,6 +171,7 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     const QRgb lit = qRgb(0, 0, 0);
     const QRgb unlit = background.rgb();
     const QRgb skin = faint(background);
+    const QRgb nextSkin = faint(background, QColor(0, 150, 60));
     const auto blend = [](QRgb under, QRgb over, int alpha) {
         const auto mix = [alpha](int a, int b) { return (a * (255 - alpha) + b * alpha) / 255; };
         return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
@@ -129,7 +179,7 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     };
     // A faint line between pixels where there is room for it; the halves and the pages, as the
     // controller sees the display, in blue.
-    const bool pixelGrid = zoom >= 4;
+    const bool pixelGrid = gridShown && zoom >= 4;
     const QRgb gridColour = qRgb(128, 128, 128);
     const int gridAlpha = 60;
     const QRgb partColour = qRgb(0, 90, 200);
@@ -140,15 +190,18 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
     std::vector<QRgb> row(std::size_t(width), 0);
     for (int y = 0; y < FrameGeometry::Height; ++y) {
         for (int x = 0; x < FrameGeometry::Width; ++x) {
-            const QRgb colour = shown.isLit(x, y) ? lit : underlay && underlay->isLit(x, y) ? skin : unlit;
+            const QRgb colour = shown.isLit(x, y)                           ? lit
+                                : underlay && underlay->isLit(x, y)         ? skin
+                                : nextUnderlay && nextUnderlay->isLit(x, y) ? nextSkin
+                                                                            : unlit;
             QRgb *block = row.data() + x * zoom;
             std::fill(block, block + zoom, colour);
-            if (x == FrameGeometry::HalfWidth)
+            if (gridShown && x == FrameGeometry::HalfWidth)
                 block[0] = blend(colour, partColour, partAlpha);
             else if (pixelGrid && x > 0)
                 block[0] = blend(colour, gridColour, gridAlpha);
         }
-        const bool pageTop = y > 0 && y % FrameGeometry::PageRows == 0;
+        const bool pageTop = gridShown && y > 0 && y % FrameGeometry::PageRows == 0;
         for (int k = 0; k < zoom; ++k) {
             auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y * zoom + k));
             if (k == 0 && (pageTop || (pixelGrid && y > 0))) {
@@ -170,10 +223,7 @@ void FrameCanvas::paintEvent(QPaintEvent *)
     const int zoom = deviceZoom();
     // Drawn in device pixels: every display pixel a square of zoom x zoom of them, no smoothing.
     painter.scale(1 / ratio, 1 / ratio);
-    const QRectF logical = displayArea();
-    const QRect area(
-        QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
-        QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
+    const QRect area(deviceCorner(), QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
     painter.fillRect(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()), palette().window());
     painter.drawImage(area.topLeft(), zoomedPicture(zoom));
     const auto at = [&](int x, int y) { return area.topLeft() + QPoint(x * zoom, y * zoom); };
@@ -194,26 +244,28 @@ void FrameCanvas::paintEvent(QPaintEvent *)
 
 void FrameCanvas::mousePressEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
     const std::optional<QPoint> pixel = pixelAt(event->position());
     if (!pixel)
         return;
-    lastPointerPixel = *pixel;
+    lastPointerPixel = pointer = *pixel;
     setCursorPixel(*pixel);
     emit pressed(*pixel, button);
 }
 
 void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-        const QPoint pixel = clampedPixel(event->position());
+        const QPoint pixel = unclampedPixel(event->position());
         if (pixel == lastPointerPixel)
             return;
-        lastPointerPixel = pixel;
+        lastPointerPixel = pointer = pixel;
         setCursorPixel(pixel);
-        emit dragged(pixel);
+        emit dragged(clampedPixel(event->position()));
     } else if (const std::optional<QPoint> pixel = pixelAt(event->position())) {
         if (*pixel != lastPointerPixel) {
             lastPointerPixel = *pixel;
@@ -224,9 +276,11 @@ void FrameCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    modifiersHeld = event->modifiers();
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
+    pointer = unclampedPixel(event->position());
     emit released(clampedPixel(event->position()), button);
 }
 
@@ -284,6 +338,21 @@ void FrameCanvas::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     lastPointerPixel = {-1, -1};
     emit left();
+}
+
+void FrameCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // the scroll area scrolls
+        return;
+    }
+    event->accept();
+    // A step a notch (120 eighths of a degree); finer wheels add up to notches.
+    wheelAngle += event->angleDelta().y();
+    const int steps = wheelAngle / 120;
+    wheelAngle -= steps * 120;
+    if (steps != 0)
+        emit zoomRequested(steps, event->position());
 }
 
 void FrameCanvas::describeCursor()

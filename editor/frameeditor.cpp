@@ -1,7 +1,9 @@
 #include "editor/frameeditor.h"
 
 #include "app/prompts.h"
+#include "editor/delayfield.h"
 #include "editor/editcommands.h"
+#include "editor/filestamp.h"
 #include "editor/framecanvas.h"
 #include "editor/framestrip.h"
 #include "editor/textoptions.h"
@@ -17,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,8 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     setAttribute(Qt::WA_DeleteOnClose);
     edited->setFileName(fileName);
     edited->undoStack()->setClean();
+    if (!fileName.isEmpty())
+        diskStamp = fileStamp(fileName);
 
     auto *centre = new QWidget(this);
     auto *row = new QHBoxLayout(centre);
@@ -64,7 +67,7 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     connect(edited, &FrameDocument::frameChanged, this, [this](int index) {
         if (index == edited->current())
             updateFramePanel();
-        if (index == edited->current() - 1)
+        if (index == edited->current() - 1 || index == edited->current() + 1)
             updateUnderlay();
     });
     connect(edited, &FrameDocument::framesReordered, this, [this] {
@@ -78,12 +81,29 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     connect(player, &QTimer::timeout, this, &FrameEditor::showNextFrame);
     player->setSingleShot(true);
 
+    buildStatus();
     updateTitle();
     updateFramePanel();
     statusBar()->showMessage(
         tr("Bouton gauche : allume, bouton droit : éteint. Clavier : flèches et Espace."));
     resize(900, 480);
+    fitOnScreen(screen());
     drawing->setFocus();
+}
+
+QSize FrameEditor::decorationAllowance() const
+{
+    // The window manager's frame is not known before the window is shown: room for a usual one.
+    const QSize decoration = frameGeometry().size() - size();
+    return decoration.isEmpty() ? QSize(16, 40) : decoration;
+}
+
+void FrameEditor::fitOnScreen(const QScreen *on)
+{
+    if (!on)
+        return;
+    const QSize room = on->availableGeometry().size() - decorationAllowance();
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 FrameEditor::~FrameEditor()
@@ -99,9 +119,10 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
 {
     auto *editor = new FrameEditor(frames, fileName, background, parent ? parent->window() : nullptr);
     if (parent) {
+        editor->fitOnScreen(parent->screen());
         // In front of the window it was opened from, centred on it, and whole on its screen.
         const QRect over = parent->window()->frameGeometry();
-        QRect placed = editor->frameGeometry();
+        QRect placed(QPoint(), editor->size() + editor->decorationAllowance());
         placed.moveCenter(over.center());
         if (const QScreen *screen = parent->screen()) {
             const QRect room = screen->availableGeometry();
@@ -116,6 +137,28 @@ FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &
     editor->raise();
     editor->activateWindow();
     return editor;
+}
+
+FrameEditor *FrameEditor::bringForward(const QString &fileName, QWidget *parent)
+{
+    if (fileName.isEmpty() || !parent)
+        return nullptr;
+    const auto sameFile = [](const QString &a, const QString &b) {
+        const QFileInfo first(a), second(b);
+        const QString canonical = first.canonicalFilePath();
+        return canonical.isEmpty() ? first.absoluteFilePath() == second.absoluteFilePath()
+                                   : canonical == second.canonicalFilePath();
+    };
+    for (FrameEditor *editor : parent->window()->findChildren<FrameEditor *>()) {
+        const QString edited = editor->document()->fileName();
+        if (editor->isVisible() && !edited.isEmpty() && sameFile(edited, fileName)) {
+            editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
+            editor->raise();
+            editor->activateWindow();
+            return editor;
+        }
+    }
+    return nullptr;
 }
 
 void FrameEditor::setPrompts(std::unique_ptr<Prompts> replacement)
@@ -153,12 +196,16 @@ void FrameEditor::buildToolBar()
          tr("Trace le contour d'un rectangle")},
         {tr("Rectangle &plein"), QKeySequence(Qt::SHIFT | Qt::Key_R), FrameTools::Tool::FilledRectangle,
          tr("Remplit un rectangle")},
-        {tr("&Remplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
+        {tr("Re&mplissage"), QKeySequence(Qt::Key_F), FrameTools::Tool::Fill,
          tr("Remplit la zone de pixels semblables sous le pointeur")},
         {tr("&Texte"), QKeySequence(Qt::Key_T), FrameTools::Tool::Text,
          tr("Pose un texte, montré sous le pointeur avant d'être posé")},
         {tr("&Sélection"), QKeySequence(Qt::Key_S), FrameTools::Tool::Selection,
          tr("Choisit un rectangle de pixels à déplacer, copier ou coller")},
+        {tr("&Ellipse"), QKeySequence(Qt::Key_E), FrameTools::Tool::Ellipse,
+         tr("Trace le contour d'une ellipse ; Maj la garde ronde")},
+        {tr("Ellipse plei&ne"), QKeySequence(Qt::SHIFT | Qt::Key_E), FrameTools::Tool::FilledEllipse,
+         tr("Remplit une ellipse ; Maj la garde ronde")},
     };
     for (const ToolEntry &entry : entries) {
         QAction *action = bar->addAction(entry.text);
@@ -191,37 +238,37 @@ QWidget *FrameEditor::buildFramePanel()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     auto *title = new QLabel(tr("T&rames"), panel);
-    frameList = new FrameStrip(edited, panel);
+    frameList = new FrameStrip(edited, background, panel);
     frameList->setObjectName(QStringLiteral("editorFrames"));
     title->setBuddy(frameList);
     column->addWidget(title);
     column->addWidget(frameList, 1);
     connect(frameList, &FrameStrip::moveRequested, this, &FrameEditor::moveFrame);
+    connect(frameList, &FrameStrip::deleteRequested, this, &FrameEditor::deleteFrame);
 
     auto *delayRow = new QHBoxLayout;
     auto *delayLabel = new QLabel(tr("&Délai :"), panel);
-    delay = new QSpinBox(panel);
+    delay = new DelayField(panel);
     delay->setObjectName(QStringLiteral("editorDelay"));
-    delay->setRange(0, 655350); // a GIF's delay: up to 65535 hundredths of a second
-    delay->setSingleStep(10);
-    delay->setSuffix(tr(" ms"));
-    delay->setSpecialValueText(tr("aucun"));
-    delay->setToolTip(tr("Durée d'affichage de la trame dans l'animation"));
     delayLabel->setBuddy(delay);
     delayRow->addWidget(delayLabel);
     delayRow->addWidget(delay, 1);
     column->addLayout(delayRow);
-    connect(delay, &QSpinBox::editingFinished, this, [this] {
-        const int index = edited->current();
-        if (delay->value() != edited->at(index).delayMs)
-            edited->undoStack()->push(new DelayCommand(edited, index, delay->value(), tr("Délai")));
-    });
+    connect(delay, &DelayField::delayTyped, this, &FrameEditor::typeDelay);
     return panel;
+}
+
+void FrameEditor::typeDelay(int delayMs, int typing)
+{
+    const int index = edited->current();
+    if (delayMs != edited->at(index).delayMs)
+        edited->undoStack()->push(new DelayCommand(edited, index, delayMs, tr("Délai"), typing));
 }
 
 void FrameEditor::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&Fichier"));
+    addDocumentCommands(file);
     addCommand(file, tr("&Enregistrer"), QKeySequence::Save, [this] { save(); });
     addCommand(file, tr("Enregistrer &sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                [this] { saveAs(); });
@@ -243,24 +290,25 @@ void FrameEditor::buildMenus()
         toolSet->cut();
     });
     addCommand(edit, tr("&Copier"), QKeySequence::Copy, [this] { copySelection(); });
-    addCommand(edit, tr("C&oller"), QKeySequence::Paste, [this] { pasteClipboard(); });
+    pasteAction = addCommand(edit, tr("C&oller"), QKeySequence::Paste, [this] { pasteClipboard(); });
     addCommand(edit, tr("&Tout sélectionner"), QKeySequence::SelectAll, [this] { toolSet->selectAll(); });
-    addCommand(edit, tr("&Désélectionner"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-               [this] { toolSet->clearSelection(); });
+    deselectAction = addCommand(edit, tr("&Désélectionner"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                                [this] { toolSet->clearSelection(); });
     edit->addSeparator();
     addCommand(edit, tr("&Inverser"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                [this] { toolSet->invert(); });
     addCommand(edit, tr("&Effacer"), QKeySequence::Delete, [this] { toolSet->clear(); });
-    QMenu *shift = edit->addMenu(tr("Dé&caler la trame"));
-    addCommand(shift, tr("À &gauche"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+    // Alt and an arrow: Ctrl+Alt and an arrow switches workspaces on most desktops, Shift+Alt and
+    // an arrow sends the window to another one (Openbox), Super and an arrow tiles it.
+    QMenu *shift = edit->addMenu(tr("Déca&ler la trame"));
+    addCommand(shift, tr("À &gauche"), QKeySequence(Qt::ALT | Qt::Key_Left),
                [this] { toolSet->shift(-1, 0); });
-    addCommand(shift, tr("À &droite"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right),
+    addCommand(shift, tr("À &droite"), QKeySequence(Qt::ALT | Qt::Key_Right),
                [this] { toolSet->shift(1, 0); });
-    addCommand(shift, tr("En &haut"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
-               [this] { toolSet->shift(0, -1); });
-    addCommand(shift, tr("En &bas"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
-               [this] { toolSet->shift(0, 1); });
-    QMenu *move = edit->addMenu(tr("&Déplacer la sélection"));
+    addCommand(shift, tr("En &haut"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { toolSet->shift(0, -1); });
+    addCommand(shift, tr("En &bas"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { toolSet->shift(0, 1); });
+    QMenu *move = edit->addMenu(tr("Dé&placer la sélection"));
+    selectionMoves = move;
     addCommand(move, tr("À &gauche"), QKeySequence(Qt::CTRL | Qt::Key_Left),
                [this] { toolSet->moveSelection(-1, 0); });
     addCommand(move, tr("À &droite"), QKeySequence(Qt::CTRL | Qt::Key_Right),
@@ -271,23 +319,26 @@ void FrameEditor::buildMenus()
                [this] { toolSet->moveSelection(0, 1); });
 
     QMenu *frames = menuBar()->addMenu(tr("&Trames"));
-    addCommand(frames, tr("&Nouvelle trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-               [this] { newFrame(); });
-    addCommand(frames, tr("D&upliquer la trame"), QKeySequence(Qt::CTRL | Qt::Key_D),
-               [this] { duplicateFrame(); });
-    addCommand(frames, tr("&Supprimer la trame"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-               [this] { deleteFrame(); });
-    addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
-               [this] { moveFrame(edited->current(), edited->current() - 1); });
-    addCommand(frames, tr("D&escendre la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
-               [this] { moveFrame(edited->current(), edited->current() + 1); });
-    addCommand(frames, tr("&Insérer des images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
-               [this] { insertClick(); });
+    framesMenu = frames;
+    newFrameAction = addCommand(frames, tr("&Nouvelle trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                [this] { newFrame(); });
+    duplicateAction = addCommand(frames, tr("D&upliquer la trame"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                 [this] { duplicateFrame(); });
+    deleteFrameAction = addCommand(frames, tr("&Supprimer la trame"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                   [this] { deleteFrame(); });
+    moveUpAction =
+        addCommand(frames, tr("&Monter la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp),
+                   [this] { moveFrame(edited->current(), edited->current() - 1); });
+    moveDownAction =
+        addCommand(frames, tr("D&escendre la trame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
+                   [this] { moveFrame(edited->current(), edited->current() + 1); });
+    insertAction = addCommand(frames, tr("&Insérer des images…"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                              [this] { insertClick(); });
     frames->addSeparator();
-    addCommand(frames, tr("Trame &précédente"), QKeySequence(Qt::Key_PageUp),
-               [this] { edited->setCurrent(edited->current() - 1); });
-    addCommand(frames, tr("Trame s&uivante"), QKeySequence(Qt::Key_PageDown),
-               [this] { edited->setCurrent(edited->current() + 1); });
+    previousAction = addCommand(frames, tr("Trame &précédente"), QKeySequence(Qt::Key_PageUp),
+                                [this] { edited->setCurrent(edited->current() - 1); });
+    nextAction = addCommand(frames, tr("Trame sui&vante"), QKeySequence(Qt::Key_PageDown),
+                            [this] { edited->setCurrent(edited->current() + 1); });
     // Checkable: the entry is already turned over when it runs.
     playAction = addCommand(frames, tr("&Lire"), QKeySequence(Qt::Key_F5),
                             [this] { setPlaying(playAction->isChecked()); });
@@ -296,6 +347,7 @@ void FrameEditor::buildMenus()
                              [this] { updateUnderlay(); });
     onionAction->setCheckable(true);
     onionAction->setStatusTip(tr("Montre en pâle la trame précédente sous la trame modifiée"));
+    buildToolsMenus();
 }
 
 void FrameEditor::updateTitle()
@@ -308,8 +360,7 @@ void FrameEditor::updateTitle()
 
 void FrameEditor::updateFramePanel()
 {
-    const QSignalBlocker quiet(delay);
-    delay->setValue(edited->at(edited->current()).delayMs);
+    delay->showDelay(edited->at(edited->current()).delayMs);
 }
 
 void FrameEditor::updateUnderlay()
@@ -317,6 +368,9 @@ void FrameEditor::updateUnderlay()
     const int index = edited->current();
     drawing->setUnderlay(onionAction->isChecked() && index > 0 ? std::optional(edited->at(index - 1).frame)
                                                                : std::nullopt);
+    drawing->setNextUnderlay(nextOnionAction->isChecked() && index + 1 < edited->count()
+                                 ? std::optional(edited->at(index + 1).frame)
+                                 : std::nullopt);
 }
 
 bool FrameEditor::isPlaying() const

@@ -4,16 +4,21 @@
 #include "editor/frametools.h"
 #include "export/framesexport.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
+class DelayField;
 class FrameCanvas;
 class FrameStrip;
 class Prompts;
 class QAction;
-class QSpinBox;
+class QLabel;
+class QMenu;
+class QScreen;
 class QTimer;
 class TextOptions;
 struct SourcePicture;
@@ -33,6 +38,9 @@ public:
     // Opens an editor window on the frames, in front of parent's window.
     static FrameEditor *open(const QList<EditedFrame> &frames, const QString &fileName,
                              const QColor &background, QWidget *parent);
+    // The editor opened from parent's window on that .bin file, brought to the front; none if
+    // there is none (or no file name), so that one file has one editor.
+    static FrameEditor *bringForward(const QString &fileName, QWidget *parent);
 
     FrameDocument *document() const { return edited; }
     FrameCanvas *canvas() const { return drawing; }
@@ -83,21 +91,57 @@ private:
     void showNextFrame();
     bool insertFrames(int index, const QList<EditedFrame> &frames, const QString &text);
     bool roomFor(int more);
-    bool confirmOverwrite(const QString &fileName);
+    bool confirmOverwrite(const QString &fileName, const QString &title);
+    bool confirmReplacingChangedFile();
+    void typeDelay(int delayMs, int typing);
+    void fitOnScreen(const QScreen *screen);
+    QSize decorationAllowance() const;
     void copySelection();
     void pasteClipboard();
     void warn(const QString &message);
     void showStatus(const QString &message);
+
+    // The document, tools, view and status commands (editortools.cpp).
+    void addDocumentCommands(QMenu *file);
+    void buildToolsMenus();
+    void buildStatus();
+    void newDocument();
+    void openDocument();
+    FrameEditor *openBeside(const QList<EditedFrame> &frames, const QString &fileName);
+    // Zooms in or out, keeping the point of the canvas at (by default, its middle) where it is.
+    void zoomBy(int steps, std::optional<QPointF> at = std::nullopt);
+    void showPointer(std::optional<QPoint> pixel);
+    void updateCommands();
 
     FrameDocument *edited;
     FrameCanvas *drawing;
     FrameTools *toolSet;
     FrameStrip *frameList;
     TextOptions *textOptions;
-    QSpinBox *delay;
+    DelayField *delay;
     QAction *playAction;
     QAction *onionAction;
+    QAction *nextOnionAction = nullptr;
+    // Entries enabled only when they can act.
+    QMenu *framesMenu = nullptr;
+    QMenu *selectionMoves = nullptr;
+    QAction *deselectAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *newFrameAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *insertAction = nullptr;
+    QAction *deleteFrameAction = nullptr;
+    QAction *moveUpAction = nullptr;
+    QAction *moveDownAction = nullptr;
+    QAction *previousAction = nullptr;
+    QAction *nextAction = nullptr;
+    QLabel *pointerPlace = nullptr;
+    QLabel *frameCounter = nullptr;
+    std::optional<QPoint> pointed; // the pixel under the pointer or the keyboard's cursor
     QTimer *player;
     QColor background;
     std::unique_ptr<Prompts> prompts;
+    // The file's stamp as this editor last read or wrote it: a save over a file that changed
+    // since then asks first.
+    std::optional<QByteArray> diskStamp;
 };

@@ -3,6 +3,8 @@
 #include "editor/framedocument.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -14,7 +16,8 @@ constexpr int ThumbnailZoom = 1;
 
 } // namespace
 
-FrameStrip::FrameStrip(FrameDocument *document, QWidget *parent) : QListWidget(parent), document(document)
+FrameStrip::FrameStrip(FrameDocument *document, const QColor &background, QWidget *parent)
+    : QListWidget(parent), document(document), background(background)
 {
     setAccessibleName(tr("Trames"));
     // The frame and a one-pixel border round it, so that a blank frame shows where it is.
@@ -40,7 +43,7 @@ FrameStrip::FrameStrip(FrameDocument *document, QWidget *parent) : QListWidget(p
 QSize FrameStrip::sizeHint() const
 {
     const int label =
-        fontMetrics().horizontalAdvance(tr("%1 (%2 ms)").arg(FrameGeometry::MaxFrames).arg(10000));
+        fontMetrics().horizontalAdvance(tr("%1 (%2 ms)").arg(FrameGeometry::MaxFrames - 1).arg(10000));
     return {iconSize().width() + label + 6 * spacing() + 4 * frameWidth() +
                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24,
             QListWidget::sizeHint().height()};
@@ -53,19 +56,24 @@ QIcon FrameStrip::thumbnail(int index) const
     QImage picture(iconSize() * scale, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     QPainter painter(&picture);
-    painter.drawImage(QPoint(scale, scale), frameToImage(document->at(index).frame, Qt::white)
+    painter.drawImage(QPoint(scale, scale), frameToImage(document->at(index).frame, background)
                                                 .scaled(FrameGeometry::Width * ThumbnailZoom * scale,
                                                         FrameGeometry::Height * ThumbnailZoom * scale,
                                                         Qt::IgnoreAspectRatio, Qt::FastTransformation));
     painter.end();
     picture.setDevicePixelRatio(scale);
-    return QIcon(QPixmap::fromImage(picture));
+    // The current frame's thumbnail as it is: the style would tint it with the highlight colour.
+    QIcon icon;
+    const QPixmap pixmap = QPixmap::fromImage(picture);
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 QString FrameStrip::label(int index) const
 {
     const int delay = document->at(index).delayMs;
-    return delay > 0 ? tr("%1 (%2 ms)").arg(index + 1).arg(delay) : QString::number(index + 1);
+    return delay > 0 ? tr("%1 (%2 ms)").arg(index).arg(delay) : QString::number(index);
 }
 
 void FrameStrip::rebuild()
@@ -85,15 +93,51 @@ void FrameStrip::refresh(int index)
     }
 }
 
+bool FrameStrip::event(QEvent *event)
+{
+    // Suppr here is the list's own key, before the window's « Effacer ».
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::Key_Delete)) {
+        event->accept();
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
+void FrameStrip::keyPressEvent(QKeyEvent *event)
+{
+    if (event->keyCombination() == QKeyCombination(Qt::Key_Delete)) {
+        emit deleteRequested();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void FrameStrip::mousePressEvent(QMouseEvent *event)
+{
+    pressedRow = indexAt(event->position().toPoint()).row();
+    QListWidget::mousePressEvent(event);
+}
+
 void FrameStrip::dropEvent(QDropEvent *event)
 {
     // The list does not move the item itself: the move is a change of the document, which then
     // rebuilds the list.
-    const int from = currentRow();
-    QListWidgetItem *over = itemAt(event->position().toPoint());
-    int to = over ? row(over) : count() - 1;
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
+    dropAt(event->position().toPoint());
+}
+
+void FrameStrip::dropAt(QPoint at)
+{
+    const int from = pressedRow >= 0 ? pressedRow : currentRow();
+    // The gap the frame goes into, counted among the frames as they are: before the thumbnail
+    // under the pointer when over its upper half, after it over its lower half, last below them
+    // all. A drop on a place lands there whether the frame comes from above or from below.
+    int gap = count();
+    if (QListWidgetItem *over = itemAt(at))
+        gap = row(over) + (at.y() >= visualItemRect(over).center().y() ? 1 : 0);
+    const int to = gap > from ? gap - 1 : gap;
     if (from >= 0 && to != from)
         emit moveRequested(from, to);
 }

@@ -3,6 +3,7 @@
 #include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/framedocument.h"
+#include "editor/selectioncommand.h"
 
 #include <QUndoStack>
 
@@ -29,12 +30,24 @@ FrameTools::FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *pa
             showFrame();
         }
     });
-    // Another frame shown, or this one changed by undo: whatever was under way no longer applies.
-    connect(document, &FrameDocument::currentChanged, this, &FrameTools::cancel);
-    connect(document, &FrameDocument::framesReordered, this, &FrameTools::cancel);
+    // Another frame shown, or this one changed by undo: whatever was under way no longer applies,
+    // and pixels floating over the frame stay where they are.
+    connect(document, &FrameDocument::currentChanged, this, [this] {
+        putDown();
+        cancel();
+    });
+    connect(document, &FrameDocument::framesReordered, this, [this] {
+        putDown();
+        cancel();
+    });
     connect(document, &FrameDocument::frameChanged, this, [this](int index) {
-        if (index == this->document->current())
-            cancel();
+        if (index != this->document->current())
+            return;
+        // Floating pixels stay afloat through a delay's change and their own changes, which leave
+        // the frame as they show it; any other change puts them down where they show.
+        if (chosen.floating && documentFrame() != chosen.floating->composed())
+            putDown();
+        cancel();
     });
     showFrame();
 }
@@ -72,9 +85,58 @@ void FrameTools::showFrame()
 
 void FrameTools::select(const QRect &area)
 {
-    selected = area & display;
-    canvas->setMarkedArea(selected);
-    emit selectionChanged(selected);
+    restore({area & display, std::nullopt});
+}
+
+void FrameTools::restore(const PixelSelection &selection)
+{
+    chosen = selection;
+    canvas->setMarkedArea(chosen.area());
+    emit selectionChanged(chosen.area());
+}
+
+void FrameTools::putDown()
+{
+    if (chosen.floating)
+        select(chosen.area());
+}
+
+FloatingPixels FrameTools::floatingPixels() const
+{
+    if (chosen.floating)
+        return *chosen.floating;
+    return liftedPixels(documentFrame(), chosen.isEmpty() ? display : chosen.area(), mode);
+}
+
+void FrameTools::changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,
+                                 bool merges)
+{
+    gesture.reset();
+    preview.reset();
+    if (after == chosen && frameAfter == documentFrame()) {
+        showFrame();
+        return;
+    }
+    document->undoStack()->push(new SelectionCommand(
+        document, document->current(), [this](const PixelSelection &selection) { restore(selection); },
+        chosen, after, frameAfter, text, merges));
+    showFrame();
+}
+
+void FrameTools::changeFloating(const FloatingPixels &after, const QString &text, bool merges)
+{
+    changeSelection({after.area(), after}, after.composed(), text, merges);
+}
+
+void FrameTools::setPasteMode(PasteMode chosenMode)
+{
+    mode = chosenMode;
+    if (!chosen.floating || chosen.floating->mode == mode)
+        return;
+    cancel();
+    FloatingPixels changed = *chosen.floating;
+    changed.mode = mode;
+    changeFloating(changed, mode == PasteMode::Transparent ? tr("Transparent") : tr("Opaque"), false);
 }
 
 void FrameTools::selectAll()
@@ -90,15 +152,36 @@ void FrameTools::clearSelection()
 
 QRect FrameTools::target() const
 {
-    return selected.isEmpty() ? display : selected;
+    return chosen.isEmpty() ? display : chosen.area() & display;
 }
 
 void FrameTools::cancel()
 {
     gesture.reset();
     preview.reset();
-    canvas->setMarkedArea(selected); // a selection being moved goes back to its place
+    canvas->setMarkedArea(chosen.area()); // a selection being moved goes back to its place
     showFrame();
+}
+
+QPoint FrameTools::gestureEnd(QPoint pixel) const
+{
+    if (gesture->byKeyboard || !(canvas->pointerModifiers() & Qt::ShiftModifier))
+        return pixel;
+    switch (current) {
+    case Tool::Line:
+        return constrainedLineEnd(gesture->anchor, pixel);
+    case Tool::Rectangle:
+    case Tool::FilledRectangle:
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
+        return constrainedSquareCorner(gesture->anchor, pixel);
+    case Tool::Pen:
+    case Tool::Fill:
+    case Tool::Text:
+    case Tool::Selection:
+        break;
+    }
+    return pixel;
 }
 
 QString FrameTools::toolName() const
@@ -118,6 +201,10 @@ QString FrameTools::toolName() const
         return tr("Texte");
     case Tool::Selection:
         return tr("Déplacer la sélection");
+    case Tool::Ellipse:
+        return tr("Ellipse");
+    case Tool::FilledEllipse:
+        return tr("Ellipse pleine");
     }
     return {};
 }
@@ -153,15 +240,23 @@ Frame FrameTools::gestureFrame(QPoint pixel) const
         drawLine(frame, gesture->last, pixel, gesture->lit);
         break;
     case Tool::Line:
-        drawLine(frame, gesture->anchor, pixel, gesture->lit);
+        drawLine(frame, gesture->anchor, gestureEnd(pixel), gesture->lit);
         break;
     case Tool::Rectangle:
     case Tool::FilledRectangle:
-        drawRectangle(frame, gesture->anchor, pixel, current == Tool::FilledRectangle, gesture->lit);
+        drawRectangle(frame, gesture->anchor, gestureEnd(pixel), current == Tool::FilledRectangle,
+                      gesture->lit);
+        break;
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
+        drawEllipse(frame, gesture->anchor, gestureEnd(pixel), current == Tool::FilledEllipse, gesture->lit);
         break;
     case Tool::Selection:
-        if (gesture->movingSelection)
-            pastePixels(frame, gesture->moved, pixel - gesture->grab);
+        if (gesture->movingSelection) {
+            FloatingPixels moved = gesture->moved;
+            moved.topLeft = pixel - gesture->grab;
+            frame = moved.composed();
+        }
         break;
     case Tool::Fill:
     case Tool::Text:
@@ -189,13 +284,12 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
         }
         return;
     case Tool::Selection:
-        if (selected.contains(pixel)) {
+        if (chosen.area().contains(pixel)) {
             // The selected pixels come away from their place, which is left unlit.
             Gesture moving = startedAt(pixel, true);
             moving.movingSelection = true;
-            moving.moved = copyPixels(documentFrame(), selected);
-            moving.grab = pixel - selected.topLeft();
-            fillPixels(moving.start, selected, false);
+            moving.moved = floatingPixels();
+            moving.grab = pixel - moving.moved.topLeft;
             gesture = moving;
             gesture->drawn = gestureFrame(pixel);
         } else {
@@ -208,6 +302,8 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     case Tool::Line:
     case Tool::Rectangle:
     case Tool::FilledRectangle:
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
         gesture = startedAt(pixel, lit);
         gesture->drawn = gestureFrame(pixel);
         showFrame();
@@ -215,17 +311,24 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     }
 }
 
-void FrameTools::drag(QPoint pixel)
+QPoint FrameTools::gesturePixel(QPoint atEdge) const
+{
+    // A pen stroke that leaves the display draws nothing out there, not along the edge.
+    return current == Tool::Pen ? canvas->pointerPixel() : atEdge;
+}
+
+void FrameTools::drag(QPoint atEdge)
 {
     if (!gesture)
         return;
+    const QPoint pixel = gesturePixel(atEdge);
     if (current == Tool::Selection && !gesture->movingSelection) {
         select(pixelsBetween(gesture->anchor, pixel));
         return;
     }
     gesture->drawn = gestureFrame(pixel);
     if (current == Tool::Selection)
-        canvas->setMarkedArea(QRect(pixel - gesture->grab, gesture->moved.size));
+        canvas->setMarkedArea(QRect(pixel - gesture->grab, gesture->moved.pixels.size));
     gesture->last = pixel;
     showFrame();
 }
@@ -233,7 +336,7 @@ void FrameTools::drag(QPoint pixel)
 void FrameTools::release(QPoint pixel)
 {
     if (gesture && !gesture->byKeyboard)
-        finish(pixel);
+        finish(gesturePixel(pixel));
 }
 
 void FrameTools::finish(QPoint pixel)
@@ -244,15 +347,17 @@ void FrameTools::finish(QPoint pixel)
         showFrame();
         return;
     }
-    const Frame after = gestureFrame(pixel);
     if (current == Tool::Selection) {
-        // The selection follows its pixels, cut to the display.
-        const QRect moved(pixel - gesture->grab, gesture->moved.size);
-        commit(after, toolName());
-        select(moved);
+        // The pixels float where they were let go; put back where they were, nothing happened.
+        FloatingPixels moved = gesture->moved;
+        moved.topLeft = pixel - gesture->grab;
+        if (!chosen.floating && moved.topLeft == gesture->moved.topLeft)
+            cancel();
+        else
+            changeFloating(moved, toolName(), false);
         return;
     }
-    commit(after, toolName());
+    commit(gestureFrame(pixel), toolName());
 }
 
 void FrameTools::hover(QPoint pixel)
@@ -285,6 +390,8 @@ void FrameTools::activate(QPoint pixel, Qt::MouseButton button)
     case Tool::Line:
     case Tool::Rectangle:
     case Tool::FilledRectangle:
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
     case Tool::Selection:
         if (gesture) {
             finish(pixel);
@@ -307,30 +414,34 @@ void FrameTools::keyboardMove(QPoint pixel)
 
 PixelPatch FrameTools::copy() const
 {
-    return copyPixels(documentFrame(), target());
+    return chosen.floating ? chosen.floating->pixels : copyPixels(documentFrame(), target());
 }
 
 void FrameTools::cut()
 {
-    cancel();
-    Frame after = documentFrame();
-    fillPixels(after, target(), false);
-    commit(after, tr("Couper"));
+    erase(tr("Couper"));
 }
 
-void FrameTools::paste(const PixelPatch &patch)
+void FrameTools::paste(const PixelPatch &patch, std::optional<QPoint> at)
 {
     cancel();
-    const QPoint corner = selected.isEmpty() ? QPoint(0, 0) : selected.topLeft();
-    Frame after = documentFrame();
-    pastePixels(after, patch, corner);
-    commit(after, tr("Coller"));
-    select(QRect(corner, patch.size));
+    const Frame under = documentFrame();
+    FloatingPixels pasted{under, patch,
+                          at.value_or(chosen.isEmpty() ? QPoint(0, 0) : chosen.area().topLeft()), mode};
+    if (!at && pasted.composed() == under)
+        pasted.topLeft += QPoint(1, 1);
+    changeFloating(pasted, tr("Coller"), false);
 }
 
 void FrameTools::invert()
 {
     cancel();
+    if (chosen.floating) {
+        FloatingPixels inverted = *chosen.floating;
+        inverted.pixels.lit.flip();
+        changeFloating(inverted, tr("Inverser"), false);
+        return;
+    }
     Frame after = documentFrame();
     invertPixels(after, target());
     commit(after, tr("Inverser"));
@@ -338,10 +449,20 @@ void FrameTools::invert()
 
 void FrameTools::clear()
 {
+    erase(tr("Effacer"));
+}
+
+void FrameTools::erase(const QString &text)
+{
     cancel();
+    if (chosen.floating) {
+        // The floating pixels go; what was under them stays.
+        changeSelection({chosen.area() & display, std::nullopt}, chosen.floating->under, text, false);
+        return;
+    }
     Frame after = documentFrame();
     fillPixels(after, target(), false);
-    commit(after, tr("Effacer"));
+    commit(after, text);
 }
 
 void FrameTools::shift(int dx, int dy)
@@ -349,19 +470,37 @@ void FrameTools::shift(int dx, int dy)
     cancel();
     Frame after = documentFrame();
     shiftFrame(after, dx, dy);
-    commit(after, tr("Décaler"));
+    // Shifts in a row are one step; floating pixels are put down where they show.
+    changeSelection({chosen.area() & display, std::nullopt}, after, tr("Décaler"), true);
 }
 
 void FrameTools::moveSelection(int dx, int dy)
 {
-    if (selected.isEmpty())
+    if (chosen.isEmpty())
         return;
     cancel();
-    const PixelPatch moved = copyPixels(documentFrame(), selected);
-    const QRect to = selected.translated(dx, dy);
-    Frame after = documentFrame();
-    fillPixels(after, selected, false);
-    pastePixels(after, moved, to.topLeft());
-    commit(after, tr("Déplacer la sélection"));
-    select(to);
+    FloatingPixels moved = floatingPixels();
+    moved.topLeft += QPoint(dx, dy);
+    changeFloating(moved, tr("Déplacer la sélection"), true);
+}
+
+void FrameTools::mirror(Qt::Orientation orientation)
+{
+    cancel();
+    FloatingPixels mirrored = floatingPixels();
+    mirrored.pixels = mirroredPatch(mirrored.pixels, orientation);
+    changeFloating(mirrored, orientation == Qt::Horizontal ? tr("Miroir horizontal") : tr("Miroir vertical"),
+                   true);
+}
+
+void FrameTools::rotate(bool clockwise)
+{
+    cancel();
+    FloatingPixels turned = floatingPixels();
+    // About the same centre: halves rounded towards zero both ways, so that turning back puts the
+    // pixels exactly where they were.
+    const QSize size = turned.pixels.size;
+    turned.topLeft += QPoint((size.width() - size.height()) / 2, (size.height() - size.width()) / 2);
+    turned.pixels = rotatedPatch(turned.pixels, clockwise);
+    changeFloating(turned, clockwise ? tr("Quart de tour à droite") : tr("Quart de tour à gauche"), true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pixelselection.h"
 #include "frames/framedrawing.h"
 
 #include <QObject>
@@ -17,11 +18,12 @@ class FrameDocument;
 // the canvas shows its result without the document changing; Escape drops it.
 // The keyboard does what the mouse does: Space (Shift+Space for the right button) on the pixel
 // cursor, and for the tools that take two corners, a first Space for the first corner, the arrows
-// to the second, a second Space to finish.
+// to the second, a second Space to finish. Shift held with the mouse keeps lines horizontal,
+// vertical or diagonal, rectangles square and ellipses round.
 class FrameTools : public QObject {
     Q_OBJECT
 public:
-    enum class Tool { Pen, Line, Rectangle, FilledRectangle, Fill, Text, Selection };
+    enum class Tool { Pen, Line, Rectangle, FilledRectangle, Fill, Text, Selection, Ellipse, FilledEllipse };
 
     FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *parent = nullptr);
 
@@ -35,22 +37,37 @@ public:
     // The text changed: the preview follows.
     void textChanged();
 
-    // The selection, empty when there is none. Copy, cut, invert and clear act on it when there
-    // is one, on the whole frame otherwise.
-    QRect selection() const { return selected; }
+    // The selection, empty when there is none; floating pixels may reach past the display. Copy,
+    // cut, invert, clear, mirror and turn act on it when there is one, on the whole frame
+    // otherwise. Moved, pasted, mirrored or turned pixels float over the frame, whole, until
+    // something else is done: moving them back brings back what went past an edge.
+    QRect selection() const { return chosen.area(); }
+    bool isFloating() const { return chosen.floating.has_value(); }
     void selectAll();
     void clearSelection();
 
+    // Whether the unlit pixels of what is moved or pasted cover what is under them (opaque) or
+    // let it show (transparent).
+    PasteMode pasteMode() const { return mode; }
+    void setPasteMode(PasteMode mode);
+
     PixelPatch copy() const;
     void cut();
-    // Pastes at the selection's corner (the display's, without one) and selects what was pasted.
-    void paste(const PixelPatch &patch);
+    // Pastes floating pixels with their top-left corner at a pixel, by default at the
+    // selection's corner (the display's without one); a paste there that would change nothing
+    // to be seen, over the pixels it was copied from, lands a pixel right and down instead.
+    void paste(const PixelPatch &patch, std::optional<QPoint> at = std::nullopt);
     void invert();
     void clear();
-    // Moves the whole frame a pixel (its pixels wrap round the edges).
+    // Moves the whole frame a pixel (its pixels wrap round the edges); shifts in a row are one
+    // undo step.
     void shift(int dx, int dy);
     // Moves the selected pixels, leaving unlit pixels where they were.
     void moveSelection(int dx, int dy);
+    // Mirrors the selected pixels left to right (horizontal) or top to bottom (vertical).
+    void mirror(Qt::Orientation orientation);
+    // Turns the selected pixels a quarter turn about their centre.
+    void rotate(bool clockwise);
 
     // Drops the gesture under way and shows the document's frame again.
     void cancel();
@@ -60,7 +77,9 @@ signals:
 
 private:
     void press(QPoint pixel, Qt::MouseButton button);
-    void drag(QPoint pixel);
+    void drag(QPoint atEdge);
+    // Where a gesture is at, for the pointer's pixel held at the display's edge.
+    QPoint gesturePixel(QPoint atEdge) const;
     void release(QPoint pixel);
     void hover(QPoint pixel);
     void activate(QPoint pixel, Qt::MouseButton button);
@@ -73,6 +92,21 @@ private:
     const Frame &documentFrame() const;
     void showFrame();
     void select(const QRect &area);
+    // Puts a selection back as it was (undo and redo).
+    void restore(const PixelSelection &selection);
+    // Floating pixels stay where they are, as part of the frame: the selection is a rectangle again.
+    void putDown();
+    // The selected pixels floating, lifted out of the frame if they were not yet (the whole
+    // frame's without a selection).
+    FloatingPixels floatingPixels() const;
+    // One undoable change to floating pixels (or to none, with the frame as it is then).
+    void changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,
+                         bool merges);
+    void changeFloating(const FloatingPixels &after, const QString &text, bool merges);
+    // Cut and clear: the selected pixels (the frame's without a selection) go.
+    void erase(const QString &text);
+    // Where the pointer holds a gesture's end: held to a direction or a square with Shift.
+    QPoint gestureEnd(QPoint pixel) const;
     QRect target() const;
     QString toolName() const;
 
@@ -91,12 +125,13 @@ private:
         bool lit = true;
         bool byKeyboard = false;
         bool movingSelection = false;
-        PixelPatch moved;
+        FloatingPixels moved;
         QPoint grab; // where in the moved pixels the pointer holds them
     };
     std::optional<Gesture> gesture;
     // A gesture begun at pixel on the frame shown.
     Gesture startedAt(QPoint pixel, bool lit) const;
     std::optional<Frame> preview; // the text tool's preview where the pointer is
-    QRect selected;
+    PixelSelection chosen;
+    PasteMode mode = PasteMode::Opaque;
 };

@@ -57,6 +57,14 @@ FileFrames framesFromFile(const QString &fileName, const QColor &background, QWi
     return {};
 }
 
+QString keptFramesMessage(qsizetype pictures)
+{
+    return tr("L'animation a %1 images ; une animation tient en %2 trames au plus : "
+              "l'éditeur n'a gardé que les %2 premières.")
+        .arg(pictures)
+        .arg(FrameGeometry::MaxFrames);
+}
+
 QList<EditedFrame> preparedAnimation(const PreparationDialog &dialog, const SourcePicture &source)
 {
     const QList<Frame> frames = dialog.allFrames();

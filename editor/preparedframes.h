@@ -20,6 +20,10 @@ struct FileFrames {
 // every picture of an animation with the delay the file gives it.
 FileFrames framesFromFile(const QString &fileName, const QColor &background, QWidget *parent);
 
+// What the editor says when it keeps only the first frames of an animation of more pictures than
+// it holds.
+QString keptFramesMessage(qsizetype pictures);
+
 class PreparationDialog;
 struct SourcePicture;
 

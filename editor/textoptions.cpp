@@ -39,7 +39,7 @@ TextOptions::TextOptions(QWidget *parent) : QGroupBox(tr("Texte"), parent)
     text = new QLineEdit(this);
     text->setObjectName(QStringLiteral("editorText"));
     text->setPlaceholderText(tr("Texte à poser"));
-    form->addRow(tr("&Texte :"), text);
+    form->addRow(tr("Te&xte :"), text);
 
     auto *fontRow = new QHBoxLayout;
     font = new QComboBox(this);
@@ -48,7 +48,7 @@ TextOptions::TextOptions(QWidget *parent) : QGroupBox(tr("Texte"), parent)
     font->setInsertPolicy(QComboBox::NoInsert);
     font->addItem(tr("Police intégrée"));
     font->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *file = new QPushButton(tr("&Fichier…"), this);
+    auto *file = new QPushButton(tr("Fi&chier…"), this);
     file->setToolTip(tr("Choisir un fichier de police"));
     fontRow->addWidget(font);
     fontRow->addWidget(file);

@@ -1,11 +1,13 @@
 // The converter's ways into the frame editor: the context menus of its pictures, a shortcut, and
 // files named on the command line. The editor works on a copy; the frame store changes only when
 // the user loads a file the editor saved.
+#include "app/prompts.h"
 #include "editor/frameeditor.h"
 #include "editor/preparedframes.h"
 #include "frames/maindialogimpl.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLCDNumber>
 #include <QLabel>
@@ -29,8 +31,13 @@ void maindialogImpl::addEditorActions()
 FrameEditor *maindialogImpl::openEditor(const QList<EditedFrame> &frames, const QString &fileName,
                                         int current)
 {
+    // One file, one editor: a second one over it would let two saves replace each other's work.
+    if (FrameEditor *opened = FrameEditor::bringForward(fileName, this))
+        return opened;
     FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this);
     editor->document()->setCurrent(current);
+    if (frames.size() > FrameEditor::MaxFrames)
+        prompts->warn(editor, tr("Éditeur de trames"), keptFramesMessage(frames.size()));
     return editor;
 }
 
@@ -50,6 +57,12 @@ void maindialogImpl::editBitmapClick()
 
 bool maindialogImpl::editFile(const QString &fileName)
 {
+    // A .bin file not made yet: a new animation, saved there.
+    if (!QFileInfo::exists(fileName) &&
+        QFileInfo(fileName).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0) {
+        openEditor({}, fileName, 0);
+        return true;
+    }
     const FileFrames read = framesFromFile(fileName, backgroundColor, this);
     if (!read.error.isEmpty())
         warn(read.error);

@@ -1,6 +1,7 @@
 #include "frames/framedrawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -56,6 +57,60 @@ void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool fill
     drawLine(frame, area.bottomLeft(), area.bottomRight(), lit);
     drawLine(frame, area.topLeft(), area.bottomLeft(), lit);
     drawLine(frame, area.topRight(), area.bottomRight(), lit);
+}
+
+void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
+{
+    const QRect box = pixelsBetween(corner, oppositeCorner);
+    // In units of a fifth of half a pixel from the box's centre, so that every distance is whole:
+    // a pixel is inside when it is within radii a tenth of a pixel short of the box's half sides,
+    // which keeps the corners of small boxes out (a 3 x 3 box gives a cross, not a square).
+    const auto offset = [](int at, int first, int last) { return std::int64_t(5 * (2 * at - first - last)); };
+    const std::int64_t across = 5 * std::int64_t(box.width()) - 1;
+    const std::int64_t down = 5 * std::int64_t(box.height()) - 1;
+    const auto inside = [&](int x, int y) {
+        if (!box.contains(x, y))
+            return false;
+        const std::int64_t dx = offset(x, box.left(), box.right());
+        const std::int64_t dy = offset(y, box.top(), box.bottom());
+        return dx * dx * down * down + dy * dy * across * across <= across * across * down * down;
+    };
+    // Only the part of the box on the display is looked at.
+    const QRect seen = box & display;
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        for (int x = seen.left(); x <= seen.right(); ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            if (filled || edge)
+                frame.setLit(x, y, lit);
+        }
+}
+
+QPoint constrainedLineEnd(QPoint anchor, QPoint pointer)
+{
+    const QPoint d = pointer - anchor;
+    const std::int64_t ax = std::abs(d.x());
+    const std::int64_t ay = std::abs(d.y());
+    // Within 22.5 degrees of an axis: tan(22.5) = sqrt(2) - 1, so |minor| < (sqrt(2) - 1) |major|
+    // is (|minor| + |major|)^2 < 2 |major|^2, whole numbers throughout.
+    const auto nearAxis = [](std::int64_t minor, std::int64_t major) {
+        return (minor + major) * (minor + major) < 2 * major * major;
+    };
+    if (nearAxis(ay, ax))
+        return {pointer.x(), anchor.y()};
+    if (nearAxis(ax, ay))
+        return {anchor.x(), pointer.y()};
+    const int side = int(std::max(ax, ay));
+    return anchor + QPoint(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+}
+
+QPoint constrainedSquareCorner(QPoint anchor, QPoint pointer)
+{
+    const QPoint d = pointer - anchor;
+    const int side = std::max(std::abs(d.x()), std::abs(d.y()));
+    return anchor + QPoint(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
 }
 
 void floodFill(Frame &frame, QPoint start, bool lit)
@@ -117,11 +172,39 @@ void fillPixels(Frame &frame, const QRect &area, bool lit)
             frame.setLit(x, y, lit);
 }
 
-void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft)
+void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode)
 {
     for (int y = 0; y < patch.size.height(); ++y)
         for (int x = 0; x < patch.size.width(); ++x)
-            setPixel(frame, topLeft + QPoint(x, y), patch.isLit(x, y));
+            if (mode == PasteMode::Opaque || patch.isLit(x, y))
+                setPixel(frame, topLeft + QPoint(x, y), patch.isLit(x, y));
+}
+
+PixelPatch mirroredPatch(const PixelPatch &patch, Qt::Orientation orientation)
+{
+    const int width = patch.size.width();
+    const int height = patch.size.height();
+    PixelPatch mirrored{patch.size, {}};
+    mirrored.lit.reserve(patch.lit.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            mirrored.lit.push_back(orientation == Qt::Horizontal ? patch.isLit(width - 1 - x, y)
+                                                                 : patch.isLit(x, height - 1 - y));
+    return mirrored;
+}
+
+PixelPatch rotatedPatch(const PixelPatch &patch, bool clockwise)
+{
+    const int width = patch.size.width();
+    const int height = patch.size.height();
+    PixelPatch rotated{patch.size.transposed(), {}};
+    rotated.lit.reserve(patch.lit.size());
+    // Row y of the turned patch is column y of the patch: read bottom up when turning clockwise
+    // (the left edge becomes the top), top down otherwise (the right edge becomes the top).
+    for (int y = 0; y < width; ++y)
+        for (int x = 0; x < height; ++x)
+            rotated.lit.push_back(clockwise ? patch.isLit(y, height - 1 - x) : patch.isLit(width - 1 - y, x));
+    return rotated;
 }
 
 void stampPixels(Frame &frame, const Frame &marks, bool lit)

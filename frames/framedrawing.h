@@ -23,6 +23,18 @@ void drawLine(Frame &frame, QPoint from, QPoint to, bool lit);
 // one-pixel outline, or the whole of it when filled.
 void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
 
+// The ellipse that fits the rectangle with these two opposite corners (in either order, both
+// included): its outline, the pixels of it with a neighbour (left, right, up or down) outside it,
+// or the whole of it when filled. A rectangle one pixel wide or high gives a straight line.
+void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
+
+// Where a line from anchor towards pointer ends when held to a horizontal, vertical or diagonal
+// (45 degree) direction: the nearest of the eight, as far as the pointer's longer distance.
+QPoint constrainedLineEnd(QPoint anchor, QPoint pointer);
+// The corner opposite anchor of the square closest to the rectangle from anchor to pointer: as
+// wide and high as the longer of the two sides, towards the pointer.
+QPoint constrainedSquareCorner(QPoint anchor, QPoint pointer);
+
 // Sets to lit the pixel at start and every pixel joined to it through pixels of start's state,
 // left, right, up or down. Nothing changes when start is outside or already lit as asked.
 void floodFill(Frame &frame, QPoint start, bool lit);
@@ -49,9 +61,17 @@ PixelPatch copyPixels(const Frame &frame, const QRect &area);
 // Sets every pixel of area to lit.
 void fillPixels(Frame &frame, const QRect &area, bool lit);
 
-// Puts the patch's pixels with its top-left corner at topLeft: unlit pixels too, so that what is
-// pasted looks as it was copied.
-void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft);
+// How a patch's unlit pixels are put down: over what is there (opaque, so that what is pasted
+// looks as it was copied), or not at all (transparent, what is under them shows through).
+enum class PasteMode { Opaque, Transparent };
+
+// Puts the patch's pixels with its top-left corner at topLeft.
+void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode = PasteMode::Opaque);
+
+// The patch turned over left to right (horizontal) or top to bottom (vertical).
+PixelPatch mirroredPatch(const PixelPatch &patch, Qt::Orientation orientation);
+// The patch turned a quarter turn, clockwise or not: its width and height swap.
+PixelPatch rotatedPatch(const PixelPatch &patch, bool clockwise);
 
 // Every pixel lit in marks is set to lit in frame (or cleared, for unlit); the others stay as they
 // are. Text laid into a frame of its own is put on a drawing this way.

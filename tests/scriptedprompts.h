@@ -29,6 +29,7 @@ public:
     QList<bool> replaceAnswers;
     QList<QColor> colors;
     QList<UnsavedChanges> unsavedAnswers;
+    QList<bool> confirmAnswers;
 
     // What the converter asked, in order.
     QStringList openFilters;
@@ -38,6 +39,12 @@ public:
     QList<Warning> warnings;
     QList<QColor> colorInitials;
     QStringList unsavedQuestions;
+    struct Question {
+        QString title;
+        QString text;
+        QString accept;
+    };
+    QList<Question> confirmQuestions;
 
     QString openFileName(QWidget *parent, const QString &filter) override
     {
@@ -57,6 +64,12 @@ public:
     {
         replaceQuestions << fileName;
         return replaceAnswers.isEmpty() ? false : replaceAnswers.takeFirst();
+    }
+
+    bool confirm(QWidget *, const QString &title, const QString &text, const QString &accept) override
+    {
+        confirmQuestions.append({title, text, accept});
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
     }
 
     void warn(QWidget *parent, const QString &title, const QString &text) override

@@ -2,6 +2,7 @@
 // the mouse and the keyboard, its frames saved and exported, and the questions it asks.
 #include "app/ombrixwindow.h"
 #include "app/prompts.h"
+#include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
@@ -17,14 +18,22 @@
 #include "storedframe.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -55,20 +64,53 @@ QPoint pointOf(const FrameCanvas *canvas, QPoint pixel)
 }
 
 void mouse(FrameCanvas *canvas, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
-           Qt::MouseButtons held)
+           Qt::MouseButtons held, Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
     const QPoint point = pointOf(canvas, pixel);
-    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, Qt::NoModifier);
+    QMouseEvent event(type, point, canvas->mapToGlobal(point), button, held, keys);
     QApplication::sendEvent(canvas, &event);
 }
 
 // A press on the first pixel, moves through the others with the button held, a release on the last.
-void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton)
+void stroke(FrameCanvas *canvas, const QList<QPoint> &pixels, Qt::MouseButton button = Qt::LeftButton,
+            Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
-    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button);
+    mouse(canvas, QEvent::MouseButtonPress, pixels.first(), button, button, keys);
     for (const QPoint pixel : pixels.mid(1))
-        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button);
-    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton);
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, button, keys);
+    mouse(canvas, QEvent::MouseButtonRelease, pixels.last(), button, Qt::NoButton, keys);
+}
+
+// A frame drawn in text as drawn() draws it, its top-left corner at a pixel.
+Frame drawnAt(QPoint corner, const QStringList &rows)
+{
+    Frame frame;
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == QLatin1Char('#'))
+                frame.setLit(corner.x() + x, corner.y() + y, true);
+    return frame;
+}
+
+Frame filledSquare(QPoint corner, int side)
+{
+    Frame frame;
+    drawRectangle(frame, corner, corner + QPoint(side - 1, side - 1), true, true);
+    return frame;
+}
+
+Frame unionOf(const Frame &a, const Frame &b)
+{
+    Frame both = a;
+    stampPixels(both, b, true);
+    return both;
+}
+
+// The colour the canvas shows at the centre of a display pixel.
+QRgb shownColour(FrameCanvas *canvas, QPoint pixel)
+{
+    const QImage shot = canvas->grab().toImage();
+    return shot.pixel(QPointF(pointOf(canvas, pixel) * shot.devicePixelRatio()).toPoint()) & 0xFFFFFF;
 }
 
 QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
@@ -79,6 +121,15 @@ QAction *toolAction(FrameEditor *editor, FrameTools::Tool tool)
 void chooseTool(FrameEditor *editor, FrameTools::Tool tool)
 {
     toolAction(editor, tool)->trigger();
+}
+
+// The editor's entry with this shortcut.
+QAction *actionWithKey(const FrameEditor *editor, const QKeySequence &key)
+{
+    for (QAction *action : editor->findChildren<QAction *>())
+        if (action->shortcuts().contains(key))
+            return action;
+    return nullptr;
 }
 
 Frame shownFrame(const FrameEditor *editor)
@@ -92,6 +143,17 @@ Frame numbered(int i)
     Frame frame;
     frame.setLit(i % FrameGeometry::Width, i % FrameGeometry::Height, true);
     return frame;
+}
+
+// The frames' numbers, in the order they are in: numbered(i) is number i.
+QList<int> order(const FrameDocument *document)
+{
+    QList<int> numbers;
+    for (const EditedFrame &f : document->all())
+        for (int i = 0; i < FrameGeometry::Height; ++i)
+            if (f.frame == numbered(i))
+                numbers << i;
+    return numbers;
 }
 
 QList<EditedFrame> numberedFrames(int count)
@@ -128,6 +190,21 @@ private slots:
     void textLaidWhereClicked();
     void selectionMovedAndPasted();
     void pasteAPictureFromElsewhere();
+    void floatingSelectionKeepsItsPixels();
+    void floatingThroughOtherChanges();
+    void undoDropsTheGestureUnderWay();
+    void repeatedShiftsAreOneStep();
+    void undoBringsTheSelectionBack();
+    void copyThenPasteFloatsACopy();
+    void transparentMoveAndPaste();
+    void mirrorAndRotate();
+    void ellipseAndShiftHeldShapes_data();
+    void ellipseAndShiftHeldShapes();
+    void zoomAndGrid();
+    void pointerPlaceAndFrameCounter();
+    void newAndOpenInTheEditor();
+    void thumbnailsMenuAndDisabledEntries();
+    void onionSkinOfBothNeighbours();
     void undoAndRedo();
     void framesDuplicatedMovedDeleted();
     void delaysAndPlayback();
@@ -142,6 +219,32 @@ private slots:
     void closingQuestionBox();
     void closingTheWindowAsksTheEditors();
     void sharpAtEveryScale();
+
+    void oneEditorAFile();
+    void saveOverAChangedFileAsks_data();
+    void saveOverAChangedFileAsks();
+    void moreThanSixtySevenPictures_data();
+    void moreThanSixtySevenPictures();
+    void typedDelayKept_data();
+    void typedDelayKept();
+    void closingAsksAfterADelayTyped();
+    void playedDelayExported();
+    void dropDuringPlayback_data();
+    void dropDuringPlayback();
+    void deleteKeyFollowsTheFocus_data();
+    void deleteKeyFollowsTheFocus();
+    void penStrokeOffTheDisplay();
+    void shiftKeys();
+    void mnemonicsDoNotClash();
+    void saveAddsTheSuffix_data();
+    void saveAddsTheSuffix();
+    void failedWriteMessages_data();
+    void failedWriteMessages();
+    void largePictureOnTheClipboard();
+    void everyDevicePixelBelongsToItsPixel();
+    void screenReaderHearsTheNewState();
+    void thumbnailsInTheUnlitColour();
+    void fitsOnTheScreen();
 
 private:
     FrameEditor *openEditor(const QList<EditedFrame> &frames = {});
@@ -404,18 +507,31 @@ void TestEditor::editFileFromCommandLine()
     QCOMPARE(edited->document()->at(0).frame, dot);
     QVERIFY(edited->document()->fileName().isEmpty());
 
+    // A .bin file not made yet: a new animation on one blank frame, saved there.
+    const QString newBin = dir->filePath(QStringLiteral("new.bin"));
+    QVERIFY(window.converter->editFile(newBin));
+    QCOMPARE(editors().size(), 3);
+    FrameEditor *fresh = editors().last();
+    QCOMPARE(fresh->document()->count(), 1);
+    QCOMPARE(fresh->document()->fileName(), newBin);
+    QVERIFY(!QFileInfo::exists(newBin));
+    chooseTool(fresh, FrameTools::Tool::Pen);
+    stroke(fresh->canvas(), {{0, 0}});
+    QApplication::setActiveWindow(fresh);
+    QTest::keyClick(fresh, Qt::Key_S, Qt::ControlModifier);
+    QByteArray one(FrameGeometry::Bytes, 0);
+    one[0] = 1;
+    QCOMPARE(readAll(newBin), one);
+
     // Files that cannot be read: a warning names them, no editor opens.
-    const QString missingBin = dir->filePath(QStringLiteral("missing.bin"));
     const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
     const QString shortBin = dir->filePath(QStringLiteral("short.bin"));
     QVERIFY(saveFileAtomically(shortBin, QByteArray(100, 0)));
-    QVERIFY(!window.converter->editFile(missingBin));
     QVERIFY(!window.converter->editFile(missingPng));
     QVERIFY(!window.converter->editFile(shortBin));
-    QCOMPARE(editors().size(), 2);
+    QCOMPARE(editors().size(), 3);
     QCOMPARE(seen->warningTexts(),
-             (QStringList{missingBin + " : fichier introuvable ou illisible",
-                          missingPng + "\nFichier Introuvable !",
+             (QStringList{missingPng + "\nFichier Introuvable !",
                           shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)"}));
 }
 
@@ -647,7 +763,12 @@ void TestEditor::pasteAPictureFromElsewhere()
     picture.setPixel(3, 4, qRgb(0, 0, 0));
     picture.setPixel(121, 31, qRgb(0, 0, 0));
     QApplication::clipboard()->setImage(picture);
-    FrameEditor *editor = openEditor();
+    // Over a frame with a line, a selection made elsewhere first.
+    Frame line;
+    drawLine(line, {0, 10}, {121, 10}, true);
+    FrameEditor *editor = openEditor({{line, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{50, 12}, {60, 20}});
     QString title;
     QTimer::singleShot(0, this, [&title] {
         if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget())) {
@@ -661,13 +782,543 @@ void TestEditor::pasteAPictureFromElsewhere()
     expected.setLit(3, 4, true);
     expected.setLit(121, 31, true);
     QCOMPARE(shownFrame(editor), expected);
+    // Where the dialog showed it, the whole display from its corner, not at the selection's.
     QCOMPARE(editor->tools()->selection(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
+    // Transparent, the line under it shows.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
 
     // Text is no picture: nothing changes.
     QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), unionOf(expected, line));
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+}
+
+void TestEditor::floatingSelectionKeepsItsPixels()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    // Pushed two columns past the left edge: half of it shows.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({0, 0}, {"##", "##", "##", "##"}));
+    QCOMPARE(editor->tools()->selection(), QRect(-2, 0, 4, 4));
+    // Back again, whole: nothing was cut off.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+    // Every move by key is one step; undone, the square is where it was, and so is the selection.
+    QUndoStack *stack = editor->document()->undoStack();
+    QCOMPARE(stack->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+
+    // Something else drawn puts the pixels down: moved past the edge then, they are cut.
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{100, 30}});
+    QVERIFY(editor->tools()->selection().isEmpty());
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{1, 0}, {4, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    stroke(editor->canvas(), {{60, 20}}); // a new selection elsewhere
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    Frame expected = drawnAt({0, 0}, {"###", "###", "###", "###"});
+    expected.setLit(100, 30, true);
     QCOMPARE(shownFrame(editor), expected);
+}
+
+void TestEditor::floatingThroughOtherChanges()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    // A delay typed leaves the frame as it is: the pixels still float, and come back whole.
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("50"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    QCOMPARE(editor->document()->at(0).delayMs, 50);
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // The whole frame shifted puts them down where they show; the selection stays where it was,
+    // and a move then takes what is in it: columns 0 to 3, the square being at 1 to 4.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({1, 0}, 4));
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({1, 0}, {".###", ".###", ".###", ".###"}));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 0, 4, 4));
+}
+
+void TestEditor::undoDropsTheGestureUnderWay()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Space); // the pen lights (0, 0)
+    chooseTool(editor, FrameTools::Tool::Line);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(canvas, Qt::Key_Right);
+    // Undone while the line is under way: the line drawn on the frame as it was goes with it, and
+    // the next Space begins a line instead of laying the old one (and the undone pixel) down.
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(canvas->frame(), Frame());
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QCOMPARE(shownFrame(editor), Frame());
+    QCOMPARE(editor->document()->undoStack()->index(), 0);
+}
+
+void TestEditor::repeatedShiftsAreOneStep()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    editor->canvas()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({3, 1}, 4));
     QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    // Something else between them makes two steps.
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 3);
+}
+
+void TestEditor::undoBringsTheSelectionBack()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    stroke(editor->canvas(), {{1, 1}, {6, 2}, {11, 1}});
+    QCOMPARE(editor->tools()->selection(), QRect(10, 0, 4, 4));
+    // A click on it without moving changes nothing and adds no step.
+    stroke(editor->canvas(), {{11, 1}});
+    QCOMPARE(editor->document()->undoStack()->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+    QCOMPARE(editor->tools()->selection(), QRect(0, 0, 4, 4));
+    // Dragged again from its old place, the square moves, not the empty place it had gone to.
+    stroke(editor->canvas(), {{0, 0}, {20, 20}});
+    QCOMPARE(shownFrame(editor), filledSquare({20, 20}, 4));
+}
+
+void TestEditor::copyThenPasteFloatsACopy()
+{
+    FrameEditor *editor = openEditor({{filledSquare({0, 0}, 4), 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    // Over the original it would not show: it lands a pixel right and down, selected.
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({1, 1}, 4)));
+    QCOMPARE(editor->tools()->selection(), QRect(1, 1, 4, 4));
+    // A drag moves the copy; the original stays.
+    stroke(editor->canvas(), {{2, 2}, {22, 2}});
+    QCOMPARE(shownFrame(editor), unionOf(filledSquare({0, 0}, 4), filledSquare({21, 1}, 4)));
+    // Two steps: the paste, the move.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    // Moved by key and back where it was: the moves leave no step.
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+
+    // Suppr on the floating copy takes it away and leaves what was under it.
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(shownFrame(editor), filledSquare({0, 0}, 4));
+}
+
+void TestEditor::transparentMoveAndPaste()
+{
+    // A hollow square, and a line where it is moved to.
+    Frame frame;
+    drawRectangle(frame, {0, 0}, {3, 3}, false, true);
+    drawLine(frame, {10, 1}, {20, 1}, true);
+    FrameEditor *editor = openEditor({{frame, 0}});
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{0, 0}, {3, 3}});
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    Frame square;
+    drawRectangle(square, {10, 0}, {13, 3}, false, true);
+    // Opaque: the square's unlit inside covers the line.
+    Frame opaque = square;
+    drawLine(opaque, {14, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), opaque);
+    // Made transparent while it floats: the line shows through; one more step.
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    Frame transparent = square;
+    drawLine(transparent, {10, 1}, {20, 1}, true);
+    QCOMPARE(shownFrame(editor), transparent);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), opaque);
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+
+    // A paste, transparent too: the copy's inside leaves the square's line as it is.
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    stroke(editor->canvas(), {{16, 0}, {17, 1}});
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    Frame pasted = transparent;
+    drawRectangle(pasted, {16, 0}, {19, 3}, false, true);
+    QCOMPARE(shownFrame(editor), pasted);
+    auto *entry = editor->findChild<QAction *>(QStringLiteral("editorTransparent"));
+    QVERIFY(entry->isChecked());
+}
+
+void TestEditor::mirrorAndRotate()
+{
+    // Without a selection: the whole frame, mirrored left to right.
+    Frame corner;
+    corner.setLit(0, 0, true);
+    corner.setLit(1, 0, true);
+    FrameEditor *editor = openEditor({{corner, 0}});
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor, Qt::Key_H, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 0}, {"##"}));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({120, 31}, {"##"}));
+    // Twice the same mirror is one step.
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), corner);
+    // Undone, there is no selection, as before.
+    QVERIFY(editor->tools()->selection().isEmpty());
+    // A quarter turn of the whole frame takes its pixels off the display; turned back, they
+    // are there again.
+    editor->tools()->clearSelection();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), Frame());
+    QCOMPARE(editor->tools()->selection(), QRect(45, -45, 32, 122));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), corner);
+
+    // A selection turns about its centre: ##. over ..# at (10, 10).
+    editor->tools()->clearSelection();
+    editor->tools()->clear();
+    Frame piece = drawnAt({10, 10}, {"##.", "..#"});
+    editor->document()->undoStack()->push(new ChangePixelsCommand(editor->document(), 0, piece, "test"));
+    chooseTool(editor, FrameTools::Tool::Selection);
+    stroke(editor->canvas(), {{10, 10}, {12, 11}});
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {".#", ".#", "#."}));
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 2, 3));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    // A half turn: each row backwards, the rows the other way up.
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, {"#..", ".##"}));
+    const int steps = editor->document()->undoStack()->count();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shownFrame(editor), piece);
+    QCOMPARE(editor->tools()->selection(), QRect(10, 10, 3, 2));
+    QCOMPARE(editor->document()->undoStack()->count(), steps + 1);
+}
+
+void TestEditor::ellipseAndShiftHeldShapes_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QStringList>("expected"); // from (10, 10)
+
+    const int ellipse = int(FrameTools::Tool::Ellipse);
+    QTest::newRow("ellipse") << ellipse << QPoint(14, 12) << false << QStringList{".###.", "#...#", ".###."};
+    QTest::newRow("ellipse held round")
+        << ellipse << QPoint(14, 12) << true << QStringList{".###.", "#...#", "#...#", "#...#", ".###."};
+    QTest::newRow("filled ellipse") << int(FrameTools::Tool::FilledEllipse) << QPoint(14, 12) << false
+                                    << QStringList{".###.", "#####", ".###."};
+    QTest::newRow("rectangle held square")
+        << int(FrameTools::Tool::Rectangle) << QPoint(12, 11) << true << QStringList{"###", "#.#", "###"};
+    QTest::newRow("line held level") << int(FrameTools::Tool::Line) << QPoint(15, 12) << true
+                                     << QStringList{"######"};
+    QTest::newRow("line held diagonal") << int(FrameTools::Tool::Line) << QPoint(13, 12) << true
+                                        << QStringList{"#...", ".#..", "..#.", "...#"};
+    QTest::newRow("line free") << int(FrameTools::Tool::Line) << QPoint(15, 12) << false
+                               << QStringList{"##....", "..##..", "....##"};
+}
+
+void TestEditor::ellipseAndShiftHeldShapes()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, to);
+    QFETCH(bool, shift);
+    QFETCH(QStringList, expected);
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool(tool));
+    stroke(editor->canvas(), {{10, 10}, {30, 25}, to}, Qt::LeftButton,
+           shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(shownFrame(editor), drawnAt({10, 10}, expected));
+    // Every tool is in the « Outils » menu as well as on the tool bar.
+    bool inMenu = false;
+    for (QObject *place : toolAction(editor, FrameTools::Tool(tool))->associatedObjects())
+        inMenu = inMenu || qobject_cast<QMenu *>(place);
+    QVERIFY(inMenu);
+}
+
+void TestEditor::zoomAndGrid()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    const int fit = canvas->deviceZoom();
+    QTest::keyClick(editor, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit + 1);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), fit - 1);
+    // Ctrl and the wheel, a notch at a time; larger than the window, the canvas scrolls.
+    const QPointF middle = canvas->rect().center();
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    QCOMPARE(canvas->deviceZoom(), fit + 11);
+    QTRY_VERIFY(canvas->width() * canvas->devicePixelRatioF() >= FrameGeometry::Width * (fit + 11));
+    auto *scroller = editor->findChild<QScrollArea *>(QStringLiteral("editorScroller"));
+    QVERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    // The pixel under the pointer stays under it.
+    const QPoint aimed(100, 20);
+    const QPointF pointer = pointOf(canvas, aimed);
+    const QPoint inWindow = canvas->mapTo(editor, pointer.toPoint());
+    QWheelEvent closer(pointer, canvas->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &closer);
+    QCOMPARE(canvas->deviceZoom(), fit + 12);
+    QCOMPARE(canvas->pixelAt(canvas->mapFrom(editor, inWindow)), std::optional<QPoint>(aimed));
+    // Drawing still lands on the pixel under the pointer.
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(canvas, {{121, 0}});
+    Frame dot;
+    dot.setLit(121, 0, true);
+    QCOMPARE(shownFrame(editor), dot);
+    QTest::keyClick(editor, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(canvas->zoom(), 0);
+    QTRY_COMPARE(canvas->deviceZoom(), fit);
+
+    // The grid: a faint line on the first screen pixels of every display pixel, gone when hidden.
+    canvas->setZoom(8);
+    QTRY_VERIFY(canvas->width() >= FrameGeometry::Width * 8 / canvas->devicePixelRatioF());
+    const auto firstColumnOf = [canvas](QPoint pixel) {
+        const QImage shot = canvas->grab().toImage();
+        const QRectF area = canvas->displayArea();
+        const qreal ratio = shot.devicePixelRatio();
+        return shot.pixel(int(std::lround(area.left() * ratio)) + pixel.x() * canvas->deviceZoom(),
+                          int(std::lround(area.top() * ratio)) + pixel.y() * canvas->deviceZoom() + 3) &
+               0xFFFFFF;
+    };
+    // Grey 128 over white at 60 / 255: 225; the half's blue (0, 90, 200) at 170 / 255: (85, 145, 218).
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(225, 225, 225) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(85, 145, 218) & 0xFFFFFF);
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!canvas->isGridShown());
+    QCOMPARE(firstColumnOf({5, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+    QCOMPARE(firstColumnOf({61, 5}), qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+void TestEditor::pointerPlaceAndFrameCounter()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    auto *place = editor->findChild<QLabel *>(QStringLiteral("editorPointer"));
+    auto *counter = editor->findChild<QLabel *>(QStringLiteral("editorFrameCounter"));
+    QCOMPARE(counter->text(), QStringLiteral("Trame 0 (1 / 3)"));
+    // Pixel (9, 10): left half, page 1, column 9, so byte 61 + 9 = 70, bit 10 - 8 = 2.
+    mouse(editor->canvas(), QEvent::MouseMove, {9, 10}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x00, bit 2 : éteint"));
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{9, 10}});
+    QCOMPARE(place->text(), QStringLiteral("x 9, y 10 — octet 70 = 0x04, bit 2 : allumé"));
+    // Right half: x 70 is column 9 of the right half's page 3: 244 + 183 + 9 = 436.
+    mouse(editor->canvas(), QEvent::MouseMove, {70, 31}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(place->text(), QStringLiteral("x 70, y 31 — octet 436 = 0x00, bit 7 : éteint"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor->canvas(), &leave);
+    QVERIFY(place->text().isEmpty());
+    // The keyboard's cursor too.
+    editor->canvas()->setFocus();
+    QTest::keyClick(editor->canvas(), Qt::Key_Right);
+    QVERIFY(place->text().startsWith(QStringLiteral("x 10, y 10 — octet 71")));
+
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 2 (3 / 3)"));
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(counter->text(), QStringLiteral("Trame 1 (2 / 2)"));
+}
+
+void TestEditor::newAndOpenInTheEditor()
+{
+    const QString bin = dir->filePath(QStringLiteral("two.bin"));
+    QVERIFY(saveFileAtomically(bin, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    FrameEditor *editor = openEditor({{numbered(1), 0}});
+    const auto others = [editor] {
+        QList<FrameEditor *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *other = qobject_cast<FrameEditor *>(widget);
+                other && other != editor && other->isVisible())
+                found.append(other);
+        return found;
+    };
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->all(), QList<EditedFrame>{EditedFrame{}});
+    QVERIFY(others().first()->document()->fileName().isEmpty());
+    // This one's frames stay as they were.
+    QCOMPARE(shownFrame(editor), numbered(1));
+    others().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QApplication::setActiveWindow(editor);
+    prompts->openNames = {bin};
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(others().first()->document()->count(), 2);
+    QCOMPARE(others().first()->document()->at(1).frame, numbered(6));
+    QCOMPARE(others().first()->document()->fileName(), bin);
+    // Cancelled: nothing more opens.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    // A file that cannot be read: a warning names it, nothing opens. A file of 67 frames, the
+    // most there can be, opens whole without a word.
+    const QString missing = dir->filePath(QStringLiteral("missing.png"));
+    const QString full = dir->filePath(QStringLiteral("full.bin"));
+    QVERIFY(saveFileAtomically(full, QByteArray(FrameGeometry::MaxFrames * FrameGeometry::Bytes, 0)));
+    prompts->openNames = {missing, full};
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 1);
+    QCOMPARE(prompts->warningTexts(), QStringList{missing + "\nFichier Introuvable !"});
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 2);
+    const FrameEditor *whole =
+        others().first()->document()->fileName() == full ? others().first() : others().last();
+    QCOMPARE(whole->document()->fileName(), full);
+    QCOMPARE(whole->document()->count(), FrameGeometry::MaxFrames);
+    QCOMPARE(prompts->warnings.size(), 1);
+    // An animation of 68 pictures, all taken: the editor keeps 67 and says so.
+    QList<GifWriter::Picture> pictures;
+    for (int i = 0; i < FrameGeometry::MaxFrames + 1; ++i)
+        pictures.append(GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2));
+    const QString gif = dir->filePath(QStringLiteral("long.gif"));
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, pictures));
+    file.close();
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton *>(QStringLiteral("allPictures"))->click();
+    });
+    prompts->openNames = {gif};
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(others().size(), 3);
+    QCOMPARE(prompts->warningTexts().last(),
+             QStringLiteral("L'animation a 68 images ; une animation tient en 67 trames au plus : "
+                            "l'éditeur n'a gardé que les 67 premières."));
+
+    // From an editor of the main window, a file already open there brings its editor forward.
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(window.converter->editFile(bin));
+    FrameEditor *first = window.findChild<FrameEditor *>();
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    scripted->openNames = {bin};
+    first->setPrompts(std::move(scripted));
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 1);
+    // « Nouveau » from it belongs to the main window too, which asks it before closing.
+    QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window.findChildren<FrameEditor *>().size(), 2);
+}
+
+void TestEditor::thumbnailsMenuAndDisabledEntries()
+{
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameStrip *strip = editor->strip();
+    // A right click on the third thumbnail: its frame, and the frames' menu.
+    emit strip->customContextMenuRequested(strip->visualItemRect(strip->item(2)).center());
+    QCOMPARE(editor->document()->current(), 2);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *duplicate = actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(menu->actions().contains(duplicate));
+    // The last frame goes no lower, and there is none after it.
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown))->isEnabled());
+    QVERIFY(!actionWithKey(editor, QKeySequence(Qt::Key_PageDown))->isEnabled());
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    menu->close();
+    duplicate->trigger();
+    QCOMPARE(editor->document()->count(), 4);
+    QCOMPARE(editor->document()->at(3).frame, numbered(2));
+
+    // One frame: it cannot be deleted nor left.
+    FrameEditor *single = openEditor();
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Delete))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp))->isEnabled());
+    QVERIFY(!actionWithKey(single, QKeySequence(Qt::Key_F5))->isEnabled());
+    // No selection: nothing to move or deselect; then a selection.
+    QAction *moveLeft = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction *deselect = actionWithKey(single, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    QVERIFY(!moveLeft->isEnabled());
+    QVERIFY(!deselect->isEnabled());
+    single->tools()->selectAll();
+    QVERIFY(moveLeft->isEnabled());
+    QVERIFY(deselect->isEnabled());
+    // Text on the clipboard is no picture to paste; pixels are.
+    QApplication::clipboard()->setText(QStringLiteral("Ombrix"));
+    QAction *paste = actionWithKey(single, QKeySequence::Paste);
+    QTRY_VERIFY(!paste->isEnabled());
+    QApplication::setActiveWindow(single);
+    QTest::keyClick(single, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(paste->isEnabled());
+}
+
+void TestEditor::onionSkinOfBothNeighbours()
+{
+    // Frame i has pixel (i, i) lit: the one before at (0, 0), the one after at (2, 2).
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    editor->document()->setCurrent(1);
+    FrameCanvas *canvas = editor->canvas();
+    const QRgb unlit = qRgb(255, 255, 255) & 0xFFFFFF;
+    QCOMPARE(shownColour(canvas, {2, 2}), unlit);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    // A third of the way from white to black, and to green (0, 150, 60).
+    QCOMPARE(shownColour(canvas, {0, 0}), qRgb(170, 170, 170) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {2, 2}), qRgb(170, 220, 190) & 0xFFFFFF);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(0, 0, 0) & 0xFFFFFF);
+    // On the last frame there is no next one.
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(shownColour(canvas, {3, 3}), unlit);
+    QCOMPARE(shownColour(canvas, {1, 1}), qRgb(170, 170, 170) & 0xFFFFFF);
 }
 
 void TestEditor::undoAndRedo()
@@ -752,11 +1403,11 @@ void TestEditor::delaysAndPlayback()
     QTest::keyClicks(delay, QStringLiteral("40"));
     QTest::keyClick(delay, Qt::Key_Return);
     QCOMPARE(document->at(0).delayMs, 40);
-    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1 (40 ms)"));
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("0 (40 ms)"));
     QVERIFY(document->isModified());
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(document->at(0).delayMs, 0);
-    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("1"));
+    QCOMPARE(editor->strip()->item(0)->text(), QStringLiteral("0"));
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
 
     // F5 plays the frames at their delays (100 ms for those without), round and round.
@@ -779,7 +1430,21 @@ void TestEditor::atMostSixtySevenFrames()
     QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(editor->document()->count(), 67);
     QVERIFY(prompts->warnings.isEmpty());
+    // Full: the entries that add frames cannot act, and say so by being disabled.
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_I)}) {
+        QAction *entry = actionWithKey(editor, key);
+        QVERIFY(entry);
+        QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
+    }
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->document()->count(), 67);
+    // One frame fewer, they act again.
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(actionWithKey(editor, QKeySequence(Qt::CTRL | Qt::Key_D))->isEnabled());
+    editor->newFrame();
+    // Called all the same when full, a new frame is refused with the reason.
+    editor->newFrame();
     QCOMPARE(editor->document()->count(), 67);
     QCOMPARE(
         prompts->warningTexts(),
@@ -822,16 +1487,17 @@ void TestEditor::savedAndReadBack()
     // Saved again under its name, no question is asked.
     stroke(editor->canvas(), {{0, 31}});
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(prompts->replaceQuestions.isEmpty());
+    QVERIFY(prompts->confirmQuestions.isEmpty());
     QCOMPARE(readAll(path).size(), 3 * FrameGeometry::Bytes);
 
     // "Enregistrer sous" an existing file asks first, and "Non" writes nothing.
     const QString other = dir->filePath(QStringLiteral("other.bin"));
     QVERIFY(saveFileAtomically(other, "old"));
     prompts->saveNames << other;
-    prompts->replaceAnswers << false;
+    prompts->confirmAnswers << false;
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(prompts->replaceQuestions, QStringList{other});
+    QCOMPARE(prompts->confirmQuestions.size(), 1);
+    QCOMPARE(prompts->confirmQuestions.first().text, other + " existe déjà\nVoulez-vous le remplacer ?");
     QCOMPARE(readAll(other), QByteArray("old"));
 }
 
@@ -870,9 +1536,10 @@ void TestEditor::saveThroughTheRealDialogs()
                     files, [files, path] { chooseInFileDialog(files, path); }, Qt::QueuedConnection);
             }
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen << box->text();
+            seen << box->windowTitle() << box->text()
+                 << QStringLiteral("default: ") + box->defaultButton()->text();
             for (QAbstractButton *button : box->buttons())
-                if (button->text() == QStringLiteral("Oui"))
+                if (button->text() == QStringLiteral("Remplacer"))
                     button->click();
         }
     });
@@ -883,8 +1550,9 @@ void TestEditor::saveThroughTheRealDialogs()
     stroke(editor->canvas(), {{0, 0}});
     QVERIFY(editor->save());
     poll.stop();
-    QCOMPARE(seen, (QStringList{"file dialog: Binaire (*.bin)",
-                                path + " existe déjà\nVoulez-vous le remplacer ?"}));
+    // The editor's own title, not the converter's; a hasty Enter replaces nothing.
+    QCOMPARE(seen, (QStringList{"file dialog: Binaire (*.bin)", "Enregistrer les trames",
+                                path + " existe déjà\nVoulez-vous le remplacer ?", "default: Annuler"}));
     Frame expected;
     expected.setLit(0, 0, true);
     QCOMPARE(readAll(path), expected.toByteArray());
@@ -1059,6 +1727,658 @@ void TestEditor::sharpAtEveryScale()
                                              .arg(picture.pixel(at), 8, 16)));
                 }
         }
+}
+
+void TestEditor::oneEditorAFile()
+{
+    // Ctrl+E twice on a loaded .bin: the second brings the first one forward, changes and all,
+    // instead of opening another over it.
+    const QString path = dir->filePath(QStringLiteral("one.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(0).toByteArray() + numbered(1).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.converter->loadBin(path));
+    const auto editors = [&window] { return window.findChildren<FrameEditor *>(); };
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editors().size(), 1);
+    FrameEditor *first = editors().first();
+    chooseTool(first, FrameTools::Tool::Pen);
+    stroke(first->canvas(), {{7, 7}});
+    first->showMinimized();
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(editors().size(), 1);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->document()->isModified());
+    QVERIFY(shownFrame(first).isLit(7, 7));
+    // The same file named another way (on the command line, say).
+    QVERIFY(window.converter->editFile(dir->path() + QStringLiteral("/./one.bin")));
+    QCOMPARE(editors().size(), 1);
+    // The bitmap is no file: it has an editor of its own.
+    window.converter->editBitmapClick();
+    QCOMPARE(editors().size(), 2);
+    first->document()->markSaved();
+}
+
+void TestEditor::saveOverAChangedFileAsks_data()
+{
+    QTest::addColumn<QString>("changedBy");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("unchanged") << "nobody" << false << false << true;
+    QTest::newRow("another editor, Annuler") << "editor" << false << true << false;
+    QTest::newRow("another editor, Remplacer") << "editor" << true << true << true;
+    QTest::newRow("another program, Annuler") << "program" << false << true << false;
+    QTest::newRow("another program, Remplacer") << "program" << true << true << true;
+}
+
+void TestEditor::saveOverAChangedFileAsks()
+{
+    QFETCH(QString, changedBy);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const QString path = dir->filePath(QStringLiteral("shared.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(0).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.converter->loadBin(path));
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto scripted = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts *script = scripted.get();
+    editor->setPrompts(std::move(scripted));
+    script->confirmAnswers << answer;
+
+    QByteArray theirs;
+    if (changedBy == QLatin1String("editor")) {
+        // Another editor on the file (another Ombrix, say), saved first.
+        auto *other = new FrameEditor({{numbered(0), 0}}, path, Qt::white);
+        auto otherScript = std::make_unique<ScriptedPrompts>();
+        ScriptedPrompts *otherPrompts = otherScript.get();
+        other->setPrompts(std::move(otherScript));
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        chooseTool(other, FrameTools::Tool::Pen);
+        stroke(other->canvas(), {{20, 20}});
+        QTest::keyClick(other, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(otherPrompts->confirmQuestions.isEmpty());
+        theirs = readAll(path);
+        Frame saved = numbered(0);
+        saved.setLit(20, 20, true);
+        QCOMPARE(theirs, saved.toByteArray());
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    } else if (changedBy == QLatin1String("program")) {
+        theirs = numbered(9).toByteArray();
+        QVERIFY(saveFileAtomically(path, theirs));
+    }
+
+    chooseTool(editor, FrameTools::Tool::Pen);
+    stroke(editor->canvas(), {{3, 3}});
+    Frame mine = numbered(0);
+    mine.setLit(3, 3, true);
+    editor->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(script->confirmQuestions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(script->confirmQuestions.first().text,
+                 path + " a été modifié depuis que cet éditeur l'a ouvert ou enregistré, par un autre "
+                        "éditeur ou un autre programme.\nLe remplacer par les trames de cet éditeur ?");
+        QCOMPARE(script->confirmQuestions.first().accept, QStringLiteral("Remplacer"));
+    }
+    QCOMPARE(readAll(path), replaced ? mine.toByteArray() : theirs);
+    QCOMPARE(editor->document()->isModified(), !replaced);
+    QCOMPARE(editor->isWindowModified(), !replaced);
+    if (replaced) {
+        // Written by this editor, the file is its own again: the next save asks nothing.
+        stroke(editor->canvas(), {{4, 4}});
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(script->confirmQuestions.size(), asked ? 1 : 0);
+        mine.setLit(4, 4, true);
+        QCOMPARE(readAll(path), mine.toByteArray());
+    }
+    editor->document()->markSaved();
+}
+
+void TestEditor::moreThanSixtySevenPictures_data()
+{
+    QTest::addColumn<bool>("fromCommandLine");
+    QTest::newRow("« Toutes les images → éditeur »") << false;
+    QTest::newRow("ombrix --edit") << true;
+}
+
+void TestEditor::moreThanSixtySevenPictures()
+{
+    QFETCH(bool, fromCommandLine);
+    // 70 pictures, lit and unlit in turn.
+    QList<GifWriter::Picture> pictures;
+    for (int i = 0; i < 70; ++i)
+        pictures << GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2);
+    const QString path = dir->filePath(QStringLiteral("seventy.gif"));
+    QFile gif(path);
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    gif.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, pictures));
+    gif.close();
+
+    OmbrixWindow window;
+    window.show();
+    ScriptedPrompts *script = installScriptedPrompts(*window.converter);
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<PreparationDialog *>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton *>(QStringLiteral("allPictures"))->click();
+    });
+    if (fromCommandLine)
+        window.converter->editFile(path);
+    else
+        window.converter->prepareBmp(path);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->count(), 67);
+    // The first 67: the 67th picture (number 66) is lit, the one before it unlit.
+    QCOMPARE(editor->document()->at(66).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, char(0xFF)));
+    QCOMPARE(editor->document()->at(65).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, 0));
+    QCOMPARE(script->warningTexts(),
+             QStringList{"L'animation a 70 images ; une animation tient en 67 trames au "
+                         "plus : l'éditeur n'a gardé que les 67 premières."});
+    QCOMPARE(script->warnings.first().parent.data(), editor);
+}
+
+void TestEditor::typedDelayKept_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("steps"); // changes on the undo stack afterwards
+    QTest::newRow("Page suiv.") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 1;
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Ctrl+Maj+Page suiv.")
+        << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier) << 1;
+}
+
+void TestEditor::typedDelayKept()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, steps);
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    bool exportAsked = false;
+    QTimer::singleShot(0, this, [&exportAsked] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            exportAsked = dialog->findChild<QComboBox *>(QStringLiteral("exportLanguage"));
+            dialog->reject();
+        }
+    });
+    // Typed, and the field not left: the key acts at once, as it does from anywhere else.
+    QTest::keyClicks(delay, QStringLiteral("250"));
+    QTest::keyClick(delay, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    editor->setPlaying(false);
+    const int typed = int(order(document).indexOf(0));
+    QCOMPARE(document->at(typed).delayMs, 250);
+    QCOMPARE(editor->strip()->item(typed)->text(), QStringLiteral("%1 (250 ms)").arg(typed));
+    // 2, 25 and 250 are one change.
+    QCOMPARE(document->undoStack()->count(), steps);
+    if (key == Qt::Key_E)
+        QVERIFY(exportAsked);
+    if (key == Qt::Key_K) {
+        bool onion = false;
+        for (QAction *action : editor->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Pelure d'&oignon"))
+                onion = action->isChecked();
+        QVERIFY(onion);
+    }
+    if (key == Qt::Key_PageDown && modifiers != Qt::NoModifier)
+        QCOMPARE(order(document), (QList<int>{1, 0, 2}));
+    while (document->undoStack()->canUndo())
+        document->undoStack()->undo();
+    QCOMPARE(document->at(int(order(document).indexOf(0))).delayMs, 0);
+}
+
+void TestEditor::closingAsksAfterADelayTyped()
+{
+    // Only a delay changed, still in the field: closing asks all the same.
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("30"));
+    prompts->unsavedAnswers << Prompts::UnsavedChanges::Cancel;
+    QVERIFY(!editor->close());
+    QCOMPARE(prompts->unsavedQuestions.size(), 1);
+    QCOMPARE(editor->document()->at(0).delayMs, 30);
+}
+
+void TestEditor::playedDelayExported()
+{
+    // A frame without a delay plays at 100 ms: the export says 100, not 0. Exported over a file
+    // that is there, under the editor's own question.
+    QList<EditedFrame> frames = numberedFrames(2);
+    frames[0].delayMs = 40;
+    FrameEditor *editor = openEditor(frames);
+    const QString text = dir->filePath(QStringLiteral("delays.c"));
+    QVERIFY(saveFileAtomically(text, "old"));
+    prompts->saveNames << text;
+    prompts->confirmAnswers << true;
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("exportDelays"))->isChecked());
+        dialog->findChild<QLineEdit *>(QStringLiteral("exportName"))->setText(QStringLiteral("logo"));
+        dialog->accept();
+    });
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(prompts->confirmQuestions.size(), 1);
+    QCOMPARE(prompts->confirmQuestions.first().title, QStringLiteral("Exporter les trames"));
+    const QByteArray written = readAll(text);
+    const qsizetype at = written.indexOf("logo_delays_ms[2]");
+    QVERIFY(at >= 0);
+    QVERIFY2(written.mid(at).startsWith("logo_delays_ms[2] logo_PLACE = {\n\t40, 100\n};"),
+             written.mid(at, 80).constData());
+}
+
+void TestEditor::dropDuringPlayback_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("onto"); // -1: below every thumbnail
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QList<int>>("expected");
+    // The gap between frames 2 and 3, reached from above and from below, on either thumbnail.
+    QTest::newRow("down onto the top of 3") << 0 << 3 << false << true << QList<int>{1, 2, 0, 3, 4};
+    QTest::newRow("up onto the top of 3") << 4 << 3 << false << true << QList<int>{0, 1, 2, 4, 3};
+    QTest::newRow("down onto the bottom of 2") << 0 << 2 << true << false << QList<int>{1, 2, 0, 3, 4};
+    QTest::newRow("up onto the bottom of 2") << 4 << 2 << true << true << QList<int>{0, 1, 2, 4, 3};
+    QTest::newRow("below them all") << 1 << -1 << false << true << QList<int>{0, 2, 3, 4, 1};
+    QTest::newRow("onto its own place") << 2 << 2 << false << true << QList<int>{0, 1, 2, 3, 4};
+}
+
+void TestEditor::dropDuringPlayback()
+{
+    QFETCH(int, from);
+    QFETCH(int, onto);
+    QFETCH(bool, lowerHalf);
+    QFETCH(bool, playing);
+    QFETCH(QList<int>, expected);
+    FrameEditor *editor = openEditor(numberedFrames(5));
+    editor->resize(800, 600);
+    FrameStrip *strip = editor->strip();
+    QWidget *viewport = strip->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, strip->visualItemRect(strip->item(from)).center());
+    QCOMPARE(editor->document()->current(), from);
+    if (playing) {
+        // Playback goes on to other frames while the thumbnail is dragged.
+        editor->setPlaying(true);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->document()->current() != from, 2000);
+    }
+    QPoint at;
+    if (onto < 0) {
+        at = strip->visualItemRect(strip->item(4)).bottomLeft() + QPoint(10, 10);
+        QVERIFY(viewport->rect().contains(at));
+    } else {
+        const QRect place = strip->visualItemRect(strip->item(onto));
+        at = QPoint(place.center().x(), lowerHalf ? place.bottom() - 2 : place.top() + 2);
+    }
+    // What the list's drop does where the drag is let go (the offscreen platform delivers no drag
+    // events but those of a drag it runs itself).
+    strip->dropAt(at);
+    QCOMPARE(order(editor->document()), expected);
+    const bool moved = expected != QList<int>{0, 1, 2, 3, 4};
+    QCOMPARE(editor->document()->undoStack()->count(), moved ? 1 : 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+void TestEditor::deleteKeyFollowsTheFocus_data()
+{
+    QTest::addColumn<bool>("onThumbnails");
+    QTest::newRow("thumbnails: the frame goes") << true;
+    QTest::newRow("canvas: its pixels are cleared") << false;
+}
+
+void TestEditor::deleteKeyFollowsTheFocus()
+{
+    QFETCH(bool, onThumbnails);
+    FrameEditor *editor = openEditor(numberedFrames(3));
+    FrameDocument *document = editor->document();
+    document->setCurrent(1);
+    QWidget *focus = onThumbnails ? static_cast<QWidget *>(editor->strip()) : editor->canvas();
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QCOMPARE(document->count(), onThumbnails ? 2 : 3);
+    if (onThumbnails)
+        QCOMPARE(order(document), (QList<int>{0, 2}));
+    else
+        QCOMPARE(document->at(1).frame, Frame());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(order(document), (QList<int>{0, 1, 2}));
+}
+
+void TestEditor::penStrokeOffTheDisplay()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Pen);
+    FrameCanvas *canvas = editor->canvas();
+    // From (118, 5) out over the right edge, down outside, and back in along row 20.
+    mouse(canvas, QEvent::MouseButtonPress, {118, 5}, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint pixel :
+         {QPoint(125, 5), QPoint(130, 5), QPoint(130, 12), QPoint(130, 20), QPoint(119, 20), QPoint(118, 20)})
+        mouse(canvas, QEvent::MouseMove, pixel, Qt::NoButton, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {118, 20}, Qt::LeftButton, Qt::NoButton);
+    // From (10, 30) out at the bottom, let go out there.
+    stroke(canvas, {{10, 30}, {10, 40}, {20, 40}});
+    Frame expected;
+    for (int x = 118; x < FrameGeometry::Width; ++x) {
+        expected.setLit(x, 5, true);
+        expected.setLit(x, 20, true);
+    }
+    expected.setLit(10, 30, true);
+    expected.setLit(10, 31, true);
+    QCOMPARE(shownFrame(editor), expected);
+    QCOMPARE(editor->document()->undoStack()->count(), 2);
+}
+
+void TestEditor::shiftKeys()
+{
+    // Alt and the arrows, which no common desktop takes; Ctrl+Alt and the arrows are the desktop's.
+    Frame dot;
+    dot.setLit(0, 0, true);
+    FrameEditor *editor = openEditor({{dot, 0}});
+    const auto at = [editor](int x, int y) {
+        Frame frame;
+        frame.setLit(x, y, true);
+        return shownFrame(editor) == frame;
+    };
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(at(1, 0));
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(at(1, 1));
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(at(FrameGeometry::Width - 1, 1));
+    QTest::keyClick(editor, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(at(FrameGeometry::Width - 1, 0));
+    for (QAction *action : editor->findChildren<QAction *>())
+        for (const QKeySequence &key : action->shortcuts())
+            QVERIFY2(!(key[0].keyboardModifiers() & Qt::ControlModifier &&
+                       key[0].keyboardModifiers() & Qt::AltModifier),
+                     qPrintable(action->text()));
+}
+
+void TestEditor::mnemonicsDoNotClash()
+{
+    FrameEditor *editor = openEditor();
+    chooseTool(editor, FrameTools::Tool::Text); // its panel shown
+    QStringList clashes;
+    const auto add = [&clashes](QMap<QChar, QString> &taken, const QString &text) {
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (at < 0)
+            return;
+        const QChar letter = text.at(at + 1).toLower();
+        if (taken.contains(letter))
+            clashes << taken.value(letter) + QStringLiteral(" / ") + text;
+        taken.insert(letter, text);
+    };
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        QMap<QChar, QString> taken;
+        for (QAction *action : menu->actions()) {
+            add(taken, action->text());
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    // The window's own: the menu bar's titles, the labels of fields and the buttons shown.
+    QMap<QChar, QString> window;
+    for (QAction *title : editor->menuBar()->actions()) {
+        add(window, title->text());
+        walk(title->menu());
+    }
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        if (label->buddy() && label->isVisibleTo(editor))
+            add(window, label->text());
+    for (QAbstractButton *button : editor->findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(editor))
+            add(window, button->text());
+    QCOMPARE(clashes, QStringList());
+    QVERIFY(window.size() >= 8);
+}
+
+void TestEditor::saveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("there");
+    QTest::newRow("no suffix") << "frames"
+                               << "frames.bin" << false;
+    QTest::newRow("no suffix, the .bin there") << "frames"
+                                               << "frames.bin" << true;
+    QTest::newRow(".BIN") << "frames.BIN"
+                          << "frames.BIN" << false;
+    QTest::newRow("another suffix") << "frames.v2"
+                                    << "frames.v2.bin" << false;
+}
+
+void TestEditor::saveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, there);
+    const QString path = dir->filePath(written);
+    if (there)
+        QVERIFY(saveFileAtomically(path, "old"));
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    prompts->saveNames << dir->filePath(typed);
+    prompts->confirmAnswers << true;
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    // The question, when there is one, names the file that is replaced.
+    QCOMPARE(prompts->confirmQuestions.size(), there ? 1 : 0);
+    if (there)
+        QCOMPARE(prompts->confirmQuestions.first().text, path + " existe déjà\nVoulez-vous le remplacer ?");
+    QCOMPARE(editor->document()->fileName(), path);
+    QCOMPARE(readAll(path), numbered(0).toByteArray() + numbered(1).toByteArray());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+    // The editor opens what it wrote.
+    FrameEditor *other = openEditor();
+    QVERIFY(other->insertFile(path));
+    QCOMPARE(other->document()->count(), 3);
+}
+
+void TestEditor::failedWriteMessages_data()
+{
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<bool>("somethingThere");
+    QTest::addColumn<QString>("ending");
+    const QString kept = QStringLiteral("\nLe fichier d'avant reste intact.");
+    QTest::newRow("save, nothing there") << false << false << QString();
+    QTest::newRow("save, a folder there") << false << true << kept;
+    QTest::newRow("export, nothing there") << true << false << QString();
+    QTest::newRow("export, a folder there") << true << true << kept;
+}
+
+void TestEditor::failedWriteMessages()
+{
+    QFETCH(bool, exported);
+    QFETCH(bool, somethingThere);
+    QFETCH(QString, ending);
+    FrameEditor *editor = openEditor();
+    // A folder where the file would go, or a folder that does not exist: the write fails.
+    const QString path =
+        somethingThere ? dir->filePath(QStringLiteral("taken")) : dir->filePath("none/frames");
+    if (somethingThere)
+        QVERIFY(QDir().mkdir(path));
+    FramesExport request;
+    request.settings = framesExportSettings(request.preset, request.name);
+    QVERIFY(!(exported ? editor->exportTo(path, request, false) : editor->saveTo(path)));
+    QCOMPARE(prompts->warnings.size(), 1);
+    const QString text = prompts->warnings.first().text;
+    const QString start = path + (exported ? " n'a pas été exporté : " : " n'a pas été enregistré : ");
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    // The system's reason, then what is left, if anything was there.
+    const QString reason = text.mid(start.size(), text.size() - start.size() - ending.size());
+    QVERIFY2(!reason.isEmpty() && !reason.contains(QLatin1Char('\n')), qPrintable(text));
+    QVERIFY2(text.endsWith(ending), qPrintable(text));
+    QCOMPARE(QFileInfo(path).isDir(), somethingThere);
+}
+
+namespace {
+
+// The CRC of a PNG chunk, over its type and data (the PNG specification's polynomial).
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(type.constData(), 4);
+    out.writeRawData(data.constData(), int(data.size()));
+    out << pngCrc(type + data);
+    return chunk;
+}
+
+// The start of a PNG of width x height pixels of 8-bit colour, its header whole, no pixels.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray());
+}
+
+} // namespace
+
+void TestEditor::largePictureOnTheClipboard()
+{
+    const QString limits =
+        QStringLiteral("Image trop grande\n(plus de 16777216 pixels ou de 65535 pixels de côté,\n"
+                       "fichier de plus de 32 Mio, ou PNG de plus de 64 Mio une fois décodé)");
+    FrameEditor *editor = openEditor();
+    // A picture past Qt's own limit: no picture comes, only its bytes, which declare its size.
+    auto *declared = new QMimeData;
+    declared->setImageData(QImage());
+    declared->setData(QStringLiteral("image/png"), pngHeader(20000, 20000));
+    QApplication::clipboard()->setMimeData(declared);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    // One decoded, one pixel past the limit on each side.
+    QImage wide(4097, 4097, QImage::Format_Mono);
+    wide.fill(0);
+    QApplication::clipboard()->setImage(wide);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(prompts->warningTexts(), (QStringList{limits, limits}));
+    QCOMPARE(shownFrame(editor), Frame());
+    QVERIFY(!editor->document()->isModified());
+}
+
+void TestEditor::everyDevicePixelBelongsToItsPixel()
+{
+    // Each device pixel where the window system puts the pointer (its edge, in logical
+    // coordinates: d / ratio) falls in the display pixel whose block holds it, at every scale.
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    const qreal ratio = canvas->devicePixelRatioF();
+    const int zoom = canvas->deviceZoom();
+    const QPoint corner = (canvas->displayArea().topLeft() * ratio).toPoint();
+    QCOMPARE(QPointF(corner) / ratio, canvas->displayArea().topLeft());
+    QStringList wrong;
+    for (int d = 0; d < FrameGeometry::Width * zoom; ++d) {
+        const int down = d % (FrameGeometry::Height * zoom);
+        const QPointF at((corner.x() + d) / ratio, (corner.y() + down) / ratio);
+        const std::optional<QPoint> pixel = canvas->pixelAt(at);
+        if (pixel != QPoint(d / zoom, down / zoom))
+            wrong << QStringLiteral("device %1,%2").arg(d).arg(down);
+    }
+    QCOMPARE(wrong, QStringList());
+    // A device pixel off the display on either side is no display pixel.
+    QVERIFY(!canvas->pixelAt(QPointF((corner.x() - 1) / ratio, corner.y() / ratio)));
+    QVERIFY(
+        !canvas->pixelAt(QPointF((corner.x() + FrameGeometry::Width * zoom) / ratio, corner.y() / ratio)));
+    QVERIFY(
+        !canvas->pixelAt(QPointF(corner.x() / ratio, (corner.y() + FrameGeometry::Height * zoom) / ratio)));
+}
+
+void TestEditor::screenReaderHearsTheNewState()
+{
+    FrameEditor *editor = openEditor();
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right);
+    // Pixel (1, 0): byte 1, bit 0.
+    QVERIFY2(canvas->accessibleDescription().startsWith(QStringLiteral("x 1, y 0 : ")),
+             qPrintable(canvas->accessibleDescription()));
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — éteint")));
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — allumé")));
+    QTest::keyClick(canvas, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — éteint")));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(canvas->accessibleDescription().endsWith(QStringLiteral(", bit 0 — allumé")));
+}
+
+void TestEditor::thumbnailsInTheUnlitColour()
+{
+    // The colour chosen with « Couleur », on the thumbnails too; the current one as the others.
+    const QString path = dir->filePath(QStringLiteral("dot.bin"));
+    QVERIFY(saveFileAtomically(path, numbered(5).toByteArray() + numbered(6).toByteArray()));
+    OmbrixWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ScriptedPrompts *script = installScriptedPrompts(*window.converter);
+    script->colors << QColor(255, 255, 0);
+    window.converter->colorClick();
+    QVERIFY(window.converter->loadBin(path));
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    auto *editor = window.findChild<FrameEditor *>();
+    QVERIFY(editor);
+    FrameStrip *strip = editor->strip();
+    QVERIFY(strip->item(0)->isSelected());
+    for (int row = 0; row < 2; ++row) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+            const QImage shown = strip->item(row)->icon().pixmap(strip->iconSize(), mode).toImage();
+            // Inside a border of one pixel: pixel (5, 5) lit in frame 0, (6, 6) in frame 1.
+            QCOMPARE(shown.pixelColor(1 + 5 + row, 1 + 5 + row), QColor(Qt::black));
+            QCOMPARE(shown.pixelColor(1 + 6 - row, 1 + 6 - row), QColor(255, 255, 0));
+            QCOMPARE(shown.pixelColor(1, 1), QColor(255, 255, 0));
+        }
+    }
+}
+
+void TestEditor::fitsOnTheScreen()
+{
+    // Opened from a window, at the screen's scale (1.5 and 2 in the runs CTest adds): whole in
+    // the room the screen leaves.
+    QWidget owner;
+    owner.show();
+    FrameEditor *editor = FrameEditor::open({}, QString(), Qt::white, &owner);
+    const QRect room = editor->screen()->availableGeometry();
+    QVERIFY2(room.contains(editor->frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
+                            .arg(editor->frameGeometry().width())
+                            .arg(editor->frameGeometry().height())
+                            .arg(editor->frameGeometry().x())
+                            .arg(editor->frameGeometry().y())
+                            .arg(room.width())
+                            .arg(room.height()) +
+                        QStringLiteral(", at least %1 x %2")
+                            .arg(editor->minimumSizeHint().width())
+                            .arg(editor->minimumSizeHint().height())));
+    QVERIFY(editor->canvas()->deviceZoom() >= 1);
 }
 
 QTEST_MAIN(TestEditor)

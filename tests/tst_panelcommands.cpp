@@ -401,9 +401,11 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("bad description") << QStringList{"pattern", "walk", "--panel", "128x64,controllers=3",
                                                     "-o",      "x.bin"}
                                      << 2 << "128 colonnes ne se partagent pas entre 3 contrôleurs";
-    QTest::newRow("packing a panel past what the decoders count")
-        << QStringList{"export", "oled.bin", "--panel", "256x8", "--pack", "--all"} << 2
-        << "le décodeur compte chaque contrôleur, bande et colonne dans un octet";
+    // The decoders count the columns of a line in a byte.
+    QTest::newRow("packing a panel of 256 columns")
+        << QStringList{"export", "oled.bin", "--panel", "256x64", "--pack", "--all"} << 2
+        << "--pack : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; ce panneau en a "
+           "plus de 255";
     // Only a panel's export has code after its tables; the window's one frame ends with its table.
     QTest::newRow("code after a frame's table")
         << QStringList{"from-text", "trailing.c", "-o", "x.bin"} << 1 << "« int » après la fin du tableau";
@@ -561,14 +563,16 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
     const QStringList panels{"ks0108-128x64", "pcd8544-84x48", "sed1520-122x32-bypage", "ssd1306-128x32"};
     const QList<QPoint> places{{0, 0}, {58, 20}, {-3, 41}, {80, -2}};
     for (const QString &panel : panels) {
-        QCOMPARE(
-            convert(dir->path(), {"font", "--chars", "Hi!", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
+        QCOMPARE(convert(dir->path(),
+                         {"font", "--chars", "Hi!", "--name", "image", "--panel", panel, "-o", "glyphs.c"})
+                     .exitCode,
+                 0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
-                             "int main(void)\n{\n    unsigned char frame[ombrix_8_FRAME_BYTES];\n"
+                             "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
         QByteArray expected;
         for (const QPoint &place : places) {
-            program += "    memset(frame, 0, sizeof frame);\n    ombrix_8_text(frame, " +
+            program += "    memset(frame, 0, sizeof frame);\n    image_text(frame, " +
                        QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) +
                        ", \"Hi!\");\n    fwrite(frame, 1, sizeof frame, out);\n";
             const Run text =

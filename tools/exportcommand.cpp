@@ -2,6 +2,7 @@
 #include "export/firmwaretext.h"
 #include "export/framesexport.h"
 #include "export/namedtables.h"
+#include "tools/bitmapformatoptions.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -40,15 +41,15 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
     const QString name = delimiterOptions.tableName();
     QString after =
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    // Numbered under the preset's names, the C tables go to flash where the target needs it.
-    QString before;
-    if (severalFrames && !delimiterOptions.tableStartGiven()) {
+    // Numbered C tables are the firmware's, placed in flash where the target needs it.
+    const bool listed = severalFrames && !delimiterOptions.tableStartGiven();
+    const QString before =
+        preset == ExportPreset::C && listed ? cFlashMacros(name) + QLatin1Char('\n') : QString();
+    if (listed) {
         QList<int> numbers;
         for (const NumberedBytes &frame : frames)
             numbers.append(frame.number);
         after += framesListing(preset, name, numbers, delaysMs);
-        if (preset == ExportPreset::C)
-            before = cFlashMacros(name) + QLatin1Char('\n');
     }
     const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
                              .arg(panelLabel(panel))
@@ -89,6 +90,7 @@ int runExport(const QStringList &arguments)
         OmbrixConvert::tr("FICHIER.h"));
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
+    const BitmapFormatOptions formatOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
     const PanelOption panelOption(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
@@ -105,10 +107,24 @@ int runExport(const QStringList &arguments)
                                             ? optionName(all)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
+    std::optional<BitmapExport> formatted = formatOptions.request();
     const ExportPreset preset = delimiterOptions.preset();
+    // A format's text is its library's own: no packing, header, room or other export type.
+    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+                      delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
+                                   .arg(packing                     ? optionName(packingOptions.packOption())
+                                        : header                    ? optionName(headerOption)
+                                        : packingOptions.flash()    ? QStringLiteral("--flash")
+                                        : preset != ExportPreset::C ? QStringLiteral("--preset")
+                                                                    : QStringLiteral("--table-start")));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
+    if (packing == PackingMode::Buffer && preset != ExportPreset::C)
+        commandLine.usageError(OmbrixConvert::tr("%1 buffer : le décodeur qui dessine dans un tampon d'image "
+                                                 "est en C, le type c est attendu")
+                                   .arg(optionName(packingOptions.packOption())));
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
             OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
@@ -124,6 +140,9 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
+    // The formats are written for the window's 122 x 32 frames.
+    if (panel && formatted)
+        commandLine.usageError(OmbrixConvert::tr("--format et --panel s'excluent"));
     if (panel && header && !packing)
         commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
                                    .arg(optionName(packingOptions.packOption())));
@@ -153,7 +172,18 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QList<Output> outputs;
-    if (panel && !packing) {
+    if (formatted) {
+        formatted->name = delimiterOptions.tableName();
+        formatted->bytesPerLine = settings.bytesPerLine;
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                formatted->frames.append(frameAt(kept.frames.bytes, i));
+        } else {
+            formatted->frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+        }
+        // Every format's text is ASCII.
+        outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+    } else if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)
