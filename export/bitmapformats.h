@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/frame.h"
+#include "export/bitmaplayouts.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +34,7 @@ std::optional<BitmapFormat> bitmapFormatNamed(const QString &name);
 struct BitmapExport {
     BitmapFormat format = BitmapFormat::AdafruitGfx;
     QString name;        // the tables' name, an identifier
-    QList<Frame> frames; // one or more
+    QList<MonoPicture> frames; // one or more, all of one size
     FramebufFormat framebuf = FramebufFormat::MonoVlsb;
     LvglVersion lvgl = LvglVersion::V9;
     int bytesPerLine = 16;

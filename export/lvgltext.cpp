@@ -3,8 +3,6 @@
 
 #include <QStringList>
 
-using namespace FrameGeometry;
-
 namespace {
 
 // Index 0 unlit in white, index 1 lit in black, each colour as LVGL stores it: blue, green, red,
@@ -12,7 +10,8 @@ namespace {
 const QByteArray Palette = QByteArrayLiteral("\xff\xff\xff\xff\x00\x00\x00\xff");
 
 // The fields of one descriptor, for data at the given place.
-QString descriptorFields(LvglVersion version, const QString &data, qsizetype dataSize)
+QString descriptorFields(LvglVersion version, const MonoPicture &picture, const QString &data,
+                         qsizetype dataSize)
 {
     if (version == LvglVersion::V8)
         return QStringLiteral("\t.header.cf = LV_IMG_CF_INDEXED_1BIT,\n"
@@ -22,8 +21,8 @@ QString descriptorFields(LvglVersion version, const QString &data, qsizetype dat
                               "\t.header.h = %2,\n"
                               "\t.data_size = %3,\n"
                               "\t.data = %4,\n")
-            .arg(Width)
-            .arg(Height)
+            .arg(picture.width)
+            .arg(picture.height)
             .arg(dataSize)
             .arg(data);
     return QStringLiteral("\t.header.magic = LV_IMAGE_HEADER_MAGIC,\n"
@@ -34,9 +33,9 @@ QString descriptorFields(LvglVersion version, const QString &data, qsizetype dat
                           "\t.header.stride = %3,\n"
                           "\t.data_size = %4,\n"
                           "\t.data = %5,\n")
-        .arg(Width)
-        .arg(Height)
-        .arg(BitmapRowBytes)
+        .arg(picture.width)
+        .arg(picture.height)
+        .arg(picture.rowBytes())
         .arg(dataSize)
         .arg(data);
 }
@@ -47,8 +46,9 @@ QString descriptorFields(LvglVersion version, const QString &data, qsizetype dat
 // in bit 7, and a descriptor a frame that lv_image_set_src (lv_img_set_src in LVGL 8) takes.
 QString lvglText(const BitmapExport &request)
 {
+    const MonoPicture &picture = request.frames.constFirst();
     QList<QByteArray> frames;
-    for (const Frame &frame : request.frames)
+    for (const MonoPicture &frame : request.frames)
         frames.append(Palette + frameInLayout(frame, BitmapLayout::RowsLeftInBit7));
     const QString &name = request.name;
     const bool v8 = request.lvgl == LvglVersion::V8;
@@ -59,10 +59,10 @@ QString lvglText(const BitmapExport &request)
                        "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
                        "#include \"lvgl/lvgl.h\"\n#endif\n\n"
                        "#ifndef LV_ATTRIBUTE_MEM_ALIGN\n#define LV_ATTRIBUTE_MEM_ALIGN\n#endif\n\n")
-            .arg(Width)
-            .arg(Height)
+            .arg(picture.width)
+            .arg(picture.height)
             .arg(v8 ? 8 : 9)
-            .arg(BitmapRowBytes);
+            .arg(picture.rowBytes());
     text += cFramesArray(
         QStringLiteral("const LV_ATTRIBUTE_MEM_ALIGN uint8_t %1_map%2").arg(name, QStringLiteral("%1")),
         frames, request.bytesPerLine);
@@ -70,13 +70,14 @@ QString lvglText(const BitmapExport &request)
     if (frames.size() == 1)
         return text +
                QStringLiteral("\nconst %1 %2 = {\n%3};\n")
-                   .arg(type, name, descriptorFields(request.lvgl, name + QStringLiteral("_map"), dataSize));
+                   .arg(type, name,
+                        descriptorFields(request.lvgl, picture, name + QStringLiteral("_map"), dataSize));
     QStringList descriptors;
     for (qsizetype i = 0; i < frames.size(); ++i)
-        descriptors.append(
-            QStringLiteral("\t{\n%1\t}")
-                .arg(descriptorFields(request.lvgl, QStringLiteral("%1_map[%2]").arg(name).arg(i), dataSize)
-                         .replace(QLatin1Char('\t'), QStringLiteral("\t\t"))));
+        descriptors.append(QStringLiteral("\t{\n%1\t}")
+                               .arg(descriptorFields(request.lvgl, picture,
+                                                     QStringLiteral("%1_map[%2]").arg(name).arg(i), dataSize)
+                                        .replace(QLatin1Char('\t'), QStringLiteral("\t\t"))));
     return text + QStringLiteral("\n#define %1_count %2\nconst %3 %1[%2] = {\n%4\n};\n")
                       .arg(name)
                       .arg(frames.size())

@@ -3,23 +3,21 @@
 
 #include <QStringList>
 
-using namespace FrameGeometry;
-
 namespace {
 
 struct FramebufLayout {
     BitmapLayout layout;
     const char *constant; // framebuf's name of the format
-    const char *words;    // what the name means, since the names mislead
+    const char *words;    // what the name means, since the names mislead; "@" stands for bytes a row
 };
 
 FramebufLayout framebufLayout(FramebufFormat format)
 {
     switch (format) {
     case FramebufFormat::MonoHlsb:
-        return {BitmapLayout::RowsLeftInBit7, "MONO_HLSB", "rows of 16 bytes, the leftmost pixel in bit 7"};
+        return {BitmapLayout::RowsLeftInBit7, "MONO_HLSB", "rows of @ bytes, the leftmost pixel in bit 7"};
     case FramebufFormat::MonoHmsb:
-        return {BitmapLayout::RowsLeftInBit0, "MONO_HMSB", "rows of 16 bytes, the leftmost pixel in bit 0"};
+        return {BitmapLayout::RowsLeftInBit0, "MONO_HMSB", "rows of @ bytes, the leftmost pixel in bit 0"};
     case FramebufFormat::MonoVlsb:
         break;
     }
@@ -46,15 +44,18 @@ QString pythonBytes(const QByteArray &bytes, int perLine, const QString &indent)
 QString microPythonText(const BitmapExport &request)
 {
     const FramebufLayout layout = framebufLayout(request.framebuf);
+    const MonoPicture &first = request.frames.constFirst();
     const QString &name = request.name;
     QString text = QStringLiteral("# %1 x %2 pixels in framebuf.%3: %4, a set bit lit.\n"
                                   "import framebuf\n\n"
                                   "WIDTH = %1\nHEIGHT = %2\nFORMAT = framebuf.%3\n")
-                       .arg(Width)
-                       .arg(Height)
-                       .arg(QLatin1String(layout.constant), QLatin1String(layout.words));
+                       .arg(first.width)
+                       .arg(first.height)
+                       .arg(QLatin1String(layout.constant),
+                            QString::fromLatin1(layout.words)
+                                .replace(QLatin1Char('@'), QString::number(first.rowBytes())));
     QStringList buffers;
-    for (const Frame &frame : request.frames)
+    for (const MonoPicture &frame : request.frames)
         buffers.append(QStringLiteral("framebuf.FrameBuffer(bytearray(\n%1\n), WIDTH, HEIGHT, FORMAT)")
                            .arg(pythonBytes(frameInLayout(frame, layout.layout), request.bytesPerLine,
                                             QStringLiteral("    "))));

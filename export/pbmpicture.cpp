@@ -1,10 +1,7 @@
 #include "export/pbmpicture.h"
 
-#include "export/bitmaplayouts.h"
-
-QByteArray pbmPicture(const Frame &frame)
+QByteArray pbmPicture(const MonoPicture &picture)
 {
-    return QByteArrayLiteral("P4\n") + QByteArray::number(FrameGeometry::Width) + ' ' +
-           QByteArray::number(FrameGeometry::Height) + '\n' +
-           frameInLayout(frame, BitmapLayout::RowsLeftInBit7);
+    return QByteArrayLiteral("P4\n") + QByteArray::number(picture.width) + ' ' +
+           QByteArray::number(picture.height) + '\n' + frameInLayout(picture, BitmapLayout::RowsLeftInBit7);
 }

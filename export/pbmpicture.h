@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frames/frame.h"
+#include "export/bitmaplayouts.h"
 
 #include <QByteArray>
 
-// A frame as a raw PBM picture ("P4"): rows of whole bytes, the leftmost pixel in bit 7, a set
+// A picture as a raw PBM picture ("P4"): rows of whole bytes, the leftmost pixel in bit 7, a set
 // bit (a lit pixel) black.
-QByteArray pbmPicture(const Frame &frame);
+QByteArray pbmPicture(const MonoPicture &picture);

@@ -2,8 +2,6 @@
 #include "export/bitmapwriters.h"
 #include "export/firmwaretext.h"
 
-using namespace FrameGeometry;
-
 // XBM: the width and height defined first, as picture readers look for them, then the rows, the
 // leftmost pixel in bit 0. One frame makes a picture file that drawing programs and picture
 // readers open: its bits are declared as such files declare them, without const, which those
@@ -11,12 +9,15 @@ using namespace FrameGeometry;
 // pictures, a row a frame, in flash where the target needs it (drawXBMP, drawXBitmap).
 QString xbmText(const BitmapExport &request)
 {
+    const MonoPicture &first = request.frames.constFirst();
     QList<QByteArray> frames;
-    for (const Frame &frame : request.frames)
+    for (const MonoPicture &frame : request.frames)
         frames.append(frameInLayout(frame, BitmapLayout::RowsLeftInBit0));
     const QString &name = request.name;
-    QString text =
-        QStringLiteral("#define %1_width %2\n#define %1_height %3\n").arg(name).arg(Width).arg(Height);
+    QString text = QStringLiteral("#define %1_width %2\n#define %1_height %3\n")
+                       .arg(name)
+                       .arg(first.width)
+                       .arg(first.height);
     if (frames.size() == 1)
         return text +
                QStringLiteral("static unsigned char %1_bits[] = {\n%2 };\n")

@@ -197,7 +197,7 @@ void FormatsTest::layoutPlacesEachPixel()
 void FormatsTest::adafruitGfxDrawsThePixels()
 {
     // Two frames, each drawn by the loop of drawBitmap: byte j * byteWidth + i / 8, bit 0x80 >> (i & 7).
-    const QList<Frame> frames{frameWith(Sample), patternFrame()};
+    const QList<MonoPicture> frames{frameWith(Sample), patternFrame()};
     const QString text = bitmapFormatText({BitmapFormat::AdafruitGfx, QStringLiteral("logo"), frames});
     QTemporaryDir dir;
     const char *const draw = R"(#include <stdio.h>
@@ -253,7 +253,7 @@ void FormatsTest::tablesInFlashOnAvr()
     if (compiler.isEmpty() || sizeTool.isEmpty())
         QSKIP("avr-gcc and avr-libc (Debian packages gcc-avr, avr-libc) are not installed");
     QTemporaryDir dir;
-    const QList<Frame> frames{frameWith(Sample), patternFrame(), Frame{}};
+    const QList<MonoPicture> frames{frameWith(Sample), patternFrame(), Frame{}};
     QVERIFY(!write(dir, QStringLiteral("logo.h"),
                    bitmapFormatText({format, QStringLiteral("logo"), frames}).toLatin1())
                  .isEmpty());
@@ -601,6 +601,38 @@ void FormatsTest::commandLine()
                      &output),
              0);
     QCOMPARE(output, two);
+
+    // Another panel's frames in its size: the border of a 128 x 64 panel, worked by hand, as a
+    // PBM (rows of 16 bytes) and for MicroPython's pages (128 columns of 8 pages).
+    QCOMPARE(convert({QStringLiteral("pattern"), QStringLiteral("border"), QStringLiteral("--panel"),
+                      QStringLiteral("ssd1306-128x64"), QStringLiteral("-o"), QStringLiteral("border.bin")},
+                     &output),
+             0);
+    QCOMPARE(convert({QStringLiteral("to-image"), QStringLiteral("border.bin"), QStringLiteral("--panel"),
+                      QStringLiteral("ssd1306-128x64"), QStringLiteral("--format"), QStringLiteral("pbm"),
+                      QStringLiteral("-o"), QStringLiteral("-")},
+                     &output),
+             0);
+    const QByteArray edge(16, '\xff');
+    const QByteArray side = QByteArray("\x80", 1) + QByteArray(14, '\0') + QByteArray("\x01", 1);
+    QCOMPARE(output, QByteArray("P4\n128 64\n") + edge + side.repeated(62) + edge);
+    QCOMPARE(
+        convert({QStringLiteral("export"), QStringLiteral("border.bin"), QStringLiteral("--panel"),
+                 QStringLiteral("ssd1306-128x64"), QStringLiteral("--format"), QStringLiteral("micropython")},
+                &output),
+        0);
+    QVERIFY(output.startsWith("# 128 x 64 pixels in framebuf.MONO_VLSB"));
+    // Page 0: column 0 and 127 whole (0xff), the others the top row (0x01); pages 1 to 6 the
+    // sides only; page 7 the bottom row (0x80).
+    QByteArray pages = QByteArray(1, '\xff') + QByteArray(126, '\x01') + QByteArray(1, '\xff');
+    for (int page = 1; page < 7; ++page)
+        pages += QByteArray(1, '\xff') + QByteArray(126, '\0') + QByteArray(1, '\xff');
+    pages += QByteArray(1, '\xff') + QByteArray(126, '\x80') + QByteArray(1, '\xff');
+    QByteArray written;
+    static const QRegularExpression escaped(QStringLiteral("\\\\x([0-9a-f]{2})"));
+    for (const QRegularExpressionMatch &match : escaped.globalMatch(QString::fromLatin1(output)))
+        written += char(match.captured(1).toInt(nullptr, 16));
+    QCOMPARE(written.toHex(), pages.toHex());
 
     // Choices that do not go together are usage errors (status 2), naming the option.
     const QList<std::pair<QStringList, QString>> refused{

@@ -401,11 +401,9 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("bad description") << QStringList{"pattern", "walk", "--panel", "128x64,controllers=3",
                                                     "-o",      "x.bin"}
                                      << 2 << "128 colonnes ne se partagent pas entre 3 contrôleurs";
-    // The decoders count the columns of a line in a byte.
-    QTest::newRow("packing a panel of 256 columns")
-        << QStringList{"export", "oled.bin", "--panel", "256x64", "--pack", "--all"} << 2
-        << "--pack : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; ce panneau en a "
-           "plus de 255";
+    QTest::newRow("packing a panel past what the decoders count")
+        << QStringList{"export", "oled.bin", "--panel", "256x8", "--pack", "--all"} << 2
+        << "le décodeur compte chaque contrôleur, bande et colonne dans un octet";
     // Only a panel's export has code after its tables; the window's one frame ends with its table.
     QTest::newRow("code after a frame's table")
         << QStringList{"from-text", "trailing.c", "-o", "x.bin"} << 1 << "« int » après la fin du tableau";

@@ -96,6 +96,8 @@ private slots:
     void fromTextReadsThePanelBack_data();
     void fromTextReadsThePanelBack();
     void tablesPastTheOffsetsAreRefused();
+    void tableOfExactlyWhatOffsetsReach_data();
+    void tableOfExactlyWhatOffsetsReach();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -428,8 +430,8 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     QCOMPARE(verdict, 0xFF);
 }
 
-// The program words the banner states for a panel's text are those gpasm assembles: the tables,
-// the frames' starts and the placed decoder.
+// The banner names the panel, and the program words it states for a panel's text are those
+// gpasm assembles: the tables, the frames' starts and the placed decoder.
 void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
 {
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
@@ -439,6 +441,7 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     QCOMPARE(exportPacked(dir.path(), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
                           PackingMode::Delta, QStringLiteral("asm"), &text, &messages),
              0);
+    QVERIFY(text.contains("Afficheur ks0108-128x64 : 128 x 64, 1024 octets par trame"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
     const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
     QVERIFY(match.hasMatch());
@@ -531,6 +534,37 @@ void TestPanelPacking::tablesPastTheOffsetsAreRefused()
     QVERIFY2(match.hasMatch(), messages.constData());
     QVERIFY(match.captured(1).toInt() > 67 * 1920 && match.captured(1).toInt() <= 67 * 1952);
     QVERIFY(!QFile::exists(path(QStringLiteral("frames.txt"))));
+}
+
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("tableBytes");
+    // One frame of 31 pages of bytes that never repeat: its bytes, a literal code every 63 and
+    // the End. 31 x 2081 = 64511 bytes take 1024 codes: 65536 bytes, the last offset 65535.
+    QTest::newRow("65536 bytes: written") << 2081 << 65536;
+    QTest::newRow("a page of a byte wider: refused") << 2082 << 65568;
+}
+
+// At the boundary: a table whose last byte an offset still reaches is written, a longer one is
+// refused (a panel built here past the command line's limits, to reach that size in one frame).
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach()
+{
+    QFETCH(int, width);
+    QFETCH(int, tableBytes);
+    PanelProfile panel;
+    panel.width = width;
+    panel.height = 31 * 8;
+    panel.controllers = 1;
+    QByteArray frame(panel.frameBytes(), '\0');
+    for (qsizetype i = 0; i < frame.size(); ++i)
+        frame[i] = char(i % 255); // 0 to 254 and again: no two neighbours alike, no three repeated nearby
+    PackedExport request;
+    request.panel = panel;
+    request.frames = {frame};
+    const PackedText text = packedExportText(request);
+    QCOMPARE(text.sizes.tableBytes, tableBytes);
+    QCOMPARE(text.text.isEmpty(), tableBytes > 65536);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPacking)

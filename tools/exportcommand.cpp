@@ -41,15 +41,15 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
     const QString name = delimiterOptions.tableName();
     QString after =
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    // Numbered C tables are the firmware's, placed in flash where the target needs it.
-    const bool listed = severalFrames && !delimiterOptions.tableStartGiven();
-    const QString before =
-        preset == ExportPreset::C && listed ? cFlashMacros(name) + QLatin1Char('\n') : QString();
-    if (listed) {
+    // Numbered under the preset's names, the C tables go to flash where the target needs it.
+    QString before;
+    if (severalFrames && !delimiterOptions.tableStartGiven()) {
         QList<int> numbers;
         for (const NumberedBytes &frame : frames)
             numbers.append(frame.number);
         after += framesListing(preset, name, numbers, delaysMs);
+        if (preset == ExportPreset::C)
+            before = cFlashMacros(name) + QLatin1Char('\n');
     }
     const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
                              .arg(panelLabel(panel))
@@ -140,9 +140,6 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
-    // The formats are written for the window's 122 x 32 frames.
-    if (panel && formatted)
-        commandLine.usageError(OmbrixConvert::tr("--format et --panel s'excluent"));
     if (panel && header && !packing)
         commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
                                    .arg(optionName(packingOptions.packOption())));
@@ -175,11 +172,17 @@ int runExport(const QStringList &arguments)
     if (formatted) {
         formatted->name = delimiterOptions.tableName();
         formatted->bytesPerLine = settings.bytesPerLine;
+        // The pixels of each frame, of the panel's size when one is named.
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)
-                formatted->frames.append(frameAt(kept.frames.bytes, i));
+                formatted->frames.append(
+                    panel ? panelPicture(*panel, panelFrameAt(*panel, kept.frames.bytes, i).bytes)
+                          : MonoPicture(frameAt(kept.frames.bytes, i)));
         } else {
-            formatted->frames.append(frameOf(kept.frames, frameNumber, inputs.constFirst()));
+            formatted->frames.append(
+                panel ? panelPicture(
+                            *panel, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes)
+                      : MonoPicture(frameOf(kept.frames, frameNumber, inputs.constFirst())));
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});

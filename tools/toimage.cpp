@@ -65,7 +65,7 @@ QString xbmName(const QString &path)
 }
 
 // The frame as an XBM or PBM picture file, written as the display libraries' layouts are.
-QByteArray twoColourPicture(const Frame &frame, const QByteArray &format, const QString &path)
+QByteArray twoColourPicture(const MonoPicture &frame, const QByteArray &format, const QString &path)
 {
     if (format == "xbm")
         return bitmapFormatText({BitmapFormat::Xbm, xbmName(path), {frame}}).toLatin1();
@@ -135,12 +135,11 @@ int runToImage(const QStringList &arguments)
     // The picture of frame n of frames read, in the panel's layout when one is named; name is
     // the file's, which an XBM picture is named after.
     const bool twoColours = formatName == "xbm" || formatName == "pbm";
-    if (panel && twoColours)
-        commandLine.usageError(
-            OmbrixConvert::tr("--format %1 et --panel s'excluent").arg(QString::fromLatin1(formatName)));
     const auto picture = [&](const QByteArray &bytes, int n, const QString &name) {
         if (twoColours)
-            return twoColourPicture(frameAt(bytes, n), formatName, name);
+            return twoColourPicture(panel ? panelPicture(*panel, panelFrameAt(*panel, bytes, n).bytes)
+                                          : MonoPicture(frameAt(bytes, n)),
+                                    formatName, name);
         return encodedPicture(
             panel ? panelFrameToImage(*panel, panelFrameAt(*panel, bytes, n).bytes, backgroundColour)
                   : frameToImage(frameAt(bytes, n), backgroundColour),
