@@ -566,11 +566,11 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
                      .exitCode,
                  0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
-                             "int main(void)\n{\n    unsigned char frame[ombrix_8_FRAME_BYTES];\n"
+                             "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
         QByteArray expected;
         for (const QPoint &place : places) {
-            program += "    memset(frame, 0, sizeof frame);\n    ombrix_8_text(frame, " +
+            program += "    memset(frame, 0, sizeof frame);\n    image_text(frame, " +
                        QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) +
                        ", \"Hi!\");\n    fwrite(frame, 1, sizeof frame, out);\n";
             const Run text =
