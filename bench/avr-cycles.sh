@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Firmware for an ATmega328P (Arduino Uno class) run in simavr, built through the tests' AVR
 # harness: for each animation of the test set (its first 40 frames, so that the raw copy fits
-# the 32 KiB of flash), the frames as they are, copied by a loop, and packed by frame and by
-# difference, decoded into a frame buffer: flash, RAM and cycles a frame. Then NAME_text in the
+# the 32 KiB of flash), the frames as they are, copied by a loop, packed by frame and by
+# difference, decoded into a frame buffer, and packed for the frame buffer, drawn over the frame
+# before: flash, RAM and cycles a frame. Then NAME_text in the
 # embedded font (8 rows) and in DejaVu Sans at 16 rows: cycles a character. Needs gcc-avr,
 # avr-libc, simavr and fonts-dejavu-core.
 #   bench/avr-cycles.sh BUILD_DIR
@@ -36,7 +37,9 @@ int main(void)
 	harness_begin();
 	for (n = 0; n < image_COUNT; ++n) {
 		harness_clock_start();
-#ifdef RAW
+#if defined(BUFFER)
+		image_draw(frame, n);
+#elif defined(RAW)
 		{
 			const unsigned char *table = image_frame(n);
 			for (i = 0; i < sizeof frame; ++i)
@@ -59,9 +62,11 @@ SKETCH
 echo "| animation | export | flash bytes | RAM bytes | cycles a frame, mean | most |"
 echo "|---|---|---|---|---|---|"
 for animation in disc scroll pan; do
-  for mode in raw runs delta; do
+  for mode in raw runs delta buffer; do
     case $mode in
       raw) "$convert" export "$animation.bin" --frames 0-39 -o image.c --header image.h; define=-DRAW ;;
+      buffer) "$convert" export "$animation.bin" --frames 0-39 --pack buffer -o image.c --header image.h 2> /dev/null
+              define=-DBUFFER ;;
       *) "$convert" export "$animation.bin" --frames 0-39 --pack "$mode" -o image.c --header image.h 2> /dev/null; define= ;;
     esac
     avr-gcc "${flags[@]}" $define image.c frames.c "$harness/harness.c" -o frames.elf

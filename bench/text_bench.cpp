@@ -1,10 +1,10 @@
 // Speed of laying text into a frame and of writing a glyph table, as ombrix-convert's text and
 // font commands do, and the size of the embedded font's table for printable ASCII. Figures only.
 #include "export/exporttext.h"
+#include "tests/truetypefont.h"
 #include "text/fontfile.h"
 #include "text/glyphtable.h"
 #include "text/textlayout.h"
-#include "tests/truetypefont.h"
 
 #include <QTemporaryDir>
 

@@ -18,7 +18,7 @@ _ombrix_convert_options() {
   case $1 in
     to-bin) echo "-o --output --frames $preparation --panel" ;;
     to-image) echo "-o --output --frame --all --frames --background --format --panel" ;;
-    export) echo "-o --output --frame --all --frames --per-line --pack --flash --header $delimiters $preparation --panel" ;;
+    export) echo "-o --output --frame --all --frames --per-line --pack --flash --header --format --framebuf --lvgl $delimiters $preparation --panel" ;;
     dump) echo "--frame --panel" ;;
     from-text) echo "-o --output $delimiters --panel" ;;
     show) echo "--frame --all --frames --ascii --compact --full --play --fps $preparation --panel" ;;
@@ -30,17 +30,20 @@ _ombrix_convert_options() {
 }
 
 # The values an option takes from a fixed list; nothing for a number, a colour or a text.
+# $2 is the command, for an option whose values depend on it.
 _ombrix_convert_values() {
   case $1 in
     --preset) echo "c asm basic" ;;
-    --format) echo "bmp png" ;;
+    --format) if [ "$2" = export ]; then echo "adafruit-gfx xbm micropython lvgl"; else echo "bmp png xbm pbm"; fi ;;
+    --framebuf) echo "vlsb hlsb hmsb" ;;
+    --lvgl) echo "8 9" ;;
     --size) echo "exact fit fill stretch" ;;
     --dither) echo "none floyd-steinberg atkinson bayer4 bayer8" ;;
     --rotate) echo "90 180 270" ;;
     --panel) echo "sed1520-122x32 sed1520-122x32-bypage st7567-122x32 ssd1306-128x64 ssd1306-128x32 ssd1309-128x64 sh1106-128x64 st7565-128x64 st7567-128x64 uc1701-128x64 uc1608-240x64 ks0108-128x64 ks0108-192x64 pcd8544-84x48 nokia5110" ;;
     --flip) echo "horizontal vertical" ;;
     --levels) echo "auto" ;;
-    --pack) echo "runs delta" ;;
+    --pack) echo "runs delta buffer" ;;
     --align) echo "left center right" ;;
     --valign) echo "top middle bottom" ;;
   esac
@@ -85,7 +88,7 @@ _ombrix_convert() {
   if _ombrix_convert_takes_value "$prev"; then
     case $prev in
       -o | --output) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
-      *) mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_values "$prev")" -- "$cur") ;;
+      *) mapfile -t COMPREPLY < <(compgen -W "$(_ombrix_convert_values "$prev" "$command")" -- "$cur") ;;
     esac
     return
   fi

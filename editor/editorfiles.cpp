@@ -12,7 +12,6 @@
 #include "frames/sourcepicturemessage.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMimeData>

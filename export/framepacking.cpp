@@ -1,5 +1,7 @@
 #include "export/framepacking.h"
 
+#include "export/bufferpacking.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -304,6 +306,8 @@ PackedFrames packFrames(const QList<QByteArray> &frames, PackingMode mode, const
 
 PackedFrames packFrames(const QList<QByteArray> &frames, const PackingLayout &layout, PackingMode mode)
 {
+    if (mode == PackingMode::Buffer)
+        return packFramesForBuffer(frames);
     const PackedFrames plain = packFrames(frames, mode, {});
     QByteArray strips;
     if (frames.size() > 1)

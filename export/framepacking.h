@@ -78,8 +78,9 @@ PackingLayout packingLayout(const PanelProfile &profile);
 
 // How frames are coded. Runs: each frame by itself, so any frame can be drawn at any time.
 // Delta: each frame after the first may also keep what the frame before it left on the panel
-// (Skip), so the frames must be drawn in order, starting from the first.
-enum class PackingMode { Runs, Delta };
+// (Skip), so the frames must be drawn in order, starting from the first. Buffer: the coding of
+// bufferpacking.h, for firmware that draws into a frame buffer in RAM, in order too.
+enum class PackingMode { Runs, Delta, Buffer };
 
 // Frames coded: the table, and where each frame's codes begin in it.
 struct PackedFrames {

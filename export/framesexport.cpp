@@ -1,5 +1,6 @@
 #include "export/framesexport.h"
 
+#include "export/bufferpackedtext.h"
 #include "export/firmwaretext.h"
 #include "export/packedtext.h"
 
@@ -41,11 +42,23 @@ QString packedHeader(const FramesExport &request, int tableBytes)
                                   .arg(frames)
                                   .arg(panel.width)
                                   .arg(panel.height));
-    header.tables << QStringLiteral("const unsigned char %1_packed[%2]").arg(request.name).arg(tableBytes)
+    const bool buffer = request.packing == PackingMode::Buffer;
+    header.tables << (buffer ? QStringLiteral("const unsigned char %1_buffered[%2]")
+                             : QStringLiteral("const unsigned char %1_packed[%2]"))
+                         .arg(request.name)
+                         .arg(tableBytes)
                   << QStringLiteral("const unsigned char %1_starts[%2]").arg(request.name).arg(2 * frames)
                   << QStringLiteral("const unsigned int %1_count").arg(request.name);
     if (!request.delaysMs.isEmpty())
         header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]").arg(request.name).arg(frames);
+    if (buffer) {
+        header.defined.prepend(
+            QStringLiteral("/* Draws frame index into buffer (%1_FRAME_BYTES bytes) over the "
+                           "frame before it; past the last frame, nothing. */\n"
+                           "void %1_draw(unsigned char *buffer, unsigned index);")
+                .arg(request.name));
+        return firmwareHeaderText(header);
+    }
     header.defined.prepend(
         (request.panel
              ? QStringLiteral("/* Hands frame index to %1_put, telling %1_place first where a byte goes\n"
@@ -105,6 +118,12 @@ ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 FramesExportText framesExportText(const FramesExport &request)
 {
     const bool firmware = request.preset == ExportPreset::C && request.listTables;
+    if (request.packing == PackingMode::Buffer) {
+        FramesExportText text = bufferFramesExportText(request);
+        if (firmware && !text.text.isEmpty())
+            text.header = packedHeader(request, text.tableBytes);
+        return text;
+    }
     if (request.packing) {
         PackedExport packed{request.preset, request.settings,    request.name,    *request.packing,
                             request.panel,  request.panelFrames, request.delaysMs};

@@ -44,7 +44,7 @@ struct PackedText {
 
 // The program words of the assembler decoder that a packed export carries, for a panel's layout
 // or the window's own.
-int assemblerDecoderWords(bool placed = false);
+int assemblerDecoderWords(bool placed);
 
 // The table start of the packed table in a preset's language. In C it carries the table's size
 // where "$n" stands.

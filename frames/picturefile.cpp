@@ -3,9 +3,11 @@
 #include "frames/bmpreader.h"
 #include "frames/frame.h"
 #include "frames/jpegreader.h"
+#include "frames/pbmreader.h"
 #include "frames/picturerows.h"
 #include "frames/pngreader.h"
 #include "frames/regularfile.h"
+#include "frames/xbmreader.h"
 
 #include <QFile>
 
@@ -16,6 +18,8 @@ namespace {
 const QByteArray BmpFormat = QByteArrayLiteral("BMP");
 const QByteArray PngFormat = QByteArrayLiteral("PNG");
 const QByteArray JpegFormat = QByteArrayLiteral("JPEG");
+const QByteArray XbmFormat = QByteArrayLiteral("XBM");
+const QByteArray PbmFormat = QByteArrayLiteral("PBM");
 const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
 // The picture made opaque with every pixel's red, green and blue kept as stored: alpha plays no
@@ -107,6 +111,10 @@ QByteArray sniffAnyPictureFormat(const QByteArray &head)
 {
     if (head.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")))
         return JpegFormat;
+    if (looksLikeXbm(head))
+        return XbmFormat;
+    if (looksLikePbm(head))
+        return PbmFormat;
     return sniffPictureFormat(head);
 }
 
@@ -118,6 +126,10 @@ PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows, Pictu
         return readPng(data, size, rows);
     if (format == JpegFormat)
         return readJpeg(data, size, rows, shrinking);
+    if (format == XbmFormat)
+        return readXbm(data, size, rows);
+    if (format == PbmFormat)
+        return readPbm(data, size, rows);
     if (format.isEmpty())
         return PictureError::UnknownFormat;
     // Qt's decoder gives a BMP whole, in its own format: a bit, a byte or four bytes a pixel,
@@ -161,6 +173,10 @@ QSize declaredPictureSize(const QByteArray &data)
         readJpeg(data, PictureSize::Display, keeper, {}, &declared);
     else if (format == BmpFormat)
         readBmp(data, PictureSize::Display, &image, &declared);
+    else if (format == XbmFormat)
+        readXbm(data, PictureSize::Display, keeper, &declared);
+    else if (format == PbmFormat)
+        readPbm(data, PictureSize::Display, keeper, &declared);
     return declared;
 }
 

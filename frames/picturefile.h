@@ -90,23 +90,23 @@ PictureError decodePicture(const QByteArray &data, Picture *out);
 // Reads a picture file. Only regular files are opened; *out changes only on success.
 PictureError readPictureFile(const QString &path, Picture *out);
 
-// Like sniffPictureFormat, and "JPEG" too.
+// Like sniffPictureFormat, and "JPEG", "XBM" and "PBM" too.
 QByteArray sniffAnyPictureFormat(const QByteArray &head);
 
-// Decodes a BMP, PNG or JPEG picture, judged by content, of any size within the limits (a PNG up
+// Decodes a BMP, PNG, JPEG, XBM or PBM picture, judged by content, of any size within the limits (a PNG up
 // to MaxPngDecodedBytes too) or of the display's size only (refused as WrongSize before
 // any pixel is decoded). Unlike decodePicture, the picture keeps its alpha: a preparation decides
 // what it means. A JPEG is shrunk while its blocks are decoded as far as shrinking allows.
 PictureError decodeAnyPicture(const QByteArray &data, Picture *out, PictureSize size = PictureSize::Any,
                               const Shrinking &shrinking = {});
 
-// Decodes a BMP, PNG or JPEG picture as decodeAnyPicture does, its rows handed to rows: a PNG or
-// a JPEG a row at a time as decoded, so that only what rows keeps of it is held.
+// Decodes a picture as decodeAnyPicture does, its rows handed to rows: a PNG, a JPEG, an XBM or
+// a PBM a row at a time as decoded, so that only what rows keeps of it is held.
 class PictureRows;
 PictureError readAnyPictureRows(const QByteArray &data, PictureRows &rows,
                                 PictureSize size = PictureSize::Any, const Shrinking &shrinking = {});
 
-// The size a BMP, PNG or JPEG picture's header declares, read as the readers read it: a picture
+// The size a picture's header declares, read as the readers read it: a picture
 // of any other size than the display's has none of its pixels decoded. Empty when the header
 // cannot be read.
 QSize declaredPictureSize(const QByteArray &data);

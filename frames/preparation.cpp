@@ -386,11 +386,12 @@ std::vector<std::uint8_t> litPixels(std::span<const float> greys, QSize size, co
     return lit;
 }
 
-int shrinkingFor(QSize picture, const Preparation &preparation)
+int shrinkingFor(QSize picture, const Preparation &preparation, QSize display)
 {
     const QSize turned = axesInSource(preparation).swapped ? picture.transposed() : picture;
-    const double across = double(turned.width()) / Width; // source pixels a display pixel spans
-    const double down = double(turned.height()) / Height;
+    // source pixels a display pixel spans
+    const double across = double(turned.width()) / display.width();
+    const double down = double(turned.height()) / display.height();
     double spanned = 1;
     switch (preparation.size) {
     case SizeMode::Fit:

@@ -137,4 +137,5 @@ private:
 // least MinSourcePixelsShrunk source pixels a side. Measured on JPEG photos shrunk while decoded
 // (bench/README.md), 8 pixels a side keep every grey within 0.76 of a level; 4 reach 2.9.
 inline constexpr int MinSourcePixelsShrunk = 8;
-int shrinkingFor(QSize picture, const Preparation &preparation);
+int shrinkingFor(QSize picture, const Preparation &preparation,
+                 QSize display = QSize(FrameGeometry::Width, FrameGeometry::Height));

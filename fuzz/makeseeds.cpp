@@ -5,10 +5,13 @@
 //
 // Every picture shows the same test pattern, encoded in one of the BMP and PNG variants; each
 // one is read back through decodePicture and must give that pattern, or nothing is written.
+#include "export/bitmapformats.h"
+#include "export/bitmaplayouts.h"
 #include "export/exporttext.h"
 #include "export/framepacking.h"
 #include "export/importtext.h"
 #include "export/packedtext.h"
+#include "export/pbmpicture.h"
 #include "frames/animation.h"
 #include "frames/frame.h"
 #include "frames/picturefile.h"
@@ -519,6 +522,45 @@ bool writeTextSeeds(const QString &folder)
     return ok;
 }
 
+// A seed of a format the window does not read is kept only when the reader of any picture
+// accepts it at the display's size and finds the pattern in it.
+bool writeAnyPictureSeed(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    Picture picture;
+    const PictureError error = decodeAnyPicture(bytes, &picture, PictureSize::Display);
+    if (error != PictureError::None || imageToFrame(picture.image) != patternFrame()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name),
+                     error != PictureError::None ? "refused by decodeAnyPicture" : "decoded to another pattern");
+        return false;
+    }
+    return writeSeed(folder, name, bytes);
+}
+
+// The pattern as XBM (bytes, and the 16-bit words of the oldest form) and as PBM (raw, and
+// plain with a comment in its header).
+bool writeBitmapPictureSeeds(const QString &root)
+{
+    const Frame pattern = patternFrame();
+    const QString xbm = root + QLatin1String("/fuzz_xbm");
+    bool ok = writeAnyPictureSeed(xbm, QStringLiteral("pattern.xbm"),
+                                  bitmapFormatText({BitmapFormat::Xbm, QStringLiteral("pattern"), {pattern}}).toLatin1());
+    const QByteArray rows = frameInLayout(pattern, BitmapLayout::RowsLeftInBit0);
+    QByteArray words("#define pattern_width 122\n#define pattern_height 32\nstatic short pattern_bits[] = {\n");
+    for (qsizetype at = 0; at < rows.size(); at += 2)
+        words += "0x" + QByteArray::number(uchar(rows.at(at)) | uchar(rows.at(at + 1)) << 8, 16) + ",\n";
+    ok &= writeAnyPictureSeed(xbm, QStringLiteral("pattern-words.xbm"), words + "};\n");
+
+    const QString pbm = root + QLatin1String("/fuzz_pbm");
+    ok &= writeAnyPictureSeed(pbm, QStringLiteral("pattern-raw.pbm"), pbmPicture(pattern));
+    QByteArray plain("P1\n# the pattern\n122 32\n");
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x)
+            plain += pattern.isLit(x, y) ? '1' : '0';
+        plain += '\n';
+    }
+    return ok && writeAnyPictureSeed(pbm, QStringLiteral("pattern-plain.pbm"), plain);
+}
+
 // Fonts made to cost a reader what a hostile sender would make them cost, each after its byte
 // of line height: a glyph far larger than the line, components nested as a deep lattice, a glyph
 // of many points, an advance far past the line, and a gzip stream that unpacks to 33 MiB.
@@ -550,6 +592,14 @@ bool writeFontSeeds(const QString &folder)
            writeSeed(folder, QStringLiteral("gzip-to-33-mib.pcf.gz"), at(8, gzip));
 }
 
+QList<QByteArray> bytesOf(const QList<Frame> &frames)
+{
+    QList<QByteArray> bytes;
+    for (const Frame &frame : frames)
+        bytes.append(frame.toByteArray());
+    return bytes;
+}
+
 // Packed export texts, C and assembler, and one whose frames' starts are swapped.
 bool writePackedTextSeeds(const QString &folder)
 {
@@ -558,20 +608,22 @@ bool writePackedTextSeeds(const QString &folder)
         PackedExport request;
         request.preset = preset;
         request.settings = presetSettings(preset);
-        request.frames = AnimationSet::movingDisc(3);
+        request.frames = bytesOf(AnimationSet::movingDisc(3));
         request.mode = PackingMode::Delta;
         const QByteArray text = packedExportText(request).text.toLatin1();
         const char choice = preset == ExportPreset::Assembler ? 1 : 0;
-        ok &= writeSeed(folder, preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
-                                                          : QStringLiteral("assembler-3-delta.txt"),
+        ok &= writeSeed(folder,
+                        preset == ExportPreset::C ? QStringLiteral("c-3-delta.txt")
+                                                  : QStringLiteral("assembler-3-delta.txt"),
                         QByteArray(1, choice) + text);
     }
     PackedExport request;
     request.settings = presetSettings(ExportPreset::C);
-    request.frames = {Frame{}, AnimationSet::noise(1).constFirst(), Frame{}};
+    const QList<Frame> frames{Frame{}, AnimationSet::noise(1).constFirst(), Frame{}};
+    request.frames = bytesOf(frames);
     const PackedText packed = packedExportText(request);
     QString swapped = packed.text;
-    const QList<int> &starts = packFrames(request.frames, request.mode).starts;
+    const QList<int> &starts = packFrames(frames, request.mode).starts;
     const auto pair = [](int start) { return QStringLiteral("%1, %2").arg(start >> 8).arg(start & 0xFF); };
     swapped.replace(pair(starts.at(1)) + QStringLiteral(", ") + pair(starts.at(2)),
                     pair(starts.at(2)) + QStringLiteral(", ") + pair(starts.at(1)));
@@ -660,6 +712,7 @@ int main(int argc, char **argv)
     ok &= writeAnimationSeeds(root + QLatin1String("/fuzz_animation"));
     ok &= writeJpegSeeds(root + QLatin1String("/fuzz_jpeg"));
     ok &= writeTextSeeds(root + QLatin1String("/fuzz_importtext"));
+    ok &= writeBitmapPictureSeeds(root);
 
     // Packed tables using every code: runs and skips (the disc by difference), copies (the
     // scrolling marks), copies from strips after the frames (the pan), long literals (noise).

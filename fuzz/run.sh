@@ -28,6 +28,7 @@ case $target in
   fuzz_animation) dict=$afl_dictionaries/gif.dict ;;
   fuzz_exporttext) dict=fuzz/exporttext.dict max_len=4096 ;;
   fuzz_importtext) dict=fuzz/importtext.dict ;;
+  fuzz_xbm | fuzz_pbm) dict=fuzz/xbm.dict ;;
   *) dict= ;;
 esac
 options=(-max_total_time="$seconds" -timeout=1 -max_len="$max_len" -rss_limit_mb=256 -malloc_limit_mb=200

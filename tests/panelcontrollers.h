@@ -22,6 +22,7 @@ struct Panel {
     // frame's order by dump(unsigned char *frame); start() before the first frame; each call of
     // image_place counted in places, which the program declares.
     const char *model;
+    bool columnMajor = false; // a column's bytes one after the other, instead of a page's
 };
 
 // SSD1306 in page addressing mode: B0-B7 set the page, 00-0F and 10-1F the low and high four
@@ -126,12 +127,49 @@ inline const Panel Pcd8544{QStringLiteral("pcd8544-84x48"), 84, 48, 1,
                            "static void start(void) { command(0x20); }\n"
                            "static void dump(unsigned char *frame) { memcpy(frame, ram, sizeof ram); }\n"};
 
+// The same PCD8544 with vertical addressing (22: H = 0, V = 1): after each data byte the bank
+// moves on, and after bank 5 it goes back to 0 in the next column. The panel described as
+// "84x48,controllers=1,order=controller-column-band": byte 6 x + y / 8, bit y % 8.
+inline const Panel Pcd8544Vertical{
+    QStringLiteral("84x48,controllers=1,order=controller-column-band"),
+    84,
+    48,
+    1,
+    "static unsigned char ram[84][6];\n"
+    "static unsigned bank, column, basic;\n"
+    "static void command(unsigned char c)\n"
+    "{\n"
+    "    if ((c & 0xF8) == 0x20) basic = (c & 3u) == 2;\n"
+    "    else if (!basic) exit(20);\n"
+    "    else if (c & 0x80) { column = c & 0x7Fu; if (column > 83) exit(21); }\n"
+    "    else if ((c & 0xF8) == 0x40) { bank = c & 7u; if (bank > 5) exit(22); }\n"
+    "    else exit(23);\n"
+    "}\n"
+    "static void data(unsigned char d)\n"
+    "{\n"
+    "    ram[column][bank] = d;\n"
+    "    if (++bank == 6) { bank = 0; column = (column + 1) % 84; }\n"
+    "}\n"
+    "void image_place(unsigned char controller, unsigned char band, unsigned char c)\n"
+    "{\n"
+    "    ++places;\n"
+    "    if (controller != 0) exit(24);\n"
+    "    command((unsigned char)(0x40 | band));\n"
+    "    command((unsigned char)(0x80 | c));\n"
+    "}\n"
+    "void image_put(unsigned char value) { data(value); }\n"
+    "static void start(void) { command(0x22); }\n"
+    "static void dump(unsigned char *frame) { memcpy(frame, ram, sizeof ram); }\n",
+    true};
+
 // Byte and bit of pixel (x, y) in a panel whose controllers each hold their pages one after the
 // other, the controllers side by side: the memory maps above.
 inline void setLit(const Panel &panel, QByteArray &frame, int x, int y)
 {
     const int columns = panel.width / panel.controllers;
-    const int byte = (x / columns) * columns * (panel.height / 8) + (y / 8) * columns + x % columns;
+    const int byte = panel.columnMajor
+                         ? x * (panel.height / 8) + y / 8
+                         : (x / columns) * columns * (panel.height / 8) + (y / 8) * columns + x % columns;
     frame[byte] = char(quint8(frame.at(byte)) | 1u << (y % 8));
 }
 

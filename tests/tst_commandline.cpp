@@ -1041,6 +1041,12 @@ void TestCommandLine::exportOfManyFramesReadsBack_data()
             << QStringList{QStringLiteral("--preset"), QString::fromLatin1(preset), QStringLiteral("--name"),
                            QStringLiteral("_azAZ09")}
             << QStringLiteral("0,11") << QList<int>{0, 11};
+    // The most tables a text may hold for a .bin, each of the 67 frames of scrambled67.bin.
+    QList<int> sixtySeven;
+    for (int n = 0; n < MaxFrames; ++n)
+        sixtySeven.append(n);
+    QTest::newRow("c, 67 frames") << QStringList{QStringLiteral("--preset"), QStringLiteral("c")} << QString()
+                                  << sixtySeven;
     QTest::newRow("custom table start and end, numbered")
         << QStringList{QStringLiteral("--preset"),      QStringLiteral("basic"),
                        QStringLiteral("--table-start"), QStringLiteral("DATA trame$n"),
@@ -1058,15 +1064,18 @@ void TestCommandLine::exportOfManyFramesReadsBack()
 
     const QStringList choice = frames.isEmpty() ? QStringList{QStringLiteral("--all")}
                                                 : QStringList{QStringLiteral("--frames"), frames};
+    // The frames of scrambled12.bin, or of scrambled67.bin for a row that wants more.
+    const int count = expected.size() > 12 ? MaxFrames : 12;
     const Run exported =
-        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled12.bin")} + choice + options);
+        run(QStringList{QStringLiteral("export"), QStringLiteral("scrambled%1.bin").arg(count)} + choice +
+            options);
     QCOMPARE(exported.exitCode, 0);
     const Run readBack = run(QStringList{QStringLiteral("from-text"), QStringLiteral("-"),
                                          QStringLiteral("-o"), QStringLiteral("-")} +
                                  options,
                              exported.out);
     QVERIFY2(readBack.exitCode == 0, readBack.err.constData());
-    const QByteArray all = scrambledFrames(12);
+    const QByteArray all = scrambledFrames(count);
     QByteArray wanted;
     for (const int n : expected)
         wanted += all.mid(n * Bytes, Bytes);
@@ -1391,7 +1400,7 @@ void TestCommandLine::badInputChangesNothing_data()
                                  << QStringLiteral("turned.jpg : ") + ofSize(32, 122);
     QTest::newRow("PPM picture")
         << toBin(QStringLiteral("ramp.ppm")) << QByteArray() << 1
-        << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG ou GIF uniquement)");
+        << QStringLiteral("ramp.ppm : Format d'image inconnu (Bitmap, PNG, JPEG, GIF, XBM ou PBM uniquement)");
     // One byte past the file size limits: 4 MiB at the display's size, 32 MiB with options.
     const QString tooBigForDisplay =
         QStringLiteral("fichier trop volumineux pour une image de 122 * 32 pixels (plus de 4194304 octets)");

@@ -52,7 +52,9 @@ expect "--preset" export --pr
 expect "asm basic c" export --preset ""
 expect "asm basic c" from-text --preset "="
 expect "asm" export --preset "=" a
-expect "bmp png" to-image --format ""
+expect "bmp pbm png xbm" to-image --format ""
+expect "adafruit-gfx lvgl micropython xbm" export --format ""
+expect "hlsb hmsb vlsb" export --framebuf ""
 expect "exact fill fit stretch" to-bin --size ""
 expect "fill fit" to-bin --size f
 expect "atkinson bayer4 bayer8 floyd-steinberg none" to-bin --dither ""
@@ -60,7 +62,7 @@ expect "180 270 90" show --rotate ""
 expect "horizontal vertical" to-bin --flip ""
 expect "--all --ascii --brightness --compact --contrast --dither --flip --fps --frame --frames --full --gamma --help --invert --levels --panel --play --rotate --size --threshold -h" show -
 expect "auto" to-bin --levels ""
-expect "delta runs" export --pack ""
+expect "buffer delta runs" export --pack ""
 expect "center left right" text --align ""
 expect "" show --gamma ""
 expect "--frame --help --panel -h" dump -

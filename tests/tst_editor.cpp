@@ -988,6 +988,14 @@ void TestEditor::transparentMoveAndPaste()
     QCOMPARE(shownFrame(editor), pasted);
     auto *entry = editor->findChild<QAction *>(QStringLiteral("editorTransparent"));
     QVERIFY(entry->isChecked());
+    // Put down, the pixels no longer float: turned opaque again, nothing changes until the next
+    // move or paste, and no step is added.
+    stroke(editor->canvas(), {{60, 20}});
+    const int steps = editor->document()->undoStack()->count();
+    QTest::keyClick(editor, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!entry->isChecked());
+    QCOMPARE(shownFrame(editor), pasted);
+    QCOMPARE(editor->document()->undoStack()->count(), steps);
 }
 
 void TestEditor::mirrorAndRotate()
@@ -1187,6 +1195,8 @@ void TestEditor::newAndOpenInTheEditor()
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(others().size(), 1);
     QCOMPARE(others().first()->document()->all(), QList<EditedFrame>{EditedFrame{}});
+    // A little down and right of this one, so that both show.
+    QCOMPARE(others().first()->pos(), editor->pos() + QPoint(32, 32));
     QVERIFY(others().first()->document()->fileName().isEmpty());
     // This one's frames stay as they were.
     QCOMPARE(shownFrame(editor), numbered(1));

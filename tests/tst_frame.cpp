@@ -552,6 +552,13 @@ void TestFrame::drawnAsWorkedByHand_data()
         << QList<QPoint>{{120, 30}} << Drawing([](Frame &f) { invertPixels(f, QRect(119, 29, 5, 5)); })
         << QList<QPoint>{{119, 29}, {120, 29}, {121, 29}, {119, 30},
                          {121, 30}, {119, 31}, {120, 31}, {121, 31}};
+    QList<QPoint> allButTheFirst;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (x != 0 || y != 0)
+                allButTheFirst.append({x, y});
+    QTest::newRow("invert, the whole display unless told")
+        << QList<QPoint>{{0, 0}} << Drawing([](Frame &f) { invertPixels(f); }) << allButTheFirst;
     // A patch of 3 x 2, lit in a chequer from its top-left corner, put over the right edge: its
     // unlit pixels clear what was lit, its third column falls off.
     QTest::newRow("paste over the right edge, unlit pixels too")

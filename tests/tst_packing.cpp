@@ -41,6 +41,29 @@ Frame blankWith(std::initializer_list<std::pair<int, int>> bytesSet)
 }
 
 // A frame no run or copy shortens: byte i is 37 i modulo 256.
+// Page 0 moving one column a frame over a strip of bytes 37 i + 1 that no run or repeat shortens,
+// the other pages blank: the packed table copies each frame's page 0 from the strip.
+QByteArray panStrip(int frames)
+{
+    QByteArray strip;
+    for (int i = 0; i < 2 * HalfWidth + frames - 1; ++i)
+        strip.append(char(37 * i + 1));
+    return strip;
+}
+
+QList<Frame> pageZeroPan(int frames)
+{
+    const QByteArray strip = panStrip(frames);
+    QList<Frame> moving;
+    for (int shift = 0; shift < frames; ++shift) {
+        Frame frame;
+        for (int x = 0; x < Width; ++x)
+            frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
+        moving.append(frame);
+    }
+    return moving;
+}
+
 Frame steps()
 {
     Frame frame;
@@ -91,6 +114,7 @@ private slots:
     void assemblerDecoderDrawsEveryFrameInGpsim_data();
     void assemblerDecoderDrawsEveryFrameInGpsim();
     void assemblerWordsAreThoseTheBannerStates();
+    void oneFramePackedAssemblesWithoutWarning();
     void exportRefusesWhatCannotBe_data();
     void exportRefusesWhatCannotBe();
     void fromTextRefusesDamagedTables_data();
@@ -188,16 +212,8 @@ void TestPacking::packsAsWorkedByHand_data()
         // shortens, the other pages blank: each frame copies its two halves of page 0 from the
         // strip, which follows the frames after an End.
         constexpr int Frames = 20;
-        QByteArray strip;
-        for (int i = 0; i < 2 * HalfWidth + Frames - 1; ++i)
-            strip.append(char(37 * i + 1));
-        QList<Frame> moving;
-        for (int shift = 0; shift < Frames; ++shift) {
-            Frame frame;
-            for (int x = 0; x < Width; ++x)
-                frame.bytes[std::size_t(pixelAddress(x, 0).byte)] = std::uint8_t(strip.at(x + shift));
-            moving.append(frame);
-        }
+        const QByteArray strip = panStrip(Frames);
+        const QList<Frame> moving = pageZeroPan(Frames);
         // The rest of the frame after page 0's left half: 183 zeros, a run of 65, 65 and 53.
         const QByteArray zeros183 = bytes({0x7F, 0x00, 0x7F, 0x00, 0x73, 0x00});
         const auto frameCodes = [&](int stripAt, int shift) {
@@ -293,6 +309,19 @@ void TestPacking::animationsComeBackWhole_data()
     QTest::newRow("67 frames, the last copying the first")
         << AnimationSet::noise(1) + AnimationSet::scrollingText(MaxFrames - 2) + AnimationSet::noise(1)
         << PackingMode::Delta;
+    // The first frame's codes begin FA 00 00 7F 00 7F 00 73 00: a copy from the strip whose offset
+    // (00 00) is written only once the strip's place is known, then runs. A last frame holding
+    // 55 00 7F 00 7F 00 73 00 would copy 7 bytes from the offset's second byte, were it not kept
+    // off it; the right half of its page 1 is bytes no strip or copy takes.
+    const QList<Frame> pan = pageZeroPan(20);
+    Frame last = pan.constLast();
+    const QByteArray onOffset = QByteArray::fromHex("55007F007F007300");
+    for (qsizetype i = 0; i < onOffset.size(); ++i)
+        last.bytes[std::size_t(HalfWidth + 20 + i)] = std::uint8_t(onOffset.at(i));
+    for (int i = 0; i < HalfWidth; ++i)
+        last.bytes[std::size_t(HalfBytes + HalfWidth + i)] = std::uint8_t(53 * i + 7);
+    QTest::newRow("a copy kept off the second byte of a strip copy's offset")
+        << pan + QList<Frame>{last} << PackingMode::Runs;
 }
 
 void TestPacking::animationsComeBackWhole()
@@ -682,6 +711,28 @@ void TestPacking::assemblerWordsAreThoseTheBannerStates()
     QCOMPARE(int(words.size()), match.captured(1).toInt());
 }
 
+// Packed, even one frame is ombrix-convert's own text, not the window's: gpasm takes every line
+// of it without a warning.
+void TestPacking::oneFramePackedAssemblesWithoutWarning()
+{
+    const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    if (assembler.isEmpty())
+        QSKIP("gpasm (Debian package gputils) is not installed");
+    writeFile(QStringLiteral("two.bin"), AnimationSet::binBytes(AnimationSet::scrollingText(2)));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--frame"),
+                      QStringLiteral("1"), QStringLiteral("--pack"), QStringLiteral("--preset"),
+                      QStringLiteral("asm"), QStringLiteral("-o"), QStringLiteral("one.inc")},
+                     &output),
+             0);
+    writeFile(QStringLiteral("one.asm"), "\tprocessor 16f877a\n\t#include <p16f877a.inc>\n"
+                                         "image_put\tequ\tH'1F00'\nimage_skip\tequ\tH'1F01'\n"
+                                         "\torg 0\n\t#include \"one.inc\"\n\tend\n");
+    QVERIFY2(runTool(assembler, {QStringLiteral("one.asm")}, dir.path(), &output) == 0 &&
+                 !output.contains("Warning"),
+             output.constData());
+}
+
 void TestPacking::exportRefusesWhatCannotBe_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -711,7 +762,7 @@ void TestPacking::exportRefusesWhatCannotBe_data()
         << QStringList{"--pack", "delta", "--table-start", "DATA"} << 2
         << "--pack et --table-start s'excluent : le décodeur nomme la table";
     QTest::newRow("unknown mode") << QStringList{"--pack=fast"} << 2
-                                  << "--pack : mode « fast » inconnu, runs ou delta est attendu";
+                                  << "--pack : mode « fast » inconnu, runs, delta ou buffer est attendu";
     QTest::newRow("no room at all") << QStringList{"--flash", "0"} << 2
                                     << "--flash : valeur « 0 » incorrecte";
 }

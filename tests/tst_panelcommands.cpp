@@ -91,6 +91,7 @@ private slots:
     void exportCompilesWithItsConstants();
     void glyphRoutinesDrawAsTheTextCommand();
     void showDrawsThePanelsSize();
+    void binFileReadAsFramesWhateverItsFirstBytes();
     void panelsListsEveryBuiltIn();
 
 private:
@@ -403,6 +404,11 @@ void TestPanelCommands::refusals_data()
     QTest::newRow("packing a panel past what the decoders count")
         << QStringList{"export", "oled.bin", "--panel", "256x8", "--pack", "--all"} << 2
         << "le décodeur compte chaque contrôleur, bande et colonne dans un octet";
+    // Only a panel's export has code after its tables; the window's one frame ends with its table.
+    QTest::newRow("code after a frame's table")
+        << QStringList{"from-text", "trailing.c", "-o", "x.bin"} << 1 << "« int » après la fin du tableau";
+    QTest::newRow("panels takes no argument")
+        << QStringList{"panels", "ssd1306-128x64"} << 2 << "argument en trop : « ssd1306-128x64 »";
     QTest::newRow("glyphs for rows") << QStringList{"font", "--panel", "128x64,unit=row8"} << 2
                                      << "range ses octets en lignes (row8)";
     QTest::newRow("glyphs for bit 7 on top")
@@ -438,6 +444,10 @@ void TestPanelCommands::refusals()
     QVERIFY(picture.save(path("oled.png")));
     QCOMPARE(convert(dir->path(), {"pattern", "border", "-o", "small.bin"}).exitCode, 0);
     QCOMPARE(convert(dir->path(), {"export", "small.bin", "-o", "small.c"}).exitCode, 0);
+    QFile trailing(path("trailing.c"));
+    QVERIFY(trailing.open(QIODevice::WriteOnly));
+    trailing.write(readFile("small.c") + "int more;\n");
+    trailing.close();
     QCOMPARE(convert(dir->path(), {"export", "small.bin", "--preset", "basic", "-o", "small.bas"}).exitCode,
              0);
     const Run run = convert(dir->path(), arguments);
@@ -551,14 +561,16 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
     const QStringList panels{"ks0108-128x64", "pcd8544-84x48", "sed1520-122x32-bypage", "ssd1306-128x32"};
     const QList<QPoint> places{{0, 0}, {58, 20}, {-3, 41}, {80, -2}};
     for (const QString &panel : panels) {
-        QCOMPARE(
-            convert(dir->path(), {"font", "--chars", "Hi!", "--panel", panel, "-o", "glyphs.c"}).exitCode, 0);
+        QCOMPARE(convert(dir->path(),
+                         {"font", "--chars", "Hi!", "--name", "image", "--panel", panel, "-o", "glyphs.c"})
+                     .exitCode,
+                 0);
         QByteArray program = "#include <stdio.h>\n#include <string.h>\n#include \"glyphs.c\"\n"
-                             "int main(void)\n{\n    unsigned char frame[ombrix_8_FRAME_BYTES];\n"
+                             "int main(void)\n{\n    unsigned char frame[image_FRAME_BYTES];\n"
                              "    FILE *out = fopen(\"drawn.bin\", \"wb\");\n    if (!out) return 1;\n";
         QByteArray expected;
         for (const QPoint &place : places) {
-            program += "    memset(frame, 0, sizeof frame);\n    ombrix_8_text(frame, " +
+            program += "    memset(frame, 0, sizeof frame);\n    image_text(frame, " +
                        QByteArray::number(place.x()) + ", " + QByteArray::number(place.y()) +
                        ", \"Hi!\");\n    fwrite(frame, 1, sizeof frame, out);\n";
             const Run text =
@@ -581,6 +593,24 @@ void TestPanelCommands::glyphRoutinesDrawAsTheTextCommand()
         QVERIFY2(readFile("drawn.bin") == expected, qPrintable(panel));
         QVERIFY2(expected.count(char(0)) < expected.size(), qPrintable(panel));
     }
+}
+
+// A .bin file of a panel whose bytes begin as a BMP picture does is still frames, in to-bin as in
+// the commands that read only frames.
+void TestPanelCommands::binFileReadAsFramesWhateverItsFirstBytes()
+{
+    QByteArray frame(1024, 0);
+    frame[0] = 'B';
+    frame[1] = 'M';
+    QFile file(path("bm.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(frame) == frame.size());
+    file.close();
+    for (const char *command : {"to-bin", "export"}) {
+        const Run run = convert(dir->path(), {command, "bm.bin", "--panel", "ssd1306-128x64", "-o", "out"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+    }
+    QVERIFY(readFile("out").contains("0x42, 0x4D"));
+    QCOMPARE(convert(dir->path(), {"to-bin", "bm.bin", "--panel", "ssd1306-128x64", "-o", "-"}).out, frame);
 }
 
 // show draws the panel's columns, two rows a line.

@@ -22,7 +22,7 @@ namespace {
 
 const PanelControllers::Panel &panelNamed(const QString &name)
 {
-    for (const Panel *panel : {&Ssd1306, &Ks0108, &Pcd8544})
+    for (const Panel *panel : {&Ssd1306, &Ks0108, &Pcd8544, &Pcd8544Vertical})
         if (panel->name == name)
             return *panel;
     return Ssd1306;
@@ -36,19 +36,21 @@ QString modeName(PackingMode mode)
 // ombrix-convert's packed export of frames laid out for a panel, as a .bin file holds them: the
 // exit status, the text in text, the messages in messages.
 int exportPacked(const QString &dir, const QString &panel, const QList<QByteArray> &frames, PackingMode mode,
-                 const QString &preset, QByteArray *text, QByteArray *messages)
+                 const QString &preset, QByteArray *text, QByteArray *messages,
+                 const QStringList &options = {})
 {
     QFile bin(dir + QStringLiteral("/frames.bin"));
     if (!bin.open(QIODevice::WriteOnly) || bin.write(frames.join()) != frames.join().size())
         return -1;
     bin.close();
     QFile::remove(dir + QStringLiteral("/frames.txt"));
-    const int status =
-        runTool(QStringLiteral(OMBRIX_CONVERT),
-                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
-                 QStringLiteral("--panel"), panel, QStringLiteral("--pack"), modeName(mode),
-                 QStringLiteral("--preset"), preset, QStringLiteral("-o"), QStringLiteral("frames.txt")},
-                dir, messages);
+    const int status = runTool(
+        QStringLiteral(OMBRIX_CONVERT),
+        QStringList{QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
+                    QStringLiteral("--panel"), panel, QStringLiteral("--pack"), modeName(mode),
+                    QStringLiteral("--preset"), preset, QStringLiteral("-o"), QStringLiteral("frames.txt")} +
+            options,
+        dir, messages);
     QFile written(dir + QStringLiteral("/frames.txt"));
     *text = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     return status;
@@ -94,15 +96,17 @@ private slots:
     void fromTextReadsThePanelBack_data();
     void fromTextReadsThePanelBack();
     void tablesPastTheOffsetsAreRefused();
+    void tableOfExactlyWhatOffsetsReach_data();
+    void tableOfExactlyWhatOffsetsReach();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
     // The text of a packed export that succeeds, written to name.
     void writeExport(const QString &name, const QString &panel, const QList<QByteArray> &frames,
-                     PackingMode mode, const QString &preset)
+                     PackingMode mode, const QString &preset, const QStringList &options = {})
     {
         QByteArray text, messages;
-        QVERIFY2(exportPacked(dir.path(), panel, frames, mode, preset, &text, &messages) == 0,
+        QVERIFY2(exportPacked(dir.path(), panel, frames, mode, preset, &text, &messages, options) == 0,
                  messages.constData());
         writeFile(name, text);
     }
@@ -241,14 +245,15 @@ void TestPanelPacking::panPacksAsWellInEveryOrder()
 
 void TestPanelPacking::cDecoderDrawsThroughTheController_data()
 {
-    addAnimationRows(
-        {QStringLiteral("ssd1306-128x64"), QStringLiteral("ks0108-128x64"), QStringLiteral("pcd8544-84x48")},
-        30);
+    addAnimationRows({QStringLiteral("ssd1306-128x64"), QStringLiteral("ks0108-128x64"),
+                      QStringLiteral("pcd8544-84x48"), Pcd8544Vertical.name},
+                     30);
 }
 
-// The text compiled with a model of the panel's controller, driven as firmware drives it
+// The text and its header compiled with a model of the panel's controller, driven as firmware drives it
 // (image_place sets the page and column, selecting the controller; image_put writes data): the
-// memory after each frame is the frame. Frames coded by themselves are drawn last to first over
+// memory after each frame is the frame; the PCD8544 also in vertical addressing, where the bytes
+// of a column follow one another. Frames coded by themselves are drawn last to first over
 // a memory filled with another pattern each time, and tell the place exactly once a line.
 void TestPanelPacking::cDecoderDrawsThroughTheController()
 {
@@ -258,16 +263,13 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("cc"));
     if (compiler.isEmpty())
         QSKIP("no C compiler");
-    writeExport(QStringLiteral("frames.c"), panel, frames, mode, QStringLiteral("c"));
+    writeExport(QStringLiteral("frames.c"), panel, frames, mode, QStringLiteral("c"),
+                {QStringLiteral("--header"), QStringLiteral("frames.h")});
     writeFile(QStringLiteral("host.c"),
               QByteArray("#include <stdio.h>\n"
                          "#include <stdlib.h>\n"
                          "#include <string.h>\n"
-                         "extern const unsigned int image_count;\n"
-                         "void image_draw(unsigned index);\n"
-                         "void image_put(unsigned char value);\n"
-                         "void image_place(unsigned char controller, unsigned char band, unsigned char "
-                         "column);\n"
+                         "#include \"frames.h\"\n"
                          "static unsigned places;\n") +
                   panelNamed(panel).model +
                   "static unsigned char drawn[67][sizeof ram];\n"
@@ -291,11 +293,11 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
                   "    return fclose(out) != 0;\n"
                   "}\n");
     QByteArray output;
-    QCOMPARE(runTool(compiler,
+    QVERIFY2(runTool(compiler,
                      strictCArguments({QStringLiteral("frames.c"), QStringLiteral("host.c")},
                                       QStringLiteral("host")),
-                     dir.path(), &output),
-             0);
+                     dir.path(), &output) == 0,
+             output.constData());
     QVERIFY2(output.isEmpty(), output.constData());
     const QStringList order =
         mode == PackingMode::Runs ? QStringList{QStringLiteral("backwards")} : QStringList{};
@@ -308,9 +310,10 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
                      frames.at(frame),
                  qPrintable(QStringLiteral("frame %1").arg(frame)));
     if (mode == PackingMode::Runs) {
-        // Once a line: a page of each controller.
+        // Once a line: a page of each controller, or a column.
         const Panel &model = panelNamed(panel);
-        const QByteArray once = QByteArray::number(model.controllers * model.height / 8) + ' ';
+        const QByteArray once =
+            QByteArray::number(model.columnMajor ? model.width : model.controllers * model.height / 8) + ' ';
         QCOMPARE(output, once.repeated(frames.size()));
     }
 }
@@ -427,8 +430,8 @@ void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim()
     QCOMPARE(verdict, 0xFF);
 }
 
-// The program words the banner states for a panel's text are those gpasm assembles: the tables,
-// the frames' starts and the placed decoder.
+// The banner names the panel, and the program words it states for a panel's text are those
+// gpasm assembles: the tables, the frames' starts and the placed decoder.
 void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
 {
     const QString assembler = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
@@ -438,6 +441,7 @@ void TestPanelPacking::assemblerWordsAreThoseTheBannerStates()
     QCOMPARE(exportPacked(dir.path(), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 30),
                           PackingMode::Delta, QStringLiteral("asm"), &text, &messages),
              0);
+    QVERIFY(text.contains("Afficheur ks0108-128x64 : 128 x 64, 1024 octets par trame"));
     static const QRegularExpression stated(QStringLiteral("Mémoire programme : (\\d+) mots"));
     const QRegularExpressionMatch match = stated.match(QString::fromUtf8(text));
     QVERIFY(match.hasMatch());
@@ -530,6 +534,37 @@ void TestPanelPacking::tablesPastTheOffsetsAreRefused()
     QVERIFY2(match.hasMatch(), messages.constData());
     QVERIFY(match.captured(1).toInt() > 67 * 1920 && match.captured(1).toInt() <= 67 * 1952);
     QVERIFY(!QFile::exists(path(QStringLiteral("frames.txt"))));
+}
+
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("tableBytes");
+    // One frame of 31 pages of bytes that never repeat: its bytes, a literal code every 63 and
+    // the End. 31 x 2081 = 64511 bytes take 1024 codes: 65536 bytes, the last offset 65535.
+    QTest::newRow("65536 bytes: written") << 2081 << 65536;
+    QTest::newRow("a page of a byte wider: refused") << 2082 << 65568;
+}
+
+// At the boundary: a table whose last byte an offset still reaches is written, a longer one is
+// refused (a panel built here past the command line's limits, to reach that size in one frame).
+void TestPanelPacking::tableOfExactlyWhatOffsetsReach()
+{
+    QFETCH(int, width);
+    QFETCH(int, tableBytes);
+    PanelProfile panel;
+    panel.width = width;
+    panel.height = 31 * 8;
+    panel.controllers = 1;
+    QByteArray frame(panel.frameBytes(), '\0');
+    for (qsizetype i = 0; i < frame.size(); ++i)
+        frame[i] = char(i % 255); // 0 to 254 and again: no two neighbours alike, no three repeated nearby
+    PackedExport request;
+    request.panel = panel;
+    request.frames = {frame};
+    const PackedText text = packedExportText(request);
+    QCOMPARE(text.sizes.tableBytes, tableBytes);
+    QCOMPARE(text.text.isEmpty(), tableBytes > 65536);
 }
 
 QTEST_GUILESS_MAIN(TestPanelPacking)

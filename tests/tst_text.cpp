@@ -46,6 +46,14 @@ const char TinyBdf[] = "STARTFONT 2.1\n"
                        "10\n20\n70\n88\nF8\n80\n70\n08\nENDCHAR\n"
                        "ENDFONT\n";
 
+// The same font with a family and its characters' encoding named, as fontconfig and a PCF want.
+QByteArray namedBdf()
+{
+    return QByteArray(TinyBdf).replace("STARTPROPERTIES 3\n",
+                                       "STARTPROPERTIES 6\nFAMILY_NAME \"Ombrix Tiny\"\nCHARSET_REGISTRY "
+                                       "\"ISO10646\"\nCHARSET_ENCODING \"1\"\n");
+}
+
 Frame frameOf(const Bytes488 &bytes, bool inverted = false)
 {
     Frame frame;
@@ -190,11 +198,30 @@ void TestText::writeHostileFonts()
     QFile zeros(path(QStringLiteral("bomb.pcf")));
     QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(32 * 1024 * 1024 + 1));
     zeros.close();
-    for (const QString &name : {QStringLiteral("tiny.bdf"), QStringLiteral("bomb.pcf")}) {
-        QProcess gzip;
-        gzip.setWorkingDirectory(dir.path());
-        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), name});
-        QVERIFY(gzip.waitForFinished() && gzip.exitCode() == 0);
+    const auto runIn = [this](const QString &program, const QStringList &arguments,
+                              const QString &output = QString()) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        if (!output.isEmpty())
+            process.setStandardOutputFile(path(output));
+        process.start(program, arguments);
+        return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    };
+    for (const QString &name : {QStringLiteral("tiny.bdf"), QStringLiteral("bomb.pcf")})
+        QVERIFY(runIn(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), name}));
+    // The BDF font as a PCF, packed with gzip, packed with gzip twice, and packed with bzip2: the
+    // font library would unpack the last two by itself, with no bound.
+    if (!QStandardPaths::findExecutable(QStringLiteral("bdftopcf")).isEmpty()) {
+        write(QStringLiteral("named.bdf"), namedBdf());
+        QVERIFY(runIn(QStringLiteral("bdftopcf"),
+                      {QStringLiteral("-o"), QStringLiteral("tiny.pcf"), QStringLiteral("named.bdf")}));
+        QVERIFY(runIn(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("tiny.pcf")},
+                      QStringLiteral("tiny.pcf.gz")));
+        QVERIFY(runIn(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("tiny.pcf.gz")},
+                      QStringLiteral("tiny.pcf.gz.gz")));
+        QVERIFY(runIn(QStringLiteral("bzip2"), {QStringLiteral("-c"), QStringLiteral("tiny.pcf")},
+                      QStringLiteral("tiny.pcf.bz2")));
     }
 }
 
@@ -618,6 +645,14 @@ void TestText::hostileFontsWithinBudget_data()
         << QStringList{"text", "Aé", "--font", "tiny.bdf"} << 0 << QString() << "Aé";
     QTest::newRow("the same, packed with gzip")
         << QStringList{"text", "Aé", "--font", "tiny.bdf.gz"} << 0 << QString() << "Aé";
+    QTest::newRow("a PCF packed with gzip")
+        << QStringList{"text", "Aé", "--font", "tiny.pcf.gz"} << 0 << QString() << "Aé";
+    QTest::newRow("a PCF packed with gzip twice")
+        << QStringList{"text", "A", "--font", "tiny.pcf.gz.gz"} << 1
+        << "tiny.pcf.gz.gz : police endommagée ou de format inconnu" << QString();
+    QTest::newRow("a PCF packed with bzip2")
+        << QStringList{"text", "A", "--font", "tiny.pcf.bz2"} << 1
+        << "tiny.pcf.bz2 : police endommagée ou de format inconnu" << QString();
     QTest::newRow("a gzip stream that unpacks past 32 MiB")
         << QStringList{"text", "A", "--font", "bomb.pcf.gz"} << 1
         << "bomb.pcf.gz : police compressée de plus de 33554432 octets une fois décompressée" << QString();
@@ -640,6 +675,9 @@ void TestText::hostileFontsWithinBudget()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QString, same);
+    for (const QString &argument : std::as_const(arguments))
+        if (argument.startsWith(QStringLiteral("tiny.pcf")) && !QFile::exists(path(argument)))
+            QSKIP("bdftopcf (Debian package xfonts-utils) is not installed");
     const QString output = QStringLiteral("out.bin");
     QFile::remove(path(output));
     QByteArray said;
@@ -677,10 +715,7 @@ void TestText::hiddenFamiliesFound()
     QFETCH(QStringList, size);
     QTemporaryDir home;
     QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("data/fonts"))));
-    QByteArray bdf(TinyBdf);
-    bdf.replace("STARTPROPERTIES 3\n",
-                "STARTPROPERTIES 6\nFAMILY_NAME \"Ombrix Tiny\"\nCHARSET_REGISTRY \"ISO10646\"\n"
-                "CHARSET_ENCODING \"1\"\n");
+    const QByteArray bdf = namedBdf();
     QFile font(home.filePath(QStringLiteral("data/fonts/tiny.bdf")));
     QVERIFY(font.open(QIODevice::WriteOnly) && font.write(bdf) == bdf.size());
     font.close();

@@ -2,6 +2,7 @@
 #include "export/firmwaretext.h"
 #include "export/framesexport.h"
 #include "export/namedtables.h"
+#include "tools/bitmapformatoptions.h"
 #include "tools/chosenframes.h"
 #include "tools/commandline.h"
 #include "tools/commands.h"
@@ -89,6 +90,7 @@ int runExport(const QStringList &arguments)
         OmbrixConvert::tr("FICHIER.h"));
     const DelimiterOptions delimiterOptions(commandLine);
     const PackingOptions packingOptions(commandLine);
+    const BitmapFormatOptions formatOptions(commandLine);
     const PreparationOptions preparationOptions(commandLine);
     const PanelOption panelOption(commandLine);
     if (!commandLine.parse(PackingOptions::withPackMode(arguments)))
@@ -105,10 +107,24 @@ int runExport(const QStringList &arguments)
                                             ? optionName(all)
                                             : optionName(framesOption.commandLineOption())));
     const std::optional<PackingMode> packing = packingOptions.mode();
+    std::optional<BitmapExport> formatted = formatOptions.request();
     const ExportPreset preset = delimiterOptions.preset();
+    // A format's text is its library's own: no packing, header, room or other export type.
+    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+                      delimiterOptions.tableStartGiven()))
+        commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
+                                   .arg(packing                     ? optionName(packingOptions.packOption())
+                                        : header                    ? optionName(headerOption)
+                                        : packingOptions.flash()    ? QStringLiteral("--flash")
+                                        : preset != ExportPreset::C ? QStringLiteral("--preset")
+                                                                    : QStringLiteral("--table-start")));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
+    if (packing == PackingMode::Buffer && preset != ExportPreset::C)
+        commandLine.usageError(OmbrixConvert::tr("%1 buffer : le décodeur qui dessine dans un tampon d'image "
+                                                 "est en C, le type c est attendu")
+                                   .arg(optionName(packingOptions.packOption())));
     if (packing && preset == ExportPreset::Custom)
         commandLine.usageError(
             OmbrixConvert::tr("%1 : le type basic n'a pas de décodeur de trames compressées, "
@@ -153,7 +169,24 @@ int runExport(const QStringList &arguments)
     const KeptFrames kept = gathering.finished();
 
     QList<Output> outputs;
-    if (panel && !packing) {
+    if (formatted) {
+        formatted->name = delimiterOptions.tableName();
+        formatted->bytesPerLine = settings.bytesPerLine;
+        // The pixels of each frame, of the panel's size when one is named.
+        if (severalFrames) {
+            for (int i = 0; i < kept.frames.count; ++i)
+                formatted->frames.append(
+                    panel ? panelPicture(*panel, panelFrameAt(*panel, kept.frames.bytes, i).bytes)
+                          : MonoPicture(frameAt(kept.frames.bytes, i)));
+        } else {
+            formatted->frames.append(
+                panel ? panelPicture(
+                            *panel, panelFrameOf(kept.frames, *panel, frameNumber, inputs.constFirst()).bytes)
+                      : MonoPicture(frameOf(kept.frames, frameNumber, inputs.constFirst())));
+        }
+        // Every format's text is ASCII.
+        outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+    } else if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i)

@@ -282,7 +282,7 @@ void prepareWhileDecoding(const QString &path, const InputBytes &input, const Pr
     const PictureError error =
         readAnyPictureRows(input.data, rows, PictureSize::Any, preparationShrinking(preparation));
     if (error != PictureError::None)
-        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG, GIF, XBM ou PBM")));
 }
 
 QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, PictureSizes sizes,
@@ -299,13 +299,14 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
             refuseInput(path, animationErrorText(error, input.data, sizes));
         return pictures;
     }
-    // At the display's size a JPEG is judged by its header too, before its pixels are decoded.
-    const bool jpeg = sniffAnyPictureFormat(input.data) == QByteArrayLiteral("JPEG");
+    // At the display's size, a picture the window does not read (JPEG, XBM, PBM) is judged by its
+    // header too, before its pixels are decoded.
+    const bool windowFormat = !sniffPictureFormat(input.data).isEmpty();
     Picture picture;
     const PictureError error = sizes != PictureSizes::Display
                                    ? decodeAnyPicture(input.data, &picture, PictureSize::Any, shrinking)
-                               : jpeg ? decodeAnyPicture(input.data, &picture, PictureSize::Display)
-                                      : decodePicture(input.data, &picture);
+                               : windowFormat ? decodePicture(input.data, &picture)
+                                              : decodeAnyPicture(input.data, &picture, PictureSize::Display);
     if (error == PictureError::WrongSize) {
         // The readers of the display's size judge by the header alone, which tells the size;
         // the cure is named only for a size that a preparation can take.
@@ -314,7 +315,7 @@ QList<QImage> picturesOfInput(const QString &path, const InputBytes &input, Pict
             refuseInput(path, wrongSizeText(declared));
     }
     if (error != PictureError::None)
-        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG ou GIF")));
+        refuseInput(path, pictureErrorText(error, OmbrixConvert::tr("Bitmap, PNG, JPEG, GIF, XBM ou PBM")));
     if (sizes == PictureSizes::Display && picture.image.size() != QSize(Width, Height))
         refuseInput(path, wrongSizeText(picture.image.size()));
     return {picture.image};

@@ -24,7 +24,7 @@ struct Command {
 };
 
 const Command Commands[] = {
-    {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG, JPEG ou GIF animé -> fichier .bin"),
+    {"to-bin", QT_TRANSLATE_NOOP("OmbrixConvert", "images BMP, PNG, JPEG, XBM, PBM ou GIF animé -> fichier .bin"),
      runToBin},
     {"to-image", QT_TRANSLATE_NOOP("OmbrixConvert", "trame(s) d'un fichier .bin -> images BMP ou PNG"),
      runToImage},

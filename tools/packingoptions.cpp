@@ -9,6 +9,7 @@ namespace {
 const QString PackName = QStringLiteral("--pack");
 const QString RunsMode = QStringLiteral("runs");
 const QString DeltaMode = QStringLiteral("delta");
+const QString BufferMode = QStringLiteral("buffer");
 
 } // namespace
 
@@ -16,10 +17,13 @@ PackingOptions::PackingOptions(CommandLine &commandLine)
     : commandLine(commandLine),
       pack(commandLine.addOption(
           {QStringLiteral("pack")},
-          OmbrixConvert::tr("Écrit les trames compressées, avec leur décodeur (c ou asm) : runs (par défaut) "
-                            "code chaque trame seule ; delta code aussi une trame d'après la précédente, "
-                            "les trames se dessinent alors dans l'ordre. Ex. : --pack delta"),
-          QStringLiteral("runs|delta"))),
+          OmbrixConvert::tr(
+              "Écrit les trames compressées, avec leur décodeur (c ou asm) : runs (par défaut) "
+              "code chaque trame seule ; delta code aussi une trame d'après la précédente, "
+              "les trames se dessinent alors dans l'ordre ; buffer (c) dessine chaque trame dans le "
+              "tampon d'image du firmware sur la précédente, en y copiant ce qui bouge. "
+              "Ex. : --pack delta"),
+          QStringLiteral("runs|delta|buffer"))),
       flashOption(commandLine.addOption(
           {QStringLiteral("flash")},
           OmbrixConvert::tr("Refuse un résultat plus grand que N : mots de mémoire programme pour asm, "
@@ -35,8 +39,9 @@ QStringList PackingOptions::withPackMode(const QStringList &arguments)
         written.append(arguments.at(i));
         if (arguments.at(i) == QLatin1String("--"))
             return written + arguments.mid(i + 1);
-        const bool modeFollows =
-            i + 1 < arguments.size() && (arguments.at(i + 1) == RunsMode || arguments.at(i + 1) == DeltaMode);
+        const bool modeFollows = i + 1 < arguments.size() &&
+                                 (arguments.at(i + 1) == RunsMode || arguments.at(i + 1) == DeltaMode ||
+                                  arguments.at(i + 1) == BufferMode);
         if (arguments.at(i) == PackName && !modeFollows)
             written.last() = PackName + QLatin1Char('=') + RunsMode;
     }
@@ -52,8 +57,10 @@ std::optional<PackingMode> PackingOptions::mode() const
         return PackingMode::Runs;
     if (mode == DeltaMode)
         return PackingMode::Delta;
+    if (mode == BufferMode)
+        return PackingMode::Buffer;
     commandLine.usageError(
-        OmbrixConvert::tr("%1 : mode « %2 » inconnu, runs ou delta est attendu").arg(PackName, mode));
+        OmbrixConvert::tr("%1 : mode « %2 » inconnu, runs, delta ou buffer est attendu").arg(PackName, mode));
 }
 
 std::optional<int> PackingOptions::flash() const

@@ -102,7 +102,10 @@ void offerPanelPictureInput(const QString &path, const InputBytes &input, const 
         gathering.setRelayout({});
         return;
     }
-    const QList<QImage> pictures = picturesOfInput(path, input, PictureSizes::Any);
+    // A large picture is shrunk while it is decoded as far as the panel's size allows.
+    const QSize panel(profile.width, profile.height);
+    const Shrinking shrinking = [&](QSize size) { return shrinkingFor(size, preparation, panel); };
+    const QList<QImage> pictures = picturesOfInput(path, input, PictureSizes::Any, shrinking);
     const QList<int> delays = gifDelaysMs(input.data);
     for (qsizetype i = 0; i < pictures.size(); ++i)
         gathering.offer(
@@ -123,13 +126,18 @@ void offerPanelInputFrames(const QString &path, const PreparationOptions &prepar
                            const PanelProfile &profile)
 {
     const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
-    if (!isPicture(input) || path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)) {
+    if (readsAsPanelFrames(path, input)) {
         if (preparationOptions.anyGiven())
             commandLine.usageError(preparationForPicturesOnlyText());
         offerPanelFrames(gathering, panelFramesOfInput(path, input, profile), profile);
         return;
     }
     offerPanelPictureInput(path, input, preparationOptions.preparation(), commandLine, gathering, profile);
+}
+
+bool readsAsPanelFrames(const QString &path, const InputBytes &input)
+{
+    return !isPicture(input) || path.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
 }
 
 QString panelLabel(const PanelProfile &profile)

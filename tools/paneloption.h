@@ -48,5 +48,9 @@ void offerPanelPictureInput(const QString &path, const InputBytes &input, const 
                             const CommandLine &commandLine, FrameGathering &gathering,
                             const PanelProfile &profile);
 
+// True when an input is read as frames of a panel: content that is no picture, or a file named
+// *.bin whatever its first bytes happen to be.
+bool readsAsPanelFrames(const QString &path, const InputBytes &input);
+
 // How messages name a panel: its name, or its description.
 QString panelLabel(const PanelProfile &profile);

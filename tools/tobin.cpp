@@ -61,7 +61,7 @@ int runToBin(const QStringList &arguments)
     for (const QString &path : inputs) {
         const InputBytes input = readInput(path, MaxAnyPictureFileBytes);
         if (panel) {
-            if (readsAsFrames(path, input)) {
+            if (readsAsPanelFrames(path, input)) {
                 offerPanelFrames(gathering, panelFramesOfInput(path, input, *panel), *panel);
             } else {
                 offerPanelPictureInput(path, input, preparation, commandLine, gathering, *panel);

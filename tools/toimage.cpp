@@ -1,3 +1,6 @@
+#include "export/bitmapformats.h"
+#include "export/namedtables.h"
+#include "export/pbmpicture.h"
 #include "frames/encodepicture.h"
 #include "frames/frame.h"
 #include "tools/chosenframes.h"
@@ -49,6 +52,26 @@ QByteArray encodedPicture(const QImage &picture, const QByteArray &format)
     return bytes;
 }
 
+// The name an XBM picture gives its defines and bits, after the file as drawing programs name
+// them: its base name, each character an identifier cannot hold made "_" ("logo-01.xbm" gives
+// "logo_01"); the presets' name where that is no identifier either.
+QString xbmName(const QString &path)
+{
+    QString base = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).section(QLatin1Char('.'), 0, 0);
+    for (QChar &c : base)
+        if (!isTableName(QStringLiteral("_") + c))
+            c = QLatin1Char('_');
+    return isTableName(base) ? base : DefaultTableName;
+}
+
+// The frame as an XBM or PBM picture file, written as the display libraries' layouts are.
+QByteArray twoColourPicture(const MonoPicture &frame, const QByteArray &format, const QString &path)
+{
+    if (format == "xbm")
+        return bitmapFormatText({BitmapFormat::Xbm, xbmName(path), {frame}}).toLatin1();
+    return pbmPicture(frame);
+}
+
 } // namespace
 
 int runToImage(const QStringList &arguments)
@@ -71,7 +94,7 @@ int runToImage(const QStringList &arguments)
     const QCommandLineOption format = commandLine.addOption(
         {QStringLiteral("format")},
         OmbrixConvert::tr("Format de l'image écrite, quelle que soit son extension (bmp par défaut)."),
-        QStringLiteral("bmp|png"));
+        QStringLiteral("bmp|png|xbm|pbm"));
     const FramesOption framesOption(commandLine);
     const PanelOption panelOption(commandLine);
     if (!commandLine.parse(arguments))
@@ -99,14 +122,24 @@ int runToImage(const QStringList &arguments)
                 .arg(commandLine.value(background)));
     const QByteArray formatName =
         commandLine.isSet(format) ? commandLine.value(format).toLower().toLatin1() : QByteArrayLiteral("bmp");
-    if (formatName != "bmp" && formatName != "png")
-        commandLine.usageError(OmbrixConvert::tr("--format : format « %1 » inconnu, bmp ou png est attendu")
-                                   .arg(commandLine.value(format)));
+    if (formatName != "bmp" && formatName != "png" && formatName != "xbm" && formatName != "pbm")
+        commandLine.usageError(
+            OmbrixConvert::tr("--format : format « %1 » inconnu, bmp, png, xbm ou pbm est attendu")
+                .arg(commandLine.value(format)));
+    // XBM and PBM pictures have two colours, black ink on white.
+    if (commandLine.isSet(background) && (formatName == "xbm" || formatName == "pbm"))
+        commandLine.usageError(OmbrixConvert::tr("--background ne vaut qu'avec bmp ou png"));
 
     const std::optional<PanelProfile> panel = panelOption.profile();
     const FrameFile frames = panel ? readPanelFrameInput(input, *panel) : readFrameInput(input);
-    // The picture of frame n of frames read, in the panel's layout when one is named.
-    const auto picture = [&](const QByteArray &bytes, int n) {
+    // The picture of frame n of frames read, in the panel's layout when one is named; name is
+    // the file's, which an XBM picture is named after.
+    const bool twoColours = formatName == "xbm" || formatName == "pbm";
+    const auto picture = [&](const QByteArray &bytes, int n, const QString &name) {
+        if (twoColours)
+            return twoColourPicture(panel ? panelPicture(*panel, panelFrameAt(*panel, bytes, n).bytes)
+                                          : MonoPicture(frameAt(bytes, n)),
+                                    formatName, name);
         return encodedPicture(
             panel ? panelFrameToImage(*panel, panelFrameAt(*panel, bytes, n).bytes, backgroundColour)
                   : frameToImage(frameAt(bytes, n), backgroundColour),
@@ -120,11 +153,13 @@ int runToImage(const QStringList &arguments)
         else
             offerFrames(gathering, frames);
         const KeptFrames kept = gathering.finished();
-        for (int i = 0; i < kept.frames.count; ++i)
-            outputs.append({numberedName(outputPath, kept.numbers.at(i)), picture(kept.frames.bytes, i)});
+        for (int i = 0; i < kept.frames.count; ++i) {
+            const QString name = numberedName(outputPath, kept.numbers.at(i));
+            outputs.append({name, picture(kept.frames.bytes, i, name)});
+        }
     } else {
         refuseMissingFrame(frames, frameNumber, input);
-        outputs.append({outputPath, picture(frames.bytes, frameNumber)});
+        outputs.append({outputPath, picture(frames.bytes, frameNumber, outputPath)});
     }
     writeOutputs(outputs);
     return Success;
