@@ -228,6 +228,7 @@ private slots:
     void typedDelayKept_data();
     void typedDelayKept();
     void closingAsksAfterADelayTyped();
+    void delayWithinAGifsRange();
     void playedDelayExported();
     void dropDuringPlayback_data();
     void dropDuringPlayback();
@@ -1859,21 +1860,24 @@ void TestEditor::saveOverAChangedFileAsks()
 void TestEditor::moreThanSixtySevenPictures_data()
 {
     QTest::addColumn<bool>("fromCommandLine");
-    QTest::newRow("« Toutes les images → éditeur »") << false;
-    QTest::newRow("ombrix --edit") << true;
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("« Toutes les images → éditeur »") << false << 70;
+    QTest::newRow("ombrix --edit") << true << 70;
+    QTest::newRow("67 pictures: all kept, nothing to say") << true << 67;
 }
 
 void TestEditor::moreThanSixtySevenPictures()
 {
     QFETCH(bool, fromCommandLine);
-    // 70 pictures, lit and unlit in turn.
-    QList<GifWriter::Picture> pictures;
-    for (int i = 0; i < 70; ++i)
-        pictures << GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2);
+    QFETCH(int, pictures);
+    // Lit and unlit in turn.
+    QList<GifWriter::Picture> animation;
+    for (int i = 0; i < pictures; ++i)
+        animation << GifWriter::filledPicture(FrameGeometry::Width, FrameGeometry::Height, i % 2);
     const QString path = dir->filePath(QStringLiteral("seventy.gif"));
     QFile gif(path);
     QVERIFY(gif.open(QIODevice::WriteOnly));
-    gif.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, pictures));
+    gif.write(GifWriter::gifFile(FrameGeometry::Width, FrameGeometry::Height, animation));
     gif.close();
 
     OmbrixWindow window;
@@ -1893,6 +1897,10 @@ void TestEditor::moreThanSixtySevenPictures()
     // The first 67: the 67th picture (number 66) is lit, the one before it unlit.
     QCOMPARE(editor->document()->at(66).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, char(0xFF)));
     QCOMPARE(editor->document()->at(65).frame.toByteArray(), QByteArray(FrameGeometry::Bytes, 0));
+    if (pictures == 67) {
+        QVERIFY(script->warnings.isEmpty());
+        return;
+    }
     QCOMPARE(script->warningTexts(),
              QStringList{"L'animation a 70 images ; une animation tient en 67 trames au "
                          "plus : l'éditeur n'a gardé que les 67 premières."});
@@ -1966,6 +1974,23 @@ void TestEditor::closingAsksAfterADelayTyped()
     QVERIFY(!editor->close());
     QCOMPARE(prompts->unsavedQuestions.size(), 1);
     QCOMPARE(editor->document()->at(0).delayMs, 30);
+}
+
+void TestEditor::delayWithinAGifsRange()
+{
+    // A GIF keeps a delay in hundredths of a second, on 16 bits: 655 350 ms at most.
+    FrameEditor *editor = openEditor(numberedFrames(2));
+    auto *delay = editor->findChild<QSpinBox *>(QStringLiteral("editorDelay"));
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("655350"));
+    QCOMPARE(editor->document()->at(0).delayMs, 655350);
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("655351"));
+    QCOMPARE(editor->document()->at(0).delayMs, 65535);
+    // The arrows step by a hundredth of a second, as a GIF counts.
+    QTest::keyClick(delay, Qt::Key_Up);
+    QCOMPARE(editor->document()->at(0).delayMs, 65545);
 }
 
 void TestEditor::playedDelayExported()
