@@ -211,7 +211,8 @@ void TestText::writeHostileFonts()
     for (const QString &name : {QStringLiteral("tiny.bdf"), QStringLiteral("bomb.pcf")})
         QVERIFY(runIn(QStringLiteral("gzip"), {QStringLiteral("-k"), QStringLiteral("-f"), name}));
     // The BDF font as a PCF, packed with gzip, packed with gzip twice, and packed with bzip2: the
-    // font library would unpack the last two by itself, with no bound.
+    // font library would unpack the inner gzip by itself, with no bound (and bzip2 too, where it
+    // is built to read it; Debian's is not).
     if (!QStandardPaths::findExecutable(QStringLiteral("bdftopcf")).isEmpty()) {
         write(QStringLiteral("named.bdf"), namedBdf());
         QVERIFY(runIn(QStringLiteral("bdftopcf"),
