@@ -527,6 +527,9 @@ void TestText::fontCommandRefuses_data()
     QTest::newRow("missing from the font")
         << QStringList{"--chars", "A-C", "--font", "tiny.bdf", "--size", "8"} << 1
         << "caractères absents de la police : « B » « C »";
+    QTest::newRow("a font file a byte past 32 MiB, refused before it is read")
+        << QStringList{"--font", "bomb.pcf", "--size", "8"} << 1
+        << "fichier trop volumineux pour une police (plus de 33554432 octets)";
     QTest::newRow("the routines name the tables")
         << QStringList{"--table-start", "x"} << 2 << "--table-start ne va pas avec font";
 }

@@ -47,6 +47,10 @@ std::optional<QByteArray> gunzipped(const QByteArray &packed, bool *tooLarge)
         }
         const qsizetype had = unpacked.size();
         const qsizetype room = std::min(Piece, MaxFontFileBytes + 1 - had);
+        // Grown by hand: QByteArray's own growth would double past the limit, holding up to
+        // twice the largest font allowed.
+        if (had + room > unpacked.capacity())
+            unpacked.reserve(std::min(std::max(2 * unpacked.capacity(), had + room), MaxFontFileBytes + 1));
         unpacked.resize(had + room);
         stream.next_out = reinterpret_cast<Bytef *>(unpacked.data() + had);
         stream.avail_out = uInt(room);
@@ -166,7 +170,19 @@ FontError fontBytes(const QString &path, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FontError::Unreadable;
-    *bytes = file.read(MaxFontFileBytes + 1);
+    // Read piece by piece: QIODevice::read(n) sets n bytes aside before it reads, whatever the
+    // file holds. A regular file says its size, so one past the limit is refused unread.
+    if (file.size() > MaxFontFileBytes)
+        return FontError::TooLarge;
+    bytes->clear();
+    bytes->reserve(file.size());
+    constexpr qint64 Piece = 256 * 1024;
+    while (bytes->size() <= MaxFontFileBytes) {
+        const QByteArray piece = file.read(Piece);
+        if (piece.isEmpty())
+            break;
+        bytes->append(piece);
+    }
     if (bytes->size() > MaxFontFileBytes)
         return FontError::TooLarge;
     if (bytes->startsWith(GzipMagic)) {
