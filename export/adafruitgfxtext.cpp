@@ -7,9 +7,7 @@
 QString adafruitGfxText(const BitmapExport &request)
 {
     const MonoPicture &first = request.frames.constFirst();
-    QList<QByteArray> frames;
-    for (const MonoPicture &frame : request.frames)
-        frames.append(frameInLayout(frame, BitmapLayout::RowsLeftInBit7));
+    const QList<QByteArray> frames = framesInLayout(request.frames, BitmapLayout::RowsLeftInBit7);
     const QString &name = request.name;
     const bool several = frames.size() > 1;
     const QString call = several ? QStringLiteral("%1[i]").arg(name) : name;

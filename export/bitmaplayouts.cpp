@@ -57,3 +57,12 @@ QByteArray frameInLayout(const MonoPicture &picture, BitmapLayout layout)
     }
     return bytes;
 }
+
+QList<QByteArray> framesInLayout(const QList<MonoPicture> &pictures, BitmapLayout layout)
+{
+    QList<QByteArray> frames;
+    frames.reserve(pictures.size());
+    for (const MonoPicture &picture : pictures)
+        frames.append(frameInLayout(picture, layout));
+    return frames;
+}

@@ -35,3 +35,5 @@ MonoPicture panelPicture(const PanelProfile &profile, QByteArrayView frame);
 
 // The bytes of a picture in a layout: for a frame, 512 in rows (16 a row), 488 in pages.
 QByteArray frameInLayout(const MonoPicture &picture, BitmapLayout layout);
+// The bytes of each picture in a layout, in the pictures' order.
+QList<QByteArray> framesInLayout(const QList<MonoPicture> &pictures, BitmapLayout layout);

@@ -10,9 +10,7 @@
 QString xbmText(const BitmapExport &request)
 {
     const MonoPicture &first = request.frames.constFirst();
-    QList<QByteArray> frames;
-    for (const MonoPicture &frame : request.frames)
-        frames.append(frameInLayout(frame, BitmapLayout::RowsLeftInBit0));
+    const QList<QByteArray> frames = framesInLayout(request.frames, BitmapLayout::RowsLeftInBit0);
     const QString &name = request.name;
     QString text = QStringLiteral("#define %1_width %2\n#define %1_height %3\n")
                        .arg(name)
