@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <map>
 
@@ -26,6 +27,26 @@ inline int runTool(const QString &program, const QStringList &arguments, const Q
         return -1;
     *output = process.readAll();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The 8-bit targets sdcc (where int has 16 bits) compiles exported C for, as rows of a
+// QStringList column named "target".
+inline void addSdccTargetRows()
+{
+    QTest::addColumn<QStringList>("target");
+    QTest::newRow("8051, large model")
+        << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
+    QTest::newRow("STM8") << QStringList{QStringLiteral("-mstm8")};
+}
+
+// Compiles file of dir with sdcc for target; true when it built without a warning, output then
+// or otherwise holding what sdcc printed.
+inline bool sdccCompilesCleanly(const QString &compiler, const QStringList &target, const QString &dir,
+                                const QString &file, QByteArray *output)
+{
+    return runTool(compiler, target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"), file},
+                   dir, output) == 0 &&
+           !output->contains("warning");
 }
 
 // Program words of an Intel HEX file from the PIC assembler, by word address (data records of

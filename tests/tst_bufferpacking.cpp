@@ -226,14 +226,9 @@ void BufferPackingTest::decoderWithSdcc()
                       bufferExport(AnimationSet::scrollingText(MaxFrames)).text.toUtf8()));
     QByteArray output;
     for (const QStringList &target : {QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")},
-                                      QStringList{QStringLiteral("-mstm8")}}) {
-        QVERIFY2(runTool(compiler,
-                         target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"),
-                                              QStringLiteral("frames.c")},
-                         dir.path(), &output) == 0,
+                                      QStringList{QStringLiteral("-mstm8")}})
+        QVERIFY2(sdccCompilesCleanly(compiler, target, dir.path(), QStringLiteral("frames.c"), &output),
                  output.constData());
-        QVERIFY2(!output.contains("warning"), output.constData());
-    }
 }
 
 void BufferPackingTest::decoderOnAnAvr()

@@ -429,10 +429,7 @@ void TestPacking::cDecoderDrawsEveryFrameOnTheHost()
 
 void TestPacking::cDecoderCompilesForEightBitTargets_data()
 {
-    QTest::addColumn<QStringList>("target");
-    QTest::newRow("8051, large model")
-        << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
-    QTest::newRow("STM8") << QStringList{QStringLiteral("-mstm8")};
+    addSdccTargetRows();
 }
 
 // sdcc, where int has 16 bits, compiles the text of 67 frames without a warning.
@@ -445,12 +442,8 @@ void TestPacking::cDecoderCompilesForEightBitTargets()
     QVERIFY(!exportPacked(AnimationSet::movingDisc(MaxFrames), PackingMode::Delta, QStringLiteral("c"))
                  .isEmpty());
     QByteArray output;
-    const int status = runTool(
-        compiler,
-        target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"), QStringLiteral("frames.c")},
-        dir.path(), &output);
-    QVERIFY2(status == 0, output.constData());
-    QVERIFY2(!output.contains("warning"), output.constData());
+    QVERIFY2(sdccCompilesCleanly(compiler, target, dir.path(), QStringLiteral("frames.c"), &output),
+             output.constData());
 }
 
 // The same text run on a simulated 8051 (sdcc's ucsim): the program sends what image_put and

@@ -320,10 +320,7 @@ void TestPanelPacking::cDecoderDrawsThroughTheController()
 
 void TestPanelPacking::cDecoderCompilesForEightBitTargets_data()
 {
-    QTest::addColumn<QStringList>("target");
-    QTest::newRow("8051, large model")
-        << QStringList{QStringLiteral("-mmcs51"), QStringLiteral("--model-large")};
-    QTest::newRow("STM8") << QStringList{QStringLiteral("-mstm8")};
+    addSdccTargetRows();
 }
 
 // sdcc, where int has 16 bits, compiles the placed decoder without a warning.
@@ -336,12 +333,8 @@ void TestPanelPacking::cDecoderCompilesForEightBitTargets()
     writeExport(QStringLiteral("frames.c"), QStringLiteral("ks0108-128x64"), movingDisc(Ks0108, 20),
                 PackingMode::Delta, QStringLiteral("c"));
     QByteArray output;
-    const int status = runTool(
-        compiler,
-        target + QStringList{QStringLiteral("--std-c99"), QStringLiteral("-c"), QStringLiteral("frames.c")},
-        dir.path(), &output);
-    QVERIFY2(status == 0, output.constData());
-    QVERIFY2(!output.contains("warning"), output.constData());
+    QVERIFY2(sdccCompilesCleanly(compiler, target, dir.path(), QStringLiteral("frames.c"), &output),
+             output.constData());
 }
 
 void TestPanelPacking::assemblerDecoderDrivesAnSh1106InGpsim_data()
