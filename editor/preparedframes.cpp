@@ -7,12 +7,26 @@
 #include "frames/sourcepicturemessage.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("FrameEditor", text);
+}
+
+// What is there when a name leads to something other than a file to read: a folder, a FIFO or a
+// device (never opened: a FIFO would wait for a writer, /dev/zero never ends). Empty for a
+// regular file or nothing at all, which the readers' own messages describe.
+QString notAFileMessage(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isFile())
+        return {};
+    if (info.isDir())
+        return tr("%1 : c'est un dossier, pas un fichier").arg(fileName);
+    return tr("%1 : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu").arg(fileName);
 }
 
 FileFrames frameFileFrames(const QString &fileName)
@@ -41,6 +55,8 @@ FileFrames frameFileFrames(const QString &fileName)
 
 FileFrames framesFromFile(const QString &fileName, const QColor &background, QWidget *parent)
 {
+    if (const QString notAFile = notAFileMessage(fileName); !notAFile.isEmpty())
+        return {{}, notAFile};
     if (fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
         return frameFileFrames(fileName);
     SourcePicture source;

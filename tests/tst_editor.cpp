@@ -14,6 +14,7 @@
 #include "frames/framefile.h"
 #include "frames/maindialogimpl.h"
 #include "gifwriter.h"
+#include "opensfifo.h"
 #include "scriptedprompts.h"
 #include "storedframe.h"
 
@@ -524,16 +525,27 @@ void TestEditor::editFileFromCommandLine()
     one[0] = 1;
     QCOMPARE(readAll(newBin), one);
 
-    // Files that cannot be read: a warning names them, no editor opens.
+    // Files that cannot be read: a warning names them and says what is there, no editor opens;
+    // a FIFO and a device are never opened (it would wait for a writer, or never end).
     const QString missingPng = dir->filePath(QStringLiteral("missing.png"));
     const QString shortBin = dir->filePath(QStringLiteral("short.bin"));
+    const QString fifo = dir->filePath(QStringLiteral("pipe.gif"));
+    const QString device = QStringLiteral("/dev/zero");
     QVERIFY(saveFileAtomically(shortBin, QByteArray(100, 0)));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(!window.converter->editFile(missingPng));
     QVERIFY(!window.converter->editFile(shortBin));
+    QVERIFY(!opensFifo(fifo, [&] { QVERIFY(!window.converter->editFile(fifo)); }));
+    QVERIFY(!window.converter->editFile(device));
+    QVERIFY(!window.converter->editFile(dir->path()));
     QCOMPARE(editors().size(), 3);
-    QCOMPARE(seen->warningTexts(),
-             (QStringList{missingPng + "\nFichier Introuvable !",
-                          shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)"}));
+    QCOMPARE(
+        seen->warningTexts(),
+        (QStringList{missingPng + "\nFichier Introuvable !",
+                     shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)",
+                     fifo + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
+                     device + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
+                     dir->path() + " : c'est un dossier, pas un fichier"}));
 }
 
 void TestEditor::penStroke()
