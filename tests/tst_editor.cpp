@@ -1137,6 +1137,10 @@ void TestEditor::zoomAndGrid()
     Frame dot;
     dot.setLit(121, 0, true);
     QCOMPARE(shownFrame(editor), dot);
+    // The zoom stops at 32 screen pixels a display pixel, however often more is asked for.
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(editor, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(canvas->deviceZoom(), 32);
     QTest::keyClick(editor, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(canvas->zoom(), 0);
     QTRY_COMPARE(canvas->deviceZoom(), fit);
