@@ -1,11 +1,11 @@
 #include "export/bufferdecoder.h"
 
+#include "export/bufferpacking.h"
 #include "export/firmwaretext.h"
 
 QString cBufferDecoder(const QString &name, int frameBytes)
 {
-    return filledTemplate(
-        QStringLiteral(R"(
+    return filledTemplate(QStringLiteral(R"(
 /* Draws frame index into buffer (@BYTES@ bytes) over the frame drawn before it: draw the frames
    in order, the first into a buffer of any content. Past the last frame, nothing changes.
    Each code writes bytes as they are, keeps them, or copies them from elsewhere in the buffer,
@@ -16,7 +16,7 @@ void @NAME@_draw(unsigned char *buffer, unsigned index)
 	unsigned char *to;
 	const unsigned char *from;
 	unsigned start, left = @BYTES@;
-	int last = -1, before = 0, swap;
+	int last = @FIRSTLAST@, before = @FIRSTBEFORE@, swap;
 	unsigned char control, count, back;
 	if (index >= @NAME@_count)
 		return;
@@ -82,5 +82,9 @@ void @NAME@_draw(unsigned char *buffer, unsigned index)
 	}
 }
 )"),
-        {{QStringLiteral("NAME"), name}, {QStringLiteral("BYTES"), QString::number(frameBytes)}});
+                          // The decoder starts from the distances the coder assumes.
+                          {{QStringLiteral("NAME"), name},
+                           {QStringLiteral("BYTES"), QString::number(frameBytes)},
+                           {QStringLiteral("FIRSTLAST"), QString::number(BufferCode::FirstLast)},
+                           {QStringLiteral("FIRSTBEFORE"), QString::number(BufferCode::FirstBefore)}});
 }
