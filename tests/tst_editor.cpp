@@ -2281,7 +2281,7 @@ void TestEditor::failedWriteMessages()
 
 namespace {
 
-// The CRC of a PNG chunk, over its type and data (the PNG specification's polynomial).
+// The CRC of a PNG chunk, over its type and data (the polynomial PNG uses, bits taken lowest first).
 quint32 pngCrc(const QByteArray &bytes)
 {
     quint32 crc = 0xFFFFFFFFu;
