@@ -684,6 +684,25 @@ void TestEditor::textToolOffersUsableFonts()
     expected.setLit(0, 0, true);
     QCOMPARE(*marks, expected);
     QCOMPARE(options->sizeChoice()->value(), 8);
+
+    // A bitmap font whose only size is taller than a glyph's column holds draws nothing and says
+    // which size it has; the size shown stays.
+    const QString forty = dir->filePath(QStringLiteral("forty.bdf"));
+    QFile tall(forty);
+    QVERIFY(tall.open(QIODevice::WriteOnly));
+    tall.write("STARTFONT 2.1\nFONT -ombrix-forty-medium-r-normal--40-400-75-75-c-50-iso8859-1\n"
+               "SIZE 40 75 75\nFONTBOUNDINGBOX 4 40 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 39\n"
+               "FONT_DESCENT 1\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 625 0\n"
+               "DWIDTH 5 0\nBBX 1 1 0 6\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+    tall.close();
+    fonts->setCurrentText(forty);
+    options->sizeChoice()->setValue(12);
+    QVERIFY(!options->marksAt({0, 0}).has_value());
+    QCOMPARE(options->sizeChoice()->value(), 12);
+    const QList<QLabel *> labels = options->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->text() == QStringLiteral("Cette police n'existe qu'en 40 pixels");
+    }));
 }
 
 void TestEditor::textLaidWhereClicked_data()
