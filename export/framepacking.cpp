@@ -398,6 +398,19 @@ UnpackResult decodeFrame(const QByteArray &table, int frameBytes, qsizetype *at,
     }
 }
 
+// Decodes the frame whose codes start at *at over the last of frames, and appends it.
+UnpackResult appendFrame(const QByteArray &table, int frameBytes, qsizetype *at, QList<QByteArray> *frames)
+{
+    QByteArray frame;
+    const int number = int(frames->size());
+    if (const UnpackResult result = decodeFrame(
+            table, frameBytes, at, frames->isEmpty() ? nullptr : &frames->constLast(), number, &frame);
+        result.error != UnpackError::None)
+        return result;
+    frames->append(frame);
+    return {};
+}
+
 } // namespace
 
 UnpackResult unpackFrames(const QByteArray &table, int frameBytes, QList<QByteArray> *out)
@@ -412,12 +425,9 @@ UnpackResult unpackFrames(const QByteArray &table, int frameBytes, QList<QByteAr
             break; // the strips that Copies read follow
         if (number == MaxFrames)
             return {UnpackError::TooManyFrames, at, number};
-        QByteArray frame;
-        if (const UnpackResult result = decodeFrame(
-                table, frameBytes, &at, frames.isEmpty() ? nullptr : &frames.constLast(), number, &frame);
+        if (const UnpackResult result = appendFrame(table, frameBytes, &at, &frames);
             result.error != UnpackError::None)
             return result;
-        frames.append(frame);
     }
     *out = frames;
     return {};
@@ -436,12 +446,9 @@ UnpackResult unpackFramesAt(const QByteArray &table, int frameBytes, const QList
         if (start < 0 || start >= table.size())
             return {UnpackError::StartOutOfRange, start, number};
         qsizetype at = start;
-        QByteArray frame;
-        if (const UnpackResult result = decodeFrame(
-                table, frameBytes, &at, frames.isEmpty() ? nullptr : &frames.constLast(), number, &frame);
+        if (const UnpackResult result = appendFrame(table, frameBytes, &at, &frames);
             result.error != UnpackError::None)
             return result;
-        frames.append(frame);
     }
     *out = frames;
     return {};
