@@ -2,27 +2,14 @@
 // buffer (--pack buffer) beside --pack delta and, as the bound of a general-purpose coder with all
 // the RAM it wants, gzip -9 and xz -9 of the .bin file. Each size counts the table and the
 // frames' starts, two bytes a frame. Prints a Markdown table for bench/README.md.
+#include "bench/compressedsize.h"
 #include "export/bufferpacking.h"
 #include "export/framepacking.h"
 #include "tests/animationset.h"
 
-#include <QProcess>
 #include <QTextStream>
 
 namespace {
-
-// The size of what a compressor writes for data, or -1 when it cannot be run.
-qsizetype compressedSize(const QString &program, const QByteArray &data)
-{
-    QProcess process;
-    process.start(program, {QStringLiteral("-9c")});
-    if (!process.waitForStarted())
-        return -1;
-    process.write(data);
-    process.closeWriteChannel();
-    process.waitForFinished();
-    return process.readAllStandardOutput().size();
-}
 
 QString ratio(qsizetype part, qsizetype whole)
 {

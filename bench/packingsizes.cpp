@@ -5,29 +5,16 @@
 // folder, also writes each animation there as a .bin file (for pic-cycles.sh). Then the same
 // pictures in each built-in column8 panel, packed by difference, beside today's layout; given a
 // folder, those of ssd1306-128x64 are written there too, as NAME-ssd1306-128x64.bin.
+#include "bench/compressedsize.h"
 #include "export/framepacking.h"
 #include "export/packedtext.h"
 #include "tests/animationset.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTextStream>
 
 namespace {
-
-// The size of what a compressor writes for data, or -1 when it cannot be run.
-qsizetype compressedSize(const QString &program, const QByteArray &data)
-{
-    QProcess process;
-    process.start(program, {QStringLiteral("-9c")});
-    if (!process.waitForStarted())
-        return -1;
-    process.write(data);
-    process.closeWriteChannel();
-    process.waitForFinished();
-    return process.readAllStandardOutput().size();
-}
 
 // The frames' pictures in another panel: each 122 x 32 picture at the panel's top left, cut
 // where the panel is smaller, the rest unlit.
