@@ -1,7 +1,9 @@
 // Firmware built from ombrix-convert's texts as a user builds it, with no edit: for an
-// ATmega328P (avr-gcc, run in simavr, which sends back over its UART what the firmware drew) and
-// for a Cortex-M3 (arm-none-eabi-gcc). What it drew is compared with what ombrix-convert writes.
+// ATmega328P (avr-gcc, run in simavr) and for a Cortex-M3 (arm-none-eabi-gcc, run in qemu), each
+// sending back over its UART what the firmware drew. What it drew is compared with what
+// ombrix-convert writes.
 #include "animationset.h"
+#include "armharness.h"
 #include "avrharness.h"
 #include "gifwriter.h"
 
@@ -10,6 +12,10 @@
 #include <QtTest>
 
 using namespace FrameGeometry;
+
+// The chips a firmware is built for.
+enum class Target { Avr, Arm };
+Q_DECLARE_METATYPE(Target)
 
 namespace {
 
@@ -37,13 +43,24 @@ QByteArray cLiteral(const QString &text)
 }
 
 // An Arduino-style sketch in C++ that includes the animation's and the fonts' headers: it sends
-// every frame it draws ("F", with its cycles, "C"), what drawing past the last frame changed
-// ("P"), then each text drawn by each font ("T", its cycles "S"), and its widths ("W").
+// every frame it draws ("F", with its cycles on the AVR, "C"), what drawing past the last frame
+// changed ("P"), then each text drawn by each font ("T", its cycles on the AVR "S"), and its
+// widths ("W"). The same sketch builds for the AVR and for ARM, where strings need no PSTR and
+// qemu counts no cycles.
 QByteArray sketch(const QByteArray &drawFrame)
 {
     QByteArray text = "#include \"image.h\"\n#include \"ombrix_8.h\"\n#include \"dejavusans_16.h\"\n"
                       "extern \"C\" {\n#include \"harness.h\"\n}\n"
-                      "#include <avr/pgmspace.h>\n#include <string.h>\n\n"
+                      "#include <string.h>\n"
+                      "#ifdef __AVR__\n"
+                      "#include <avr/pgmspace.h>\n"
+                      "#define CLOCK_START() harness_clock_start()\n"
+                      "#define CLOCK(tag) harness_number(tag, harness_clock())\n"
+                      "#else\n"
+                      "#define PSTR(text) (text)\n"
+                      "#define CLOCK_START()\n"
+                      "#define CLOCK(tag)\n"
+                      "#endif\n\n"
                       "static unsigned char frame[image_FRAME_BYTES];\n"
                       "static unsigned position;\n"
                       "extern \"C\" void image_put(unsigned char value) { frame[position++] = value; }\n"
@@ -54,11 +71,10 @@ QByteArray sketch(const QByteArray &drawFrame)
                       "void setup()\n{\n"
                       "\tharness_begin();\n"
                       "\tfor (unsigned n = 0; n < image_COUNT; ++n) {\n"
-                      "\t\tharness_clock_start();\n"
+                      "\t\tCLOCK_START();\n"
                       "\t\tdrawFrame(n);\n"
-                      "\t\tconst unsigned spent = harness_clock();\n"
+                      "\t\tCLOCK('C');\n"
                       "\t\tharness_send('F', frame, sizeof frame);\n"
-                      "\t\tharness_number('C', spent);\n"
                       "\t}\n"
                       "\tmemset(frame, 0x5A, sizeof frame);\n"
                       "\tdrawFrame(image_COUNT);\n"
@@ -70,8 +86,8 @@ QByteArray sketch(const QByteArray &drawFrame)
                 QByteArray(font) + (t == 0 ? "_text(frame, " : "_text_P(frame, ") +
                 QByteArray::number(placed.x) + ", " + QByteArray::number(placed.y) +
                 (t == 0 ? ", " + cLiteral(placed.text) : ", PSTR(" + cLiteral(placed.text) + ")") + ");\n";
-            text += "\tmemset(frame, 0, sizeof frame);\n\tharness_clock_start();\n\t" + call +
-                    "\tharness_number('S', harness_clock());\n\tharness_send('T', frame, sizeof frame);\n";
+            text += "\tmemset(frame, 0, sizeof frame);\n\tCLOCK_START();\n\t" + call +
+                    "\tCLOCK('S');\n\tharness_send('T', frame, sizeof frame);\n";
             t = 1;
         }
         text += "\tharness_number('W', " + QByteArray(font) + "_width_P(PSTR(" +
@@ -89,6 +105,9 @@ class TestFirmware : public QObject {
 private slots:
     void initTestCase();
     void harnessSendsEveryByteValue();
+    void armHarnessSendsEveryByteValue();
+    void armRunThatFailsReportsIt_data();
+    void armRunThatFailsReportsIt();
     void firmwareDrawsAsTheCommandLine_data();
     void firmwareDrawsAsTheCommandLine();
     void delaysAreReadFromFlash_data();
@@ -125,6 +144,7 @@ private:
     }
 
     AvrTools avr;
+    ArmTools arm;
     QTemporaryDir dir;
 };
 
@@ -167,6 +187,70 @@ void TestFirmware::harnessSendsEveryByteValue()
     QVERIFY2(cycles.front() < 16, QByteArray::number(cycles.front()).constData());
 }
 
+// The same link on the Cortex-M3 in qemu, and the start-up under it: a table that the reset
+// handler copies from flash to RAM reads back as the C text gave it.
+void TestFirmware::armHarnessSendsEveryByteValue()
+{
+    if (!arm.complete())
+        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
+              "are not installed");
+    writeFile(QStringLiteral("armvalues.c"),
+              "#include \"harness.h\"\n"
+              "static unsigned char values[256];\n"
+              "static volatile unsigned long copied[2] = {4000000000UL, 1234};\n"
+              "int main(void)\n{\n"
+              "\tunsigned i;\n"
+              "\tharness_begin();\n"
+              "\tfor (i = 0; i < 256; ++i)\n"
+              "\t\tvalues[i] = (unsigned char)i;\n"
+              "\tharness_send('V', values, 256);\n"
+              "\tharness_number('N', copied[0]);\n"
+              "\tharness_number('N', copied[1]);\n"
+              "\tharness_end();\n}\n");
+    QByteArray output;
+    QVERIFY2(buildArmFirmware(arm, dir.path(), {QStringLiteral("armvalues.c")},
+                              QStringLiteral("armvalues.elf"), &output) == 0,
+             output.constData());
+    const QList<FirmwareRecord> records =
+        runArmFirmware(arm, dir.path(), QStringLiteral("armvalues.elf"), &output);
+    QByteArray expected;
+    for (int i = 0; i < 256; ++i)
+        expected.append(char(i));
+    QCOMPARE(taggedBytes(records, 'V'), QList<QByteArray>{expected});
+    QCOMPARE(taggedNumbers(records, 'N'), (QList<long>{4000000000L, 1234}));
+}
+
+void TestFirmware::armRunThatFailsReportsIt_data()
+{
+    QTest::addColumn<QByteArray>("ending"); // what main does after its first record
+    QTest::newRow("an undefined instruction") << QByteArray("\t__builtin_trap();\n");
+    QTest::newRow("a stray interrupt") << QByteArray("\t*(volatile unsigned long *)0xE000E200 = 1;\n"
+                                                     "\t__asm__ volatile(\"cpsie i\");\n"
+                                                     "\t*(volatile unsigned long *)0xE000E100 = 1;\n"
+                                                     "\tfor (;;)\n\t\t;\n");
+    QTest::newRow("main returning 1") << QByteArray("\treturn 1;\n");
+}
+
+// A firmware that faults, takes an interrupt nobody handles or returns a failure from main ends
+// qemu's run at once as failed, with nothing read from it: a broken firmware fails its test
+// rather than hanging until the time-out.
+void TestFirmware::armRunThatFailsReportsIt()
+{
+    QFETCH(QByteArray, ending);
+    if (!arm.complete())
+        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
+              "are not installed");
+    writeFile(QStringLiteral("armfails.c"),
+              "#include \"harness.h\"\nint main(void)\n{\n\tharness_begin();\n\tharness_number('N', 1);\n" +
+                  ending + "}\n");
+    QByteArray output;
+    QVERIFY2(buildArmFirmware(arm, dir.path(), {QStringLiteral("armfails.c")}, QStringLiteral("armfails.elf"),
+                              &output) == 0,
+             output.constData());
+    QVERIFY(runArmFirmware(arm, dir.path(), QStringLiteral("armfails.elf"), &output).isEmpty());
+    QVERIFY2(output.startsWith("qemu ended with status 1"), output.constData());
+}
+
 bool TestFirmware::writeFonts()
 {
     if (!QFile::exists(DejaVu))
@@ -207,6 +291,7 @@ QList<QByteArray> TestFirmware::expectedTexts()
 
 void TestFirmware::firmwareDrawsAsTheCommandLine_data()
 {
+    QTest::addColumn<Target>("target");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("drawFrame"); // the sketch's drawing of frame index
     const QByteArray copy = "\tconst unsigned char *table = image_frame(index);\n"
@@ -214,24 +299,39 @@ void TestFirmware::firmwareDrawsAsTheCommandLine_data()
                             "\t\tfor (unsigned i = 0; i < sizeof frame; ++i)\n"
                             "\t\t\tframe[i] = image_READ(table + i);\n";
     const QByteArray decode = "\tposition = 0;\n\timage_draw(index);\n";
-    QTest::newRow("as they are, copied") << QStringList{QStringLiteral("--all")} << copy;
-    QTest::newRow("packed") << QStringList{QStringLiteral("--all"), QStringLiteral("--pack")} << decode;
-    QTest::newRow("packed against the frame before")
-        << QStringList{QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("delta")} << decode;
+    for (const auto &[target, chip] :
+         {std::pair{Target::Avr, "ATmega328P"}, std::pair{Target::Arm, "Cortex-M3"}}) {
+        QTest::addRow("%s, as they are, copied", chip)
+            << target << QStringList{QStringLiteral("--all")} << copy;
+        QTest::addRow("%s, packed", chip)
+            << target << QStringList{QStringLiteral("--all"), QStringLiteral("--pack")} << decode;
+        QTest::addRow("%s, packed against the frame before", chip)
+            << target
+            << QStringList{QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("delta")}
+            << decode;
+        QTest::addRow("%s, packed for a frame buffer", chip)
+            << target
+            << QStringList{QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("buffer")}
+            << QByteArray("\timage_draw(frame, index);\n");
+    }
 }
 
-// A firmware for an ATmega328P built with no edit from an animation (noise, a scrolling text,
-// noise: literals, runs, copies and skips, a table past 256 bytes) and two fonts (8 and 16
-// rows), its sketch in C++ through the headers: every frame it draws is the .bin's, past the
-// last frame nothing is drawn, and every text is what ombrix-convert text draws. The tables are
-// in flash: the RAM data is the frame buffer and less than 100 bytes more. The fonts' routines
-// are in the firmware once.
+// A firmware built with no edit from an animation (noise, a scrolling text, noise: literals,
+// runs, copies and skips, a table past 256 bytes) and two fonts (8 and 16 rows), its sketch in
+// C++ through the headers, for an ATmega328P run in simavr and for a Cortex-M3 (an LM3S6965) run
+// in qemu: every frame it draws is the .bin's, past the last frame nothing is drawn, and every
+// text is what ombrix-convert text draws. The tables are in flash: the RAM data is the frame
+// buffer and less than 100 bytes more. The fonts' routines are in the firmware once.
 void TestFirmware::firmwareDrawsAsTheCommandLine()
 {
+    QFETCH(Target, target);
     QFETCH(QStringList, options);
     QFETCH(QByteArray, drawFrame);
-    if (!avr.complete())
+    if (target == Target::Avr && !avr.complete())
         QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    if (target == Target::Arm && !arm.complete())
+        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
+              "are not installed");
     if (!writeFonts())
         QSKIP("DejaVu Sans (Debian package fonts-dejavu-core) is not installed");
     const QList<Frame> frames =
@@ -245,44 +345,57 @@ void TestFirmware::firmwareDrawsAsTheCommandLine()
                      &output),
              0);
     writeFile(QStringLiteral("sketch.cpp"), sketch(drawFrame));
-    QVERIFY2(buildAvrFirmware(avr, dir.path(),
-                              {QStringLiteral("image.c"), QStringLiteral("ombrix_8.c"),
-                               QStringLiteral("dejavusans_16.c"), QStringLiteral("sketch.cpp")},
-                              QStringLiteral("sketch.elf"), &output) == 0,
-             output.constData());
-    const QList<AvrRecord> records = runAvrFirmware(avr, dir.path(), QStringLiteral("sketch.elf"));
+    const QStringList sources{QStringLiteral("image.c"), QStringLiteral("ombrix_8.c"),
+                              QStringLiteral("dejavusans_16.c"), QStringLiteral("sketch.cpp")};
+    const QString elf = QStringLiteral("sketch.elf");
+    QList<FirmwareRecord> records;
+    if (target == Target::Avr) {
+        QVERIFY2(buildAvrFirmware(avr, dir.path(), sources, elf, &output) == 0, output.constData());
+        records = runAvrFirmware(avr, dir.path(), elf);
+    } else {
+        QVERIFY2(buildArmFirmware(arm, dir.path(), sources, elf, &output) == 0, output.constData());
+        records = runArmFirmware(arm, dir.path(), elf, &output);
+        QVERIFY2(!records.isEmpty(), output.constData());
+    }
 
-    const QList<QByteArray> drawn = avrRecords(records, 'F');
+    const QList<QByteArray> drawn = taggedBytes(records, 'F');
     QCOMPARE(drawn.size(), frames.size());
     for (qsizetype i = 0; i < frames.size(); ++i)
         QVERIFY2(drawn.at(i) == frames.at(i).toByteArray(), qPrintable(QStringLiteral("frame %1").arg(i)));
-    QCOMPARE(avrRecords(records, 'P'), QList<QByteArray>{QByteArray(Bytes, 0x5A)});
+    QCOMPARE(taggedBytes(records, 'P'), QList<QByteArray>{QByteArray(Bytes, 0x5A)});
     const QList<QByteArray> expected = expectedTexts();
-    QCOMPARE(avrRecords(records, 'T').size(), expected.size());
+    QCOMPARE(taggedBytes(records, 'T').size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
-        QVERIFY2(avrRecords(records, 'T').at(i) == expected.at(i),
+        QVERIFY2(taggedBytes(records, 'T').at(i) == expected.at(i),
                  qPrintable(QStringLiteral("text %1").arg(i)));
 
-    std::map<QString, long> sizes = sectionSizes(avr.size, dir.path(), QStringLiteral("sketch.elf"));
+    const QString sizeTool = target == Target::Avr ? avr.size : arm.size;
+    std::map<QString, long> sizes = sectionSizes(sizeTool, dir.path(), elf);
     const long ram = sizes[QStringLiteral(".data")] + sizes[QStringLiteral(".bss")];
     QVERIFY2(ram - Bytes < 100, QByteArray::number(ram).constData());
     QByteArray symbols;
-    QCOMPARE(runTool(QStandardPaths::findExecutable(QStringLiteral("avr-nm")), {QStringLiteral("sketch.elf")},
-                     dir.path(), &symbols),
-             0);
+    QCOMPARE(
+        runTool(QStandardPaths::findExecutable(target == Target::Avr ? QStringLiteral("avr-nm")
+                                                                     : QStringLiteral("arm-none-eabi-nm")),
+                {elf}, dir.path(), &symbols),
+        0);
     for (const char *routine : {"ombrix_text_v1", "ombrix_draw_v1", "ombrix_glyph_v1"})
         QCOMPARE(symbols.count(QByteArray(" ") + routine + "\n"), 1);
 
-    // The measures, for bench/README.md: flash, RAM, cycles a frame and a character.
-    const QList<long> cycles = avrNumbers(records, 'C');
-    const QList<long> textCycles = avrNumbers(records, 'S');
+    // The measures, for bench/README.md: flash, RAM, and on the AVR cycles a frame and a character.
+    const long flash = sizes[QStringLiteral(".text")] + sizes[QStringLiteral(".data")];
+    if (target == Target::Arm) {
+        qInfo("flash %ld bytes (text), RAM %ld bytes", flash, ram);
+        return;
+    }
+    const QList<long> cycles = taggedNumbers(records, 'C');
+    const QList<long> textCycles = taggedNumbers(records, 'S');
     long most = 0;
     for (const long spent : cycles)
         most = std::max(most, spent);
     qInfo("flash %ld bytes (text), RAM %ld bytes; cycles a frame: first %ld, most %ld; "
           "\"Batterie 87 %%\": %ld cycles (8 rows), %ld (16 rows), 13 characters",
-          sizes[QStringLiteral(".text")] + sizes[QStringLiteral(".data")], ram, cycles.value(0), most,
-          textCycles.value(0), textCycles.value(Texts.size()));
+          flash, ram, cycles.value(0), most, textCycles.value(0), textCycles.value(Texts.size()));
 }
 
 void TestFirmware::delaysAreReadFromFlash_data()
