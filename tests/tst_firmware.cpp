@@ -120,6 +120,8 @@ private slots:
     void headerRefusedWhereItCannotBe();
     void fontDrawsOnOtherPanels_data();
     void fontDrawsOnOtherPanels();
+    void panelExportsThroughTheirHeaders_data();
+    void panelExportsThroughTheirHeaders();
 
 private:
     int convert(const QStringList &arguments, QByteArray *output) const
@@ -630,6 +632,132 @@ void TestFirmware::fontDrawsOnOtherPanels()
              output.constData());
     QCOMPARE(runTool(path(QStringLiteral("panelhost")), {}, dir.path(), &output), 0);
     QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
+}
+
+void TestFirmware::panelExportsThroughTheirHeaders_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("panel");
+    // Width, height, frame bytes and the column offset, -1 for a panel that has none.
+    QTest::addColumn<QList<long>>("constants");
+    for (const auto &[target, chip] :
+         {std::pair{Target::Avr, "ATmega328P"}, std::pair{Target::Arm, "Cortex-M3"}}) {
+        QTest::addRow("%s, SSD1306 128 x 64", chip)
+            << target << QStringLiteral("ssd1306-128x64") << QList<long>{128, 64, 1024, -1};
+        QTest::addRow("%s, ST7567 122 x 32 from column 4", chip)
+            << target << QStringLiteral("st7567-122x32") << QList<long>{122, 32, 488, 4};
+    }
+}
+
+// Every export of another panel's frames with its header (one frame, --all, packed, delta,
+// buffer, each under a name of its own) included together in one C++ translation unit, built
+// with the target's g++ and linked with the texts: the firmware draws every frame as the .bin
+// holds it, and each header gives the panel's size, frame bytes and column offset.
+void TestFirmware::panelExportsThroughTheirHeaders()
+{
+    QFETCH(Target, target);
+    QFETCH(QString, panel);
+    QFETCH(QList<long>, constants);
+    if (target == Target::Avr && !avr.complete())
+        QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
+    if (target == Target::Arm && !arm.complete())
+        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
+              "are not installed");
+    // Noise (literals, a table past 256 bytes), the same a band further on (copies), one band
+    // lit (runs), then the second frame with three bytes changed (what delta keeps).
+    const int bytes = int(constants.at(2));
+    QRandomGenerator random(37);
+    QList<QByteArray> frames(4, QByteArray(bytes, 0));
+    for (char &byte : frames[0])
+        byte = char(random.bounded(256));
+    frames[1] = frames[0].right(bytes - int(constants.at(0))) + frames[0].left(int(constants.at(0)));
+    frames[2].replace(0, int(constants.at(0)), QByteArray(int(constants.at(0)), char(0xFF)));
+    frames[3] = frames[1];
+    for (const int at : {0, bytes / 2, bytes - 1})
+        frames[3][at] = char(~frames[3][at]);
+    writeFile(QStringLiteral("panel.bin"), frames.join());
+
+    const QList<std::pair<QString, QStringList>> exports{
+        {QStringLiteral("one"), {QStringLiteral("--frame"), QStringLiteral("2")}},
+        {QStringLiteral("all"), {QStringLiteral("--all")}},
+        {QStringLiteral("runs"), {QStringLiteral("--all"), QStringLiteral("--pack")}},
+        {QStringLiteral("delta"),
+         {QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("delta")}},
+        {QStringLiteral("buffer"),
+         {QStringLiteral("--all"), QStringLiteral("--pack"), QStringLiteral("buffer")}}};
+    QStringList sources;
+    QByteArray program = "extern \"C\" {\n#include \"harness.h\"\n}\n#include <string.h>\n";
+    QByteArray constantsSent;
+    QByteArray output;
+    for (const auto &[name, options] : exports) {
+        QCOMPARE(
+            convert(QStringList{QStringLiteral("export"), QStringLiteral("panel.bin"),
+                                QStringLiteral("--panel"), panel, QStringLiteral("--name"), name,
+                                QStringLiteral("-o"), name + ".c", QStringLiteral("--header"), name + ".h"} +
+                        options,
+                    &output),
+            0);
+        sources << name + ".c";
+        const QByteArray n = name.toLatin1();
+        program += "#include \"" + n + ".h\"\n";
+        constantsSent += "\tharness_number('K', " + n + "_WIDTH);\n\tharness_number('K', " + n +
+                         "_HEIGHT);\n\tharness_number('K', " + n + "_FRAME_BYTES);\n#ifdef " + n +
+                         "_COLUMN_OFFSET\n\tharness_number('K', " + n + "_COLUMN_OFFSET);\n#endif\n";
+    }
+    // The decoders that hand bytes out place them in the frame buffer, one controller's pages one
+    // after the other.
+    program += "static unsigned char frame[all_FRAME_BYTES];\nstatic unsigned position;\n";
+    for (const char *name : {"runs", "delta"})
+        program += QByteArray("extern \"C\" void ") + name +
+                   "_put(unsigned char value) { frame[position++] = value; }\n"
+                   "extern \"C\" void " +
+                   name +
+                   "_place(unsigned char controller, unsigned char band, unsigned char column)\n"
+                   "{\n\t(void)controller;\n\tposition = (unsigned)band * all_WIDTH + column;\n}\n";
+    program += "int main()\n{\n\tharness_begin();\n" + constantsSent +
+               "\tconst unsigned char *table = one_frame(0);\n"
+               "\tfor (unsigned i = 0; i < sizeof frame; ++i)\n"
+               "\t\tframe[i] = one_READ(table + i);\n"
+               "\tharness_send('O', frame, sizeof frame);\n"
+               "\tfor (unsigned n = 0; n < all_COUNT; ++n) {\n"
+               "\t\ttable = all_frame(n);\n"
+               "\t\tfor (unsigned i = 0; i < sizeof frame; ++i)\n"
+               "\t\t\tframe[i] = all_READ(table + i);\n"
+               "\t\tharness_send('A', frame, sizeof frame);\n"
+               "\t}\n"
+               "\tfor (unsigned n = 0; n < runs_COUNT; ++n) {\n"
+               "\t\truns_draw(n);\n"
+               "\t\tharness_send('R', frame, sizeof frame);\n"
+               "\t}\n"
+               "\tmemset(frame, 0, sizeof frame);\n"
+               "\tfor (unsigned n = 0; n < delta_COUNT; ++n) {\n"
+               "\t\tdelta_draw(n);\n"
+               "\t\tharness_send('D', frame, sizeof frame);\n"
+               "\t}\n"
+               "\tmemset(frame, 0, sizeof frame);\n"
+               "\tfor (unsigned n = 0; n < buffer_COUNT; ++n) {\n"
+               "\t\tbuffer_draw(frame, n);\n"
+               "\t\tharness_send('B', frame, sizeof frame);\n"
+               "\t}\n"
+               "\tharness_end();\n}\n";
+    writeFile(QStringLiteral("panelsketch.cpp"), program);
+    sources << QStringLiteral("panelsketch.cpp");
+    const QString elf = QStringLiteral("panelsketch.elf");
+    QList<FirmwareRecord> records;
+    if (target == Target::Avr) {
+        QVERIFY2(buildAvrFirmware(avr, dir.path(), sources, elf, &output) == 0, output.constData());
+        records = runAvrFirmware(avr, dir.path(), elf);
+    } else {
+        QVERIFY2(buildArmFirmware(arm, dir.path(), sources, elf, &output) == 0, output.constData());
+        records = runArmFirmware(arm, dir.path(), elf, &output);
+    }
+    QList<long> expectedConstants;
+    for (int i = 0; i < int(exports.size()); ++i)
+        expectedConstants << (constants.back() < 0 ? constants.mid(0, 3) : constants);
+    QCOMPARE(taggedNumbers(records, 'K'), expectedConstants);
+    QCOMPARE(taggedBytes(records, 'O'), QList<QByteArray>{frames.at(2)});
+    for (const char tag : {'A', 'R', 'D', 'B'})
+        QVERIFY2(taggedBytes(records, tag) == frames, QByteArray(1, tag).constData());
 }
 
 QTEST_GUILESS_MAIN(TestFirmware)

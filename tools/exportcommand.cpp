@@ -31,11 +31,20 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                       .arg(flash)};
 }
 
+// The numbers of the frames' tables.
+QList<int> frameNumbers(const QList<NumberedBytes> &frames)
+{
+    QList<int> numbers;
+    for (const NumberedBytes &frame : frames)
+        numbers.append(frame.number);
+    return numbers;
+}
+
 // The text of frames of a panel: their tables in the panel's order, then the constants firmware
-// needs, then the list of the tables for several frames.
+// needs, then, for the firmware's tables (several frames, or any with a header), their list.
 QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
-                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                        bool severalFrames, const QList<int> &delaysMs)
+                        const ExportSettings &settings, const QList<NumberedBytes> &frames, bool listed,
+                        const QList<int> &delaysMs)
 {
     const ExportPreset preset = delimiterOptions.preset();
     const QString name = delimiterOptions.tableName();
@@ -43,11 +52,8 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
     // Numbered under the preset's names, the C tables go to flash where the target needs it.
     QString before;
-    if (severalFrames && !delimiterOptions.tableStartGiven()) {
-        QList<int> numbers;
-        for (const NumberedBytes &frame : frames)
-            numbers.append(frame.number);
-        after += framesListing(preset, name, numbers, delaysMs);
+    if (listed && !delimiterOptions.tableStartGiven()) {
+        after += framesListing(preset, name, frameNumbers(frames), delaysMs);
         if (preset == ExportPreset::C)
             before = cFlashMacros(name) + QLatin1Char('\n');
     }
@@ -140,9 +146,6 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
-    if (panel && header && !packing)
-        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
-                                   .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
     ExportSettings settings = delimiterOptions.settings(
@@ -198,10 +201,16 @@ int runExport(const QStringList &arguments)
         const int size = int(frames.size()) * panel->frameBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
+        // A frame alone takes no delay, as without a panel.
+        const QList<int> delaysMs = severalFrames ? kept.delaysMs : QList<int>();
         // UTF-8, as every editor reads it: only the command line writes these texts.
-        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
-                                                    kept.delaysMs)
+        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames,
+                                                    severalFrames || header, delaysMs)
                                         .toUtf8()});
+        if (header)
+            outputs.append({headerPath, rawFramesHeader(delimiterOptions.tableName(), *panel,
+                                                        frameNumbers(frames), !delaysMs.isEmpty())
+                                            .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,
