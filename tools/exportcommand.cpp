@@ -115,15 +115,21 @@ int runExport(const QStringList &arguments)
     const std::optional<PackingMode> packing = packingOptions.mode();
     std::optional<BitmapExport> formatted = formatOptions.request();
     const ExportPreset preset = delimiterOptions.preset();
-    // A format's text is its library's own: no packing, header, room or other export type.
-    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+    // A format's text is its library's own: no packing, room or other export type.
+    if (formatted && (packing || packingOptions.flash() || preset != ExportPreset::C ||
                       delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
                                    .arg(packing                     ? optionName(packingOptions.packOption())
-                                        : header                    ? optionName(headerOption)
                                         : packingOptions.flash()    ? QStringLiteral("--flash")
                                         : preset != ExportPreset::C ? QStringLiteral("--preset")
                                                                     : QStringLiteral("--table-start")));
+    if (formatted && header && !bitmapFormatHasHeader(formatted->format))
+        commandLine.usageError(
+            formatted->format == BitmapFormat::Xbm
+                ? OmbrixConvert::tr("--format xbm n'a pas d'en-tête : un fichier XBM s'inclut tel quel, "
+                                    "sa table est static")
+                : OmbrixConvert::tr("--format micropython n'a pas d'en-tête : un module MicroPython "
+                                    "s'importe"));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
@@ -189,6 +195,8 @@ int runExport(const QStringList &arguments)
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+        if (header)
+            outputs.append({headerPath, bitmapFormatHeader(*formatted).toUtf8()});
     } else if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
