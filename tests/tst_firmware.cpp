@@ -19,6 +19,9 @@ Q_DECLARE_METATYPE(Target)
 
 namespace {
 
+const char *const ArmToolsMissing = "the ARM tools (Debian packages gcc-arm-none-eabi, "
+                                    "libnewlib-arm-none-eabi, qemu-system-arm) are not installed";
+
 // A font of 16 rows from a file Debian ships (fonts-dejavu-core), and the characters taken.
 const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
@@ -133,6 +136,24 @@ private:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // Builds the sources into elf for target and runs it; false when it did not build or run, with
+    // what the tools said in *output.
+    bool runFirmware(Target target, const QStringList &sources, const QString &elf,
+                     QList<FirmwareRecord> *records, QByteArray *output) const
+    {
+        if (target == Target::Avr) {
+            if (buildAvrFirmware(avr, dir.path(), sources, elf, output) != 0)
+                return false;
+            *records = runAvrFirmware(avr, dir.path(), elf);
+        } else {
+            if (buildArmFirmware(arm, dir.path(), sources, elf, output) != 0)
+                return false;
+            *records = runArmFirmware(arm, dir.path(), elf, output);
+        }
+        if (records->isEmpty() && output->isEmpty())
+            *output = "the firmware sent nothing";
+        return !records->isEmpty();
+    }
     // The fonts' texts and headers, written once; false when the 16-row font is missing.
     bool writeFonts();
     // What ombrix-convert text draws for each font and text.
@@ -194,8 +215,7 @@ void TestFirmware::harnessSendsEveryByteValue()
 void TestFirmware::armHarnessSendsEveryByteValue()
 {
     if (!arm.complete())
-        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
-              "are not installed");
+        QSKIP(ArmToolsMissing);
     writeFile(QStringLiteral("armvalues.c"),
               "#include \"harness.h\"\n"
               "static unsigned char values[256];\n"
@@ -240,8 +260,7 @@ void TestFirmware::armRunThatFailsReportsIt()
 {
     QFETCH(QByteArray, ending);
     if (!arm.complete())
-        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
-              "are not installed");
+        QSKIP(ArmToolsMissing);
     writeFile(QStringLiteral("armfails.c"),
               "#include \"harness.h\"\nint main(void)\n{\n\tharness_begin();\n\tharness_number('N', 1);\n" +
                   ending + "}\n");
@@ -332,8 +351,7 @@ void TestFirmware::firmwareDrawsAsTheCommandLine()
     if (target == Target::Avr && !avr.complete())
         QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
     if (target == Target::Arm && !arm.complete())
-        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
-              "are not installed");
+        QSKIP(ArmToolsMissing);
     if (!writeFonts())
         QSKIP("DejaVu Sans (Debian package fonts-dejavu-core) is not installed");
     const QList<Frame> frames =
@@ -351,14 +369,7 @@ void TestFirmware::firmwareDrawsAsTheCommandLine()
                               QStringLiteral("dejavusans_16.c"), QStringLiteral("sketch.cpp")};
     const QString elf = QStringLiteral("sketch.elf");
     QList<FirmwareRecord> records;
-    if (target == Target::Avr) {
-        QVERIFY2(buildAvrFirmware(avr, dir.path(), sources, elf, &output) == 0, output.constData());
-        records = runAvrFirmware(avr, dir.path(), elf);
-    } else {
-        QVERIFY2(buildArmFirmware(arm, dir.path(), sources, elf, &output) == 0, output.constData());
-        records = runArmFirmware(arm, dir.path(), elf, &output);
-        QVERIFY2(!records.isEmpty(), output.constData());
-    }
+    QVERIFY2(runFirmware(target, sources, elf, &records, &output), output.constData());
 
     const QList<QByteArray> drawn = taggedBytes(records, 'F');
     QCOMPARE(drawn.size(), frames.size());
@@ -661,8 +672,7 @@ void TestFirmware::panelExportsThroughTheirHeaders()
     if (target == Target::Avr && !avr.complete())
         QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
     if (target == Target::Arm && !arm.complete())
-        QSKIP("the ARM tools (Debian packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, qemu-system-arm) "
-              "are not installed");
+        QSKIP(ArmToolsMissing);
     // Noise (literals, a table past 256 bytes), the same a band further on (copies), one band
     // lit (runs), then the second frame with three bytes changed (what delta keeps).
     const int bytes = int(constants.at(2));
@@ -744,13 +754,7 @@ void TestFirmware::panelExportsThroughTheirHeaders()
     sources << QStringLiteral("panelsketch.cpp");
     const QString elf = QStringLiteral("panelsketch.elf");
     QList<FirmwareRecord> records;
-    if (target == Target::Avr) {
-        QVERIFY2(buildAvrFirmware(avr, dir.path(), sources, elf, &output) == 0, output.constData());
-        records = runAvrFirmware(avr, dir.path(), elf);
-    } else {
-        QVERIFY2(buildArmFirmware(arm, dir.path(), sources, elf, &output) == 0, output.constData());
-        records = runArmFirmware(arm, dir.path(), elf, &output);
-    }
+    QVERIFY2(runFirmware(target, sources, elf, &records, &output), output.constData());
     QList<long> expectedConstants;
     for (int i = 0; i < int(exports.size()); ++i)
         expectedConstants << (constants.back() < 0 ? constants.mid(0, 3) : constants);
