@@ -11,6 +11,12 @@ qsizetype frameCount(const FramesExport &request)
     return request.panel ? request.panelFrames.size() : request.frames.size();
 }
 
+// "1 frame", "2 frames": the count a header's summary gives.
+QString framesCounted(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
+}
+
 // What every frames header holds: the frames' count and shape (with the panel's column offset
 // where it has one), the count and the delays tables.
 FirmwareHeader framesHeader(const QString &name, const PanelProfile &panel, qsizetype count, bool delays,
@@ -41,9 +47,8 @@ QString packedHeader(const FramesExport &request, int tableBytes)
     const qsizetype frames = frameCount(request);
     FirmwareHeader header =
         framesHeader(request.name, panel, frames, !request.delaysMs.isEmpty(),
-                     QStringLiteral("%1: %2 frames of %3 x %4 pixels, packed, and their decoder.")
-                         .arg(request.name)
-                         .arg(frames)
+                     QStringLiteral("%1: %2 of %3 x %4 pixels, packed, and their decoder.")
+                         .arg(request.name, framesCounted(frames))
                          .arg(panel.width)
                          .arg(panel.height));
     const bool buffer = request.packing == PackingMode::Buffer;
@@ -86,9 +91,8 @@ QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QL
                         bool delays)
 {
     FirmwareHeader header = framesHeader(name, panel, numbers.size(), delays,
-                                         QStringLiteral("%1: %2 frames of %3 x %4 pixels, %5 bytes each.")
-                                             .arg(name)
-                                             .arg(numbers.size())
+                                         QStringLiteral("%1: %2 of %3 x %4 pixels, %5 bytes each.")
+                                             .arg(name, framesCounted(numbers.size()))
                                              .arg(panel.width)
                                              .arg(panel.height)
                                              .arg(panel.frameBytes()));

@@ -123,6 +123,7 @@ private slots:
     void headerRefusedWhereItCannotBe();
     void fontDrawsOnOtherPanels_data();
     void fontDrawsOnOtherPanels();
+    void panelHeaderAsWritten();
     void panelExportsThroughTheirHeaders_data();
     void panelExportsThroughTheirHeaders();
 
@@ -643,6 +644,60 @@ void TestFirmware::fontDrawsOnOtherPanels()
              output.constData());
     QCOMPARE(runTool(path(QStringLiteral("panelhost")), {}, dir.path(), &output), 0);
     QVERIFY(readFile(QStringLiteral("drawn.bin")) == expected);
+}
+
+// The header of one frame of a panel with a column offset, every line as written by hand: the
+// frame's table named after its number, the panel's constants, the list and its reader.
+void TestFirmware::panelHeaderAsWritten()
+{
+    writeFile(QStringLiteral("three.bin"), QByteArray(3 * Bytes, 0));
+    QByteArray output;
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("three.bin"), QStringLiteral("--panel"),
+                      QStringLiteral("st7567-122x32"), QStringLiteral("--frame"), QStringLiteral("2"),
+                      QStringLiteral("--name"), QStringLiteral("pic"), QStringLiteral("-o"),
+                      QStringLiteral("pic.c"), QStringLiteral("--header"), QStringLiteral("pic.h")},
+                     &output),
+             0);
+    QCOMPARE(readFile(QStringLiteral("pic.h")),
+             QByteArray(
+                 "/* pic: 1 frame of 122 x 32 pixels, 488 bytes each.\n"
+                 "   Written by ombrix-convert. */\n"
+                 "#ifndef pic_OMBRIX_H\n"
+                 "#define pic_OMBRIX_H\n\n"
+                 "#if defined(pic_PLACE) != defined(pic_READ)\n"
+                 "#error \"pic_PLACE and pic_READ go together: define both or neither\"\n"
+                 "#endif\n"
+                 "#ifndef pic_PLACE\n"
+                 "#ifdef __AVR__\n"
+                 "#include <avr/pgmspace.h>\n"
+                 "#define pic_PLACE PROGMEM\n"
+                 "#define pic_READ(address) pgm_read_byte(address)\n"
+                 "#else\n"
+                 "#define pic_PLACE\n"
+                 "#define pic_READ(address) (*(address))\n"
+                 "#endif\n"
+                 "#endif\n\n"
+                 "#define pic_COUNT 1\n"
+                 "#define pic_WIDTH 122\n"
+                 "#define pic_HEIGHT 32\n"
+                 "#define pic_FRAME_BYTES 488\n"
+                 "#define pic_COLUMN_OFFSET 4\n\n"
+                 "#ifdef __cplusplus\n"
+                 "extern \"C\" {\n"
+                 "#endif\n\n"
+                 "extern const unsigned char pic_2[488] pic_PLACE;\n"
+                 "extern const unsigned char *const pic_frames[1] pic_PLACE;\n"
+                 "extern const unsigned int pic_count pic_PLACE;\n\n"
+                 "/* The table of frame index (read its bytes with pic_READ), or 0 past the last frame. */\n"
+                 "const unsigned char *pic_frame(unsigned index);\n\n"
+                 "#ifdef __cplusplus\n"
+                 "}\n"
+                 "#endif\n\n"
+                 "#endif\n"));
+    // The text names the same table, and gives the same constants.
+    const QByteArray text = readFile(QStringLiteral("pic.c"));
+    QVERIFY(text.contains("const unsigned char pic_2[488] pic_PLACE = {\n"));
+    QVERIFY(text.contains("#define pic_COLUMN_OFFSET 4\n#define pic_COUNT 1\n"));
 }
 
 void TestFirmware::panelExportsThroughTheirHeaders_data()

@@ -159,6 +159,8 @@ private slots:
     void layoutPlacesEachPixel();
     void adafruitGfxDrawsThePixels_data();
     void adafruitGfxDrawsThePixels();
+    void headersAsWritten_data();
+    void headersAsWritten();
     void tablesInFlashOnAvr_data();
     void tablesInFlashOnAvr();
     void lvglDescribesThePixels_data();
@@ -265,6 +267,66 @@ int main(void)
     QCOMPARE(parts.size(), 3);
     QCOMPARE(pixelsPrinted(parts.at(1)), Sample);
     QCOMPARE(pixelsPrinted(parts.at(2)), litPixels(patternFrame()));
+}
+
+void FormatsTest::headersAsWritten_data()
+{
+    QTest::addColumn<BitmapFormat>("format");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray flashMacros = "#if defined(logo_PLACE) != defined(logo_READ)\n"
+                                   "#error \"logo_PLACE and logo_READ go together: define both or neither\"\n"
+                                   "#endif\n"
+                                   "#ifndef logo_PLACE\n"
+                                   "#ifdef __AVR__\n"
+                                   "#include <avr/pgmspace.h>\n"
+                                   "#define logo_PLACE PROGMEM\n"
+                                   "#define logo_READ(address) pgm_read_byte(address)\n"
+                                   "#else\n"
+                                   "#define logo_PLACE\n"
+                                   "#define logo_READ(address) (*(address))\n"
+                                   "#endif\n"
+                                   "#endif\n";
+    const QByteArray cxxStart = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+    const QByteArray cxxEnd = "#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
+    QTest::newRow("adafruit-gfx, one frame")
+        << BitmapFormat::AdafruitGfx << 1
+        << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
+           "   Written by ombrix-convert. */\n"
+           "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
+               flashMacros +
+               "\n#define logo_width 122\n#define logo_height 32\n#define logo_bytes_per_row 16\n\n" +
+               cxxStart + "extern const unsigned char logo[512] logo_PLACE;\n\n\n" + cxxEnd;
+    QTest::newRow("adafruit-gfx, three frames")
+        << BitmapFormat::AdafruitGfx << 3
+        << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
+           "   Written by ombrix-convert. */\n"
+           "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
+               flashMacros +
+               "\n#define logo_width 122\n#define logo_height 32\n#define logo_bytes_per_row 16\n"
+               "#define logo_count 3\n\n" +
+               cxxStart + "extern const unsigned char logo[3][512] logo_PLACE;\n\n\n" + cxxEnd;
+    const QByteArray lvglStart = "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n"
+                                 "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
+                                 "#include \"lvgl/lvgl.h\"\n#endif\n";
+    QTest::newRow("lvgl, one frame")
+        << BitmapFormat::Lvgl << 1
+        << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n" + cxxStart + "extern const lv_image_dsc_t logo;\n\n" + cxxEnd;
+    QTest::newRow("lvgl, three frames")
+        << BitmapFormat::Lvgl << 3
+        << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n#define logo_count 3\n\n" + cxxStart + "extern const lv_image_dsc_t logo[3];\n\n" + cxxEnd;
+}
+
+// The headers, every line as written by hand: what they say of the frames and declare.
+void FormatsTest::headersAsWritten()
+{
+    QFETCH(BitmapFormat, format);
+    QFETCH(int, frames);
+    QFETCH(QByteArray, expected);
+    const BitmapExport request{format, QStringLiteral("logo"), QList<MonoPicture>(frames, patternFrame())};
+    QCOMPARE(bitmapFormatHeader(request).toLatin1(), expected);
 }
 
 void FormatsTest::tablesInFlashOnAvr_data()
