@@ -698,6 +698,17 @@ void TestFirmware::panelHeaderAsWritten()
     const QByteArray text = readFile(QStringLiteral("pic.c"));
     QVERIFY(text.contains("const unsigned char pic_2[488] pic_PLACE = {\n"));
     QVERIFY(text.contains("#define pic_COLUMN_OFFSET 4\n#define pic_COUNT 1\n"));
+    // Packed, the header's summary says so, at the panel's size.
+    writeFile(QStringLiteral("three.bin"), QByteArray(3 * 1024, 0));
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("three.bin"), QStringLiteral("--panel"),
+                      QStringLiteral("ssd1306-128x64"), QStringLiteral("--all"), QStringLiteral("--pack"),
+                      QStringLiteral("--name"), QStringLiteral("pic"), QStringLiteral("-o"),
+                      QStringLiteral("pic.c"), QStringLiteral("--header"), QStringLiteral("pic.h")},
+                     &output),
+             0);
+    QVERIFY2(readFile(QStringLiteral("pic.h"))
+                 .startsWith("/* pic: 3 frames of 128 x 64 pixels, packed, and their decoder.\n"),
+             readFile(QStringLiteral("pic.h")).left(80).constData());
 }
 
 void TestFirmware::panelExportsThroughTheirHeaders_data()
