@@ -455,6 +455,12 @@ int main(void)
         QCOMPARE(parts.at(f + 1).split('\n').constFirst(), QByteArray("rame 7 122 32 520 255 0 0"));
         QCOMPARE(pixelsPrinted(parts.at(f + 1)), litPixels(expected.at(f)));
     }
+    // The first comment says what the bytes are, then LVGL is included.
+    QVERIFY(bitmapFormatText(request).startsWith(
+        QStringLiteral(
+            "/* 122 x 32 pixels, LVGL %1 1-bit indexed: index 0 unlit (white), index 1 lit (black), "
+            "rows of 16 bytes after the 8 bytes of the palette. */\n#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n")
+            .arg(version)));
     if (version == 9)
         QVERIFY(bitmapFormatText(request).contains(QStringLiteral(".header.stride = 16,")));
 }
