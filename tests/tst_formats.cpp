@@ -273,6 +273,7 @@ void FormatsTest::headersAsWritten_data()
 {
     QTest::addColumn<BitmapFormat>("format");
     QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("lvgl"); // the version, for LVGL
     QTest::addColumn<QByteArray>("expected");
     const QByteArray flashMacros = "#if defined(logo_PLACE) != defined(logo_READ)\n"
                                    "#error \"logo_PLACE and logo_READ go together: define both or neither\"\n"
@@ -290,7 +291,7 @@ void FormatsTest::headersAsWritten_data()
     const QByteArray cxxStart = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
     const QByteArray cxxEnd = "#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
     QTest::newRow("adafruit-gfx, one frame")
-        << BitmapFormat::AdafruitGfx << 1
+        << BitmapFormat::AdafruitGfx << 1 << 9
         << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
            "   Written by ombrix-convert. */\n"
            "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
@@ -298,7 +299,7 @@ void FormatsTest::headersAsWritten_data()
                "\n#define logo_width 122\n#define logo_height 32\n#define logo_bytes_per_row 16\n\n" +
                cxxStart + "extern const unsigned char logo[512] logo_PLACE;\n\n\n" + cxxEnd;
     QTest::newRow("adafruit-gfx, three frames")
-        << BitmapFormat::AdafruitGfx << 3
+        << BitmapFormat::AdafruitGfx << 3 << 9
         << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
            "   Written by ombrix-convert. */\n"
            "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
@@ -310,13 +311,17 @@ void FormatsTest::headersAsWritten_data()
                                  "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
                                  "#include \"lvgl/lvgl.h\"\n#endif\n";
     QTest::newRow("lvgl, one frame")
-        << BitmapFormat::Lvgl << 1
+        << BitmapFormat::Lvgl << 1 << 9
         << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
                "\n" + cxxStart + "extern const lv_image_dsc_t logo;\n\n" + cxxEnd;
     QTest::newRow("lvgl, three frames")
-        << BitmapFormat::Lvgl << 3
+        << BitmapFormat::Lvgl << 3 << 9
         << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
                "\n#define logo_count 3\n\n" + cxxStart + "extern const lv_image_dsc_t logo[3];\n\n" + cxxEnd;
+    QTest::newRow("lvgl 8, three frames")
+        << BitmapFormat::Lvgl << 3 << 8
+        << "/* logo: 122 x 32 pixels, LVGL 8 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n#define logo_count 3\n\n" + cxxStart + "extern const lv_img_dsc_t logo[3];\n\n" + cxxEnd;
 }
 
 // The headers, every line as written by hand: what they say of the frames and declare.
@@ -324,8 +329,10 @@ void FormatsTest::headersAsWritten()
 {
     QFETCH(BitmapFormat, format);
     QFETCH(int, frames);
+    QFETCH(int, lvgl);
     QFETCH(QByteArray, expected);
-    const BitmapExport request{format, QStringLiteral("logo"), QList<MonoPicture>(frames, patternFrame())};
+    BitmapExport request{format, QStringLiteral("logo"), QList<MonoPicture>(frames, patternFrame())};
+    request.lvgl = lvgl == 8 ? LvglVersion::V8 : LvglVersion::V9;
     QCOMPARE(bitmapFormatHeader(request).toLatin1(), expected);
 }
 
