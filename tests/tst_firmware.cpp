@@ -416,10 +416,12 @@ void TestFirmware::delaysAreReadFromFlash_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("frameCheck"); // what the sketch sends of the frames' readers
-    QTest::newRow("as they are") << QStringList{}
-                                 << QByteArray("\tharness_number('Z', image_frame(image_COUNT) == 0);\n"
-                                               "\tharness_number('Z', image_frame(image_COUNT - 1) != 0);\n");
+    const QByteArray tables = "\tharness_number('Z', image_frame(image_COUNT) == 0);\n"
+                              "\tharness_number('Z', image_frame(image_COUNT - 1) != 0);\n";
+    QTest::newRow("as they are") << QStringList{} << tables;
     QTest::newRow("packed") << QStringList{QStringLiteral("--pack")} << QByteArray();
+    QTest::newRow("as they are, for another panel")
+        << QStringList{QStringLiteral("--panel"), QStringLiteral("st7567-122x32")} << tables;
 }
 
 // An animation's delays (70, 250 and 3000 ms: one past a byte) kept in flash come back through
