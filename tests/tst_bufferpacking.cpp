@@ -69,6 +69,27 @@ int main(void)
 }
 )";
 
+// Runs ombrix-convert in dir: its exit code, and what it wrote to its outputs in *output.
+int convert(const QTemporaryDir &dir, const QStringList &arguments, QByteArray *output)
+{
+    return runTool(QStringLiteral(OMBRIX_CONVERT), arguments, dir.path(), output);
+}
+
+// The text that ombrix-convert writes for every frame of frames packed for a buffer.
+QByteArray exportedText(const QTemporaryDir &dir, const QList<Frame> &frames)
+{
+    QByteArray output;
+    if (!writeFile(dir, QStringLiteral("frames.bin"), AnimationSet::binBytes(frames)) ||
+        convert(dir,
+                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
+                 QStringLiteral("--pack"), QStringLiteral("buffer"), QStringLiteral("-o"),
+                 QStringLiteral("frames.c")},
+                &output) != 0)
+        return {};
+    QFile file(dir.filePath(QStringLiteral("frames.c")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class BufferPackingTest : public QObject {
@@ -84,6 +105,10 @@ private slots:
     void decoderOnTheHost();
     void decoderWithSdcc();
     void decoderOnAnAvr();
+    void readBackFromText_data();
+    void readBackFromText();
+    void damagedTextsRefused_data();
+    void damagedTextsRefused();
 };
 
 void BufferPackingTest::codingWorkedByHand_data()
@@ -132,7 +157,7 @@ void BufferPackingTest::codingWorkedByHand()
     QCOMPARE(bool(start & BufferCode::Backwards), backwards);
     QCOMPARE(packed.table.mid(start & ~BufferCode::Backwards).toHex(' '), codes.toHex(' '));
     QList<QByteArray> drawn;
-    QCOMPARE(unpackBufferFrames(packed, int(frame.size()), &drawn), UnpackError::None);
+    QCOMPARE(unpackBufferFrames(packed, int(frame.size()), &drawn).error, UnpackError::None);
     QCOMPARE(drawn, frames);
 }
 
@@ -150,7 +175,7 @@ void BufferPackingTest::animationsReadBack()
     const QList<QByteArray> bytes = frameBytes(frames);
     const PackedFrames packed = packFramesForBuffer(bytes);
     QList<QByteArray> drawn;
-    QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn), UnpackError::None);
+    QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn).error, UnpackError::None);
     QCOMPARE(drawn, bytes);
     // Even noise costs no more than its bytes and a code every 63 of them.
     QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 62) / 63));
@@ -290,6 +315,82 @@ int main(void)
               sizes[QStringLiteral(".data")] + sizes[QStringLiteral(".bss")],
               total / std::max<qsizetype>(1, cycles.size()), most, raw);
     }
+}
+
+void BufferPackingTest::readBackFromText_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    // The scroll replays the codes of earlier frames; the disc walks frames backwards.
+    QTest::newRow("scroll") << AnimationSet::scrollingText(MaxFrames);
+    QTest::newRow("disc") << AnimationSet::movingDisc(MaxFrames);
+    QTest::newRow("one frame of noise") << AnimationSet::noise(1);
+}
+
+// from-text reads a text packed for a buffer back into the .bin file it came from.
+void BufferPackingTest::readBackFromText()
+{
+    QFETCH(QList<Frame>, frames);
+    QTemporaryDir dir;
+    QVERIFY(!exportedText(dir, frames).isEmpty());
+    QByteArray output;
+    QCOMPARE(convert(dir,
+                     {QStringLiteral("from-text"), QStringLiteral("frames.c"), QStringLiteral("-o"),
+                      QStringLiteral("back.bin")},
+                     &output),
+             0);
+    QFile back(dir.filePath(QStringLiteral("back.bin")));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QVERIFY(back.readAll() == AnimationSet::binBytes(frames));
+}
+
+void BufferPackingTest::damagedTextsRefused_data()
+{
+    QTest::addColumn<QString>("from"); // replaced once in the text
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    // Three frames: blank, one byte lit, the same again. The table's first code is the first
+    // frame's, at offset 0; its start list begins "0, 0,".
+    const QString firstCode = QStringLiteral("image_PLACE = {\n\t0x");
+    QTest::newRow("no list of starts")
+        << "image_starts["
+        << "image_begins["
+        << "la liste des débuts de trames (image_starts) manque ou est illisible";
+    QTest::newRow("a start past the table") << "image_starts[6] image_PLACE = {\n\t0, 0,"
+                                            << "image_starts[6] image_PLACE = {\n\t127, 255,"
+                                            << "trame 0, code à l'octet 32767 de la table compressée : la "
+                                               "table s'arrête avant la fin du code ou de la "
+                                               "trame";
+    QTest::newRow("a copy from past the buffer")
+        << firstCode << firstCode.chopped(2) + "0xE0, 0x01, 0xE8, 0x"
+        << "trame 0, code à l'octet 0 de la table compressée : la copie lit hors des 488 octets du tampon";
+    QTest::newRow("a frame that replays its own codes")
+        << firstCode << firstCode.chopped(2) + "0x3F, 0x00, 0x00, 0x"
+        << "trame 0, code à l'octet 0 de la table compressée : la trame reprend des codes qui ne sont pas "
+           "ceux "
+           "d'une trame précédente";
+}
+
+// A damaged text is refused with the frame, the place and the reason, and no .bin is written.
+void BufferPackingTest::damagedTextsRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    Frame lit;
+    lit.bytes[3] = 5;
+    QTemporaryDir dir;
+    QString text = QString::fromUtf8(exportedText(dir, {Frame{}, lit, lit}));
+    QVERIFY2(text.contains(from), qPrintable(text));
+    text.replace(text.indexOf(from), from.size(), to);
+    QVERIFY(writeFile(dir, QStringLiteral("damaged.c"), text.toUtf8()));
+    QByteArray output;
+    QCOMPARE(convert(dir,
+                     {QStringLiteral("from-text"), QStringLiteral("damaged.c"), QStringLiteral("-o"),
+                      QStringLiteral("damaged.bin")},
+                     &output),
+             1);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("damaged.bin"))));
 }
 
 QTEST_GUILESS_MAIN(BufferPackingTest)
