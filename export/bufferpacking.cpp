@@ -463,15 +463,27 @@ PackedFrames packFramesForBuffer(const QList<QByteArray> &frames)
         // The frame's own codes, as short as they go, or with fewer Literals where the frames
         // that follow could replay them at a smaller cost.
         Choice choice = ownCodes(before, frame, {}, budget, {0}).constFirst();
-        const QList<QByteArray> replaying = frames.mid(i + 1, ReplaysChecked);
-        if (i + 1 < frames.size()) {
+        // From the second frame on, the frame before is known: an earlier frame's codes may draw it.
+        Choice replay;
+        if (i > 0)
+            for (const CodedFrame &earlier : coded) {
+                const QByteArray record = replayRecord(packed.table, earlier, frames.at(i - 1), frame);
+                const Choice candidate{record, replayCycles(earlier, record.size() - 3), earlier.back, true};
+                if (!record.isEmpty() && (replay.record.isEmpty() || better(candidate, replay, budget)))
+                    replay = candidate;
+            }
+        const bool replayBetter = !replay.record.isEmpty() && better(replay, choice, budget);
+        // Where the frame keeps codes of its own, codes with fewer Literals may pay for themselves
+        // in the replays of the frames that follow.
+        if (!replayBetter && i + 1 < frames.size()) {
+            const QList<QByteArray> replaying = frames.mid(i + 1, ReplaysChecked);
             const auto withNext = [&](const Choice &own) {
                 const QByteArray table = packed.table + own.record;
                 const CodedFrame next{int(packed.table.size()), own.back, own.cycles};
                 qsizetype size = own.record.size();
                 for (qsizetype j = i + 1; j < std::min(frames.size(), i + 1 + ReplaysForeseen); ++j) {
-                    const QByteArray replay = replayRecord(table, next, frames.at(j - 1), frames.at(j));
-                    size += replay.isEmpty() ? own.record.size() : replay.size();
+                    const QByteArray record = replayRecord(table, next, frames.at(j - 1), frames.at(j));
+                    size += record.isEmpty() ? own.record.size() : record.size();
                 }
                 return size;
             };
@@ -486,14 +498,8 @@ PackedFrames packFramesForBuffer(const QList<QByteArray> &frames)
                 }
             }
         }
-        // From the second frame on, the frame before is known: an earlier frame's codes may draw it.
-        if (i > 0)
-            for (const CodedFrame &earlier : coded) {
-                const QByteArray record = replayRecord(packed.table, earlier, frames.at(i - 1), frame);
-                const Choice replay{record, replayCycles(earlier, record.size() - 3), earlier.back, true};
-                if (!replay.record.isEmpty() && better(replay, choice, budget))
-                    choice = replay;
-            }
+        if (!replay.record.isEmpty() && better(replay, choice, budget))
+            choice = replay;
         const int offset = int(packed.table.size());
         packed.starts.append(offset | (choice.back ? Backwards : 0));
         if (!choice.replayed && offset <= 0xFFFF)
