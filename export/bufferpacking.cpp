@@ -325,8 +325,11 @@ UnpackError walkCodes(Reader &reader, bool back, QByteArray &buffer, Literal lit
             length = (control & 0x3F) + 1;
             source = p + distances.last;
         } else {
-            if (control == Replay || p + control > n)
-                return control == Replay ? UnpackError::CopyOutOfRange : UnpackError::TooManyBytes;
+            // A Replay names codes only as a frame's first code.
+            if (control == Replay)
+                return UnpackError::StartOutOfRange;
+            if (p + control > n)
+                return UnpackError::TooManyBytes;
             for (int i = 0; i < control; ++i) {
                 const int value = literal(place(p + i));
                 if (value < 0)

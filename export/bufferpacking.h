@@ -12,8 +12,8 @@
 // shape that moves is a copy of itself from its old place and what stays is kept for free.
 //
 // The frames are drawn in order, the first into a buffer of any content; each frame's codes are
-// walked forwards (byte 0 first) or backwards (the last byte first), whichever codes it shorter,
-// so that a shape moving either way is copied from bytes not yet overwritten. Its direction is
+// walked forwards (byte 0 first) or backwards (the last byte first), whichever codes it shorter
+// (a replayed frame goes the way of the frame it replays), so that a shape moving either way is copied from bytes not yet overwritten. Its direction is
 // the top bit of its start; positions in the codes are counted in the frame's direction. A Copy
 // takes its bytes one after the other from the buffer as it holds them at that moment: a source
 // before the position written reads what this frame wrote there (a Copy from the position just
@@ -53,9 +53,11 @@ inline constexpr int Backwards = 0x8000; // the top bit of a start
 inline constexpr qsizetype MaxTable = 0x8000;
 } // namespace BufferCode
 
-// Codes the frames, each as short as the codes allow in the shorter of its two directions.
-// starts holds each frame's offset, the top bit set for a frame walked backwards. Frames of more
-// than MaxFrameBytes, or a table past MaxTable, cannot be coded: nothing comes back.
+// Codes the frames, each as short as the codes allow in the shorter of its two directions, or as
+// a Replay of an earlier frame's codes where that is shorter, within the cycles of its copy loop
+// where it can be. starts holds each frame's offset, the top bit set for a frame walked
+// backwards. Frames of more than MaxFrameBytes, or a table past MaxTable, cannot be coded:
+// nothing comes back.
 PackedFrames packFramesForBuffer(const QList<QByteArray> &frames);
 
 // Draws frame index of a coded table into buffer (frameBytes long), as the target's decoder does.

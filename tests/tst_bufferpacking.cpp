@@ -113,44 +113,49 @@ private slots:
 
 void BufferPackingTest::codingWorkedByHand_data()
 {
-    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<QByteArray>>("before"); // the frames drawn before it
     QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<QByteArray>("codes"); // of the second frame
+    QTest::addColumn<QByteArray>("codes"); // of the last frame
     QTest::addColumn<bool>("backwards");
     const QByteArray zeros(8, '\0');
     // The first frame: a literal 0, then 7 copies at the distance each frame starts with (-1).
     QTest::newRow("first frame, one byte repeated")
-        << QByteArray() << zeros << bytes({0x01, 0x00, 0x46}) << false;
-    QTest::newRow("the same frame again: End") << zeros << zeros << bytes({0x00}) << false;
+        << QList<QByteArray>() << zeros << bytes({0x01, 0x00, 0x46}) << false;
+    QTest::newRow("the same frame again: End") << QList<QByteArray>{zeros} << zeros << bytes({0x00}) << false;
     // Both ways cost 4 bytes: forwards is kept. Skip 3, a literal 5, End.
     QByteArray changed = zeros;
     changed[3] = 5;
-    QTest::newRow("one byte changed") << zeros << changed << bytes({0x82, 0x01, 0x05, 0x00}) << false;
+    QTest::newRow("one byte changed")
+        << QList<QByteArray>{zeros} << changed << bytes({0x82, 0x01, 0x05, 0x00}) << false;
     // Moving right by one: forwards, the old bytes would be overwritten before they are read;
     // backwards, copy 6 from position 1 (the old shape and the zeros around it, 3 bytes), End.
     QTest::newRow("a shape moving right")
-        << bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0}) << bytes({0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0})
-        << bytes({0xE5, 0x00, 0x01, 0x00}) << true;
+        << QList<QByteArray>{bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0})}
+        << bytes({0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0}) << bytes({0xE5, 0x00, 0x01, 0x00}) << true;
     // Moving left by one, forwards: copy 7 from position 1, End.
     QTest::newRow("a shape moving left")
-        << bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0}) << bytes({0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0, 0})
-        << bytes({0xE6, 0x00, 0x01, 0x00}) << false;
+        << QList<QByteArray>{bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0})}
+        << bytes({0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0, 0}) << bytes({0xE6, 0x00, 0x01, 0x00}) << false;
     // Two lines moving alike: the second copies at the last distance, in one byte.
     QTest::newRow("the last distance again")
-        << bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})
+        << QList<QByteArray>{bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})}
         << bytes({1, 2, 3, 4, 0, 9, 9, 9, 5, 6, 7, 8, 0, 9, 9, 9})
         << bytes({0xE3, 0x00, 0x01, 0x01, 0x00, 0x82, 0x43, 0x01, 0x00, 0x00}) << false;
+    // Scrolling left a byte a frame: the first frame is a literal of 8 (9 bytes), the second a
+    // copy of 7 from position 1 and a literal 9 (5 bytes, at offset 9); the third replays the
+    // second's codes with its own new byte, 10 (4 bytes, one fewer than its own codes).
+    QTest::newRow("a replay of the frame before's codes")
+        << QList<QByteArray>{bytes({1, 2, 3, 4, 5, 6, 7, 8}), bytes({2, 3, 4, 5, 6, 7, 8, 9})}
+        << bytes({3, 4, 5, 6, 7, 8, 9, 10}) << bytes({0x3F, 0x00, 0x09, 0x0A}) << false;
 }
 
 void BufferPackingTest::codingWorkedByHand()
 {
-    QFETCH(QByteArray, before);
+    QFETCH(QList<QByteArray>, before);
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, codes);
     QFETCH(bool, backwards);
-    QList<QByteArray> frames{frame};
-    if (!before.isEmpty())
-        frames.prepend(before);
+    const QList<QByteArray> frames = before + QList<QByteArray>{frame};
     const PackedFrames packed = packFramesForBuffer(frames);
     QCOMPARE(packed.starts.size(), frames.size());
     const int start = packed.starts.constLast();
@@ -197,6 +202,16 @@ void BufferPackingTest::damagedTablesStop_data()
     QTest::newRow("backwards, a copy from before the buffer")
         << bytes({0x41}) << BufferCode::Backwards << UnpackError::CopyOutOfRange;
     QTest::newRow("a start past the table") << bytes({0x00}) << 5 << UnpackError::CutShort;
+    QTest::newRow("a replay without its offset") << bytes({0x3F, 0x00}) << 0 << UnpackError::CutShort;
+    QTest::newRow("a replay of its own codes")
+        << bytes({0x3F, 0x00, 0x00}) << 0 << UnpackError::StartOutOfRange;
+    QTest::newRow("a replay of a replay")
+        << bytes({0x3F, 0x00, 0x00, 0x3F, 0x00, 0x00}) << 3 << UnpackError::StartOutOfRange;
+    QTest::newRow("a replay after the first code")
+        << bytes({0x82, 0x3F, 0x00, 0x00}) << 0 << UnpackError::StartOutOfRange;
+    // A replayed frame's Literals take its own bytes, here one fewer than they write.
+    QTest::newRow("a replay whose own bytes run out")
+        << bytes({0x02, 0x11, 0x22, 0x00, 0x3F, 0x00, 0x00, 0x33}) << 4 << UnpackError::CutShort;
 }
 
 void BufferPackingTest::damagedTablesStop()
