@@ -413,11 +413,11 @@ std::vector<int> bytesOf(const QByteArray &frame)
     return bytes;
 }
 
-// The frame's own codes in the better of its two directions, for each weight of a Literal's
-// byte. With frames after it, only codes that draw each of them over the one before too: codes
-// that they can replay, whatever their Literals write.
-QList<Choice> ownCodes(const std::vector<int> &before, const QByteArray &frame,
-                       const QList<QByteArray> &after, long budget, const QList<int> &literalWeights)
+// The frame's own codes in the better of its two directions, a Literal's byte weighed at
+// literalWeight more. With frames after it, only codes that draw each of them over the one before
+// too: codes that they can replay, whatever their Literals write.
+Choice ownCodes(const std::vector<int> &before, const QByteArray &frame, const QList<QByteArray> &after,
+                long budget, int literalWeight)
 {
     const auto matchesFor = [&](bool back) {
         const auto way = [back](const QByteArray &bytes) { return back ? reversed(bytes) : bytes; };
@@ -429,23 +429,17 @@ QList<Choice> ownCodes(const std::vector<int> &before, const QByteArray &frame,
         }
         return matches;
     };
-    const Matches forwards = matchesFor(false);
-    const Matches backwards = matchesFor(true);
-    const QByteArray mirrored = reversed(frame);
-    QList<Choice> choices;
-    for (const int weight : literalWeights) {
-        const FrameCodes forth = boundedFrameCodes(forwards, frame, false, budget, weight);
-        const FrameCodes back = boundedFrameCodes(backwards, mirrored, true, budget, weight);
-        const Choice one{forth.codes, forth.cycles, false, false};
-        const Choice other{back.codes, back.cycles, true, false};
-        choices.append(better(other, one, budget) ? other : one);
-    }
-    return choices;
+    const FrameCodes forwards = boundedFrameCodes(matchesFor(false), frame, false, budget, literalWeight);
+    const FrameCodes backwards =
+        boundedFrameCodes(matchesFor(true), reversed(frame), true, budget, literalWeight);
+    const Choice forth{forwards.codes, forwards.cycles, false, false};
+    const Choice back{backwards.codes, backwards.cycles, true, false};
+    return better(back, forth, budget) ? back : forth;
 }
 
-// What a Literal's byte is weighed at in codes made for replaying (a byte weighs 64): a few
-// replays pay for a copy, but a copy that only this frame's bytes allow spoils its replays.
-const QList<int> ReplayedLiteralWeights{48};
+// What a Literal's byte is weighed at more in codes made for replaying (a byte weighs 64), so
+// that a copy at a distance used before wins over a literal that every replay would pay again.
+constexpr int ReplayedLiteralWeight = 48;
 // How many frames on a frame's codes are weighed for their replays, and how many of them the codes
 // made for replaying must draw (fewer let a copy that holds by chance spoil the replays after).
 constexpr qsizetype ReplaysForeseen = 8, ReplaysChecked = 3;
@@ -463,9 +457,7 @@ PackedFrames packFramesForBuffer(const QList<QByteArray> &frames)
     std::vector<CodedFrame> coded;
     for (qsizetype i = 0; i < frames.size(); ++i) {
         const QByteArray &frame = frames.at(i);
-        // The frame's own codes, as short as they go, or with fewer Literals where the frames
-        // that follow could replay them at a smaller cost.
-        Choice choice = ownCodes(before, frame, {}, budget, {0}).constFirst();
+        Choice choice = ownCodes(before, frame, {}, budget, 0);
         // From the second frame on, the frame before is known: an earlier frame's codes may draw it.
         Choice replay;
         if (i > 0)
@@ -490,16 +482,10 @@ PackedFrames packFramesForBuffer(const QList<QByteArray> &frames)
                 }
                 return size;
             };
-            qsizetype best = withNext(choice);
-            for (const Choice &forReplay :
-                 ownCodes(before, frame, replaying, budget, ReplayedLiteralWeights)) {
-                if (forReplay.cycles > budget || forReplay.record == choice.record)
-                    continue;
-                if (const qsizetype size = withNext(forReplay); size < best) {
-                    best = size;
-                    choice = forReplay;
-                }
-            }
+            const Choice forReplay = ownCodes(before, frame, replaying, budget, ReplayedLiteralWeight);
+            if (forReplay.cycles <= budget && forReplay.record != choice.record &&
+                withNext(forReplay) < withNext(choice))
+                choice = forReplay;
         }
         if (!replay.record.isEmpty() && better(replay, choice, budget))
             choice = replay;
