@@ -739,7 +739,8 @@ void TestFirmware::panelExportsThroughTheirHeaders()
     QFETCH(QList<long>, constants);
     if (target == Target::Avr && !avr.complete())
         QSKIP("the AVR tools (Debian packages gcc-avr, avr-libc, simavr) are not installed");
-    if (target == Target::Arm && !arm.complete())
+    // Without qemu the firmware is still built and linked for the Cortex-M3, only not run.
+    if (target == Target::Arm && !arm.compilers())
         QSKIP(ArmToolsMissing);
     // Noise (literals, a table past 256 bytes), the same a band further on (copies), one band
     // lit (runs), then the second frame with three bytes changed (what delta keeps).
@@ -821,6 +822,11 @@ void TestFirmware::panelExportsThroughTheirHeaders()
     writeFile(QStringLiteral("panelsketch.cpp"), program);
     sources << QStringLiteral("panelsketch.cpp");
     const QString elf = QStringLiteral("panelsketch.elf");
+    if (target == Target::Arm && !arm.complete()) {
+        QVERIFY2(buildArmFirmware(arm, dir.path(), sources, elf, &output) == 0, output.constData());
+        QSKIP("built and linked for the Cortex-M3; qemu-system-arm (Debian package qemu-system-arm) is not "
+              "installed to run it");
+    }
     QList<FirmwareRecord> records;
     QVERIFY2(runFirmware(target, sources, elf, &records, &output), output.constData());
     QList<long> expectedConstants;
