@@ -220,15 +220,13 @@ int runExport(const QStringList &arguments)
                                                         frameNumbers(frames), !delaysMs.isEmpty())
                                             .toUtf8()});
     } else if (packing || severalFrames || header) {
-        FramesExport request{preset,
-                             settings,
-                             delimiterOptions.tableName(),
-                             // The list names the tables: it is written only when they have the
-                             // preset's names.
-                             !delimiterOptions.tableStartGiven(),
-                             packing,
-                             {},
-                             {}};
+        FramesExport request;
+        request.preset = preset;
+        request.settings = settings;
+        request.name = delimiterOptions.tableName();
+        // The list names the tables: it is written only when they have the preset's names.
+        request.listTables = !delimiterOptions.tableStartGiven();
+        request.packing = packing;
         request.panel = panel;
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i) {
