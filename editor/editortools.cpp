@@ -2,6 +2,7 @@
 // « Affichage » menus, the thumbnails' context menu, the status bar's pointer place and frame
 // counter, and which entries can act.
 #include "app/prompts.h"
+#include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
@@ -44,7 +45,41 @@ void FrameEditor::addDocumentCommands(QMenu *file)
 
 void FrameEditor::newDocument()
 {
-    openBeside({}, QString());
+    const QList<PanelProfile> &panels = builtinPanels();
+    const auto shown = std::find_if(panels.cbegin(), panels.cend(), [this](const PanelProfile &panel) {
+        return panel.sameLayout(edited->panel());
+    });
+    // This editor's panel chosen to begin with (the default one for a panel described otherwise).
+    const std::optional<PanelProfile> panel =
+        askPanel(*prompts, this, tr("Nouveau"), tr("&Afficheur des nouvelles trames :"), panels,
+                 shown == panels.cend() ? 0 : int(shown - panels.cbegin()));
+    if (panel)
+        openBeside(*panel, {}, QString());
+}
+
+void FrameEditor::convertClick()
+{
+    const QList<PanelProfile> &panels = builtinPanels();
+    const std::optional<PanelProfile> panel =
+        askPanel(*prompts, this, tr("Convertir vers un autre écran"),
+                 tr("Chaque pixel garde sa place depuis le coin en haut à gauche ; ce qui dépasse du "
+                    "nouvel écran est perdu, ce qu'il ajoute est éteint.\n&Afficheur :"),
+                 panels, 0);
+    if (panel)
+        convertTo(*panel);
+}
+
+void FrameEditor::convertTo(const PanelProfile &panel)
+{
+    if (panel.sameLayout(edited->panel()) && panel.name == edited->panel().name)
+        return;
+    edited->undoStack()->push(
+        new ConvertPanelCommand(edited, panel, tr("Convertir vers %1").arg(describePanel(panel))));
+    showStatus(tr("Trames converties pour l'afficheur %1 (%2 x %3, %4 octets par trame)")
+                   .arg(describePanel(panel))
+                   .arg(panel.width)
+                   .arg(panel.height)
+                   .arg(panel.frameBytes()));
 }
 
 void FrameEditor::openDocument()
@@ -54,21 +89,22 @@ void FrameEditor::openDocument()
     // One file, one editor.
     if (fileName.isEmpty() || bringForward(fileName, parentWidget()))
         return;
-    const FileFrames read = framesFromFile(fileName, background, this);
+    const FileFrames read = framesFromFile(fileName, background, this, *prompts);
     if (!read.error.isEmpty())
         warn(read.error);
     if (read.frames.isEmpty())
         return;
-    openBeside(read.frames, read.fromFrameFile ? fileName : QString());
+    openBeside(read.panel, read.frames, read.fromFrameFile ? fileName : QString());
     if (read.frames.size() > MaxFrames)
         warn(keptFramesMessage(read.frames.size()));
 }
 
-FrameEditor *FrameEditor::openBeside(const QList<EditedFrame> &frames, const QString &fileName)
+FrameEditor *FrameEditor::openBeside(const PanelProfile &panel, const QList<EditedFrame> &frames,
+                                     const QString &fileName)
 {
     // A window of its own, a little down and right of this one, whose frames stay as they are;
     // it belongs to the window this one belongs to, which asks both before it closes.
-    auto *editor = new FrameEditor(frames, fileName, background, parentWidget());
+    auto *editor = new FrameEditor(panel, frames, fileName, background, parentWidget());
     editor->move(pos() + QPoint(32, 32));
     editor->show();
     editor->raise();

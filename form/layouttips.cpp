@@ -30,6 +30,30 @@ QString LayoutTips::pixel(QPoint pixel, std::optional<bool> lit, std::optional<i
     return text;
 }
 
+QString LayoutTips::panelByte(const PanelProfile &panel, int byte)
+{
+    const PanelPlace place = panelPlace(panel, byte);
+    const QString band = panel.unit == PanelProfile::Unit::Column8 ? tr("page %1") : tr("ligne %1");
+    return tr("octet %1 (contrôleur %2, %3, colonne %4)")
+        .arg(byte)
+        .arg(place.controller)
+        .arg(band.arg(place.band))
+        .arg(place.column);
+}
+
+QString LayoutTips::panelPixel(const PanelProfile &panel, QPoint pixel, std::optional<bool> lit)
+{
+    if (panel.sameLayout(defaultPanel()))
+        return LayoutTips::pixel(pixel, lit, std::nullopt);
+    const PixelAddress address = pixelAddress(panel, pixel.x(), pixel.y());
+    const QString text = tr("x %1, y %2 : %3, bit %4")
+                             .arg(pixel.x())
+                             .arg(pixel.y())
+                             .arg(panelByte(panel, address.byte))
+                             .arg(address.bit());
+    return lit ? (*lit ? tr("%1 — allumé") : tr("%1 — éteint")).arg(text) : text;
+}
+
 QString LayoutTips::dumpEntry(const HexDumpEntry &entry)
 {
     const BytePlace place = bytePlace(entry.byte);

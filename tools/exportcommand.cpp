@@ -31,34 +31,6 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                       .arg(flash)};
 }
 
-// The text of frames of a panel: their tables in the panel's order, then the constants firmware
-// needs, then the list of the tables for several frames.
-QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
-                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                        bool severalFrames, const QList<int> &delaysMs)
-{
-    const ExportPreset preset = delimiterOptions.preset();
-    const QString name = delimiterOptions.tableName();
-    QString after =
-        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    // Numbered under the preset's names, the C tables go to flash where the target needs it.
-    QString before;
-    if (severalFrames && !delimiterOptions.tableStartGiven()) {
-        QList<int> numbers;
-        for (const NumberedBytes &frame : frames)
-            numbers.append(frame.number);
-        after += framesListing(preset, name, numbers, delaysMs);
-        if (preset == ExportPreset::C)
-            before = cFlashMacros(name) + QLatin1Char('\n');
-    }
-    const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
-                             .arg(panelLabel(panel))
-                             .arg(panel.width)
-                             .arg(panel.height)
-                             .arg(panel.frameBytes());
-    return exportPanelFramesText(settings, frames, {note}, after, before);
-}
-
 } // namespace
 
 int runExport(const QStringList &arguments)
@@ -199,8 +171,9 @@ int runExport(const QStringList &arguments)
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
         // UTF-8, as every editor reads it: only the command line writes these texts.
-        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
-                                                    kept.delaysMs)
+        outputs.append({outputPath, panelFramesExportText(
+                                        *panel, preset, delimiterOptions.tableName(), settings, frames,
+                                        severalFrames && !delimiterOptions.tableStartGiven(), kept.delaysMs)
                                         .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
