@@ -158,7 +158,7 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
     }
     for (int i = 0; i < edited->count(); ++i) {
         if (windowPanel)
-            request.frames.append({i, edited->at(i).frame});
+            request.frames.append({i, Frame(edited->at(i).frame)});
         else
             request.panelFrames.append(edited->at(i).frame.bytes());
         // A frame without a delay of its own stays as long as it does in the editor's playback.

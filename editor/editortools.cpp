@@ -228,15 +228,33 @@ void FrameEditor::showPointer(std::optional<QPoint> pixel)
         pointerPlace->clear();
         return;
     }
-    const PixelAddress address = pixelAddress(pixel->x(), pixel->y());
-    const Frame &shown = drawing->frame();
-    pointerPlace->setText(tr("x %1, y %2 — octet %3 = 0x%4, bit %5 : %6")
+    const PanelPixels &shown = drawing->frame();
+    const PixelAddress address = pixelAddress(shown.profile(), pixel->x(), pixel->y());
+    const QString state = shown.isLit(pixel->x(), pixel->y()) ? tr("allumé") : tr("éteint");
+    const int value = std::uint8_t(shown.bytes().at(address.byte));
+    if (shown.profile().sameLayout(defaultPanel())) {
+        pointerPlace->setText(tr("x %1, y %2 — octet %3 = 0x%4, bit %5 : %6")
+                                  .arg(pixel->x())
+                                  .arg(pixel->y())
+                                  .arg(address.byte)
+                                  .arg(value, 2, 16, QLatin1Char('0'))
+                                  .arg(address.bit())
+                                  .arg(state));
+        return;
+    }
+    // Another panel in its own words: where its firmware sends the byte.
+    const PanelPlace place = panelPlace(shown.profile(), address.byte);
+    const QString band = shown.profile().unit == PanelProfile::Unit::Column8 ? tr("page %1") : tr("ligne %1");
+    pointerPlace->setText(tr("x %1, y %2 — contrôleur %3, %4, colonne %5 — octet %6 = 0x%7, bit %8 : %9")
                               .arg(pixel->x())
                               .arg(pixel->y())
+                              .arg(place.controller)
+                              .arg(band.arg(place.band))
+                              .arg(place.column)
                               .arg(address.byte)
-                              .arg(shown.bytes[std::size_t(address.byte)], 2, 16, QLatin1Char('0'))
+                              .arg(value, 2, 16, QLatin1Char('0'))
                               .arg(address.bit())
-                              .arg(shown.isLit(pixel->x(), pixel->y()) ? tr("allumé") : tr("éteint")));
+                              .arg(state));
 }
 
 void FrameEditor::updateCommands()

@@ -17,7 +17,7 @@ template <typename Drawing> void drawOnFrame(Frame &frame, const Drawing &drawin
 {
     PanelPixels pixels(frame);
     drawing(pixels);
-    frame = pixels;
+    frame = Frame(pixels);
 }
 
 } // namespace
