@@ -93,7 +93,10 @@ FrameEditor::FrameEditor(const PanelProfile &panel, const QList<EditedFrame> &fr
     updateFramePanel();
     statusBar()->showMessage(
         tr("Bouton gauche : allume, bouton droit : éteint. Clavier : flèches et Espace."));
-    resize(900, 480);
+    // A panel larger than the window's own gets the room for its thumbnails and for a canvas of
+    // as many screen pixels a pixel (4) as the window's own gets in 900 x 480.
+    const QSize larger = QSize(panel.width - FrameGeometry::Width, panel.height - FrameGeometry::Height);
+    resize(QSize(900, 480) + QSize(5 * larger.width(), 4 * larger.height()).expandedTo(QSize(0, 0)));
     fitOnScreen(screen());
     drawing->setFocus();
 }

@@ -86,6 +86,7 @@ private slots:
     void newAsksForThePanel();
     void panelQuestionThroughTheRealDialog();
     void canvasKeysAndThumbnailsFollowThePanel();
+    void quarterTurnKeepsThePanelsSize();
     void convertedKeepingThePicture();
     void exportMatchesCommandLine_data();
     void exportMatchesCommandLine();
@@ -442,6 +443,24 @@ void TestEditorPanels::canvasKeysAndThumbnailsFollowThePanel()
     // The pixel under the pointer, lit only where the canvas draws it.
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() - QPointF(0.5, 0.5)), QPoint(83, 47));
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() + QPointF(1, 1)), std::nullopt);
+}
+
+void TestEditorPanels::quarterTurnKeepsThePanelsSize()
+{
+    // 84 x 48 turned clockwise about its centre is 48 x 84 from (18, -18): pixel (x, y) goes to
+    // (18 + 47 - y, -18 + x). (30, 47) lands on (18, 12); (0, 0) on (65, -18), off the panel, and
+    // floats there until put down; turned back first, it comes back.
+    const PanelProfile pcd8544 = panelNamed("pcd8544-84x48");
+    FrameEditor *editor = openEditor(pcd8544, {{litOn(pcd8544, {{0, 0}, {30, 47}}), 0}});
+    editor->tools()->rotate(true);
+    QCOMPARE(litPixels(editor->canvas()->frame()), QList<QPoint>{QPoint(18, 12)});
+    QCOMPARE(editor->tools()->selection(), QRect(18, -18, 48, 84));
+    editor->tools()->rotate(false);
+    QCOMPARE(litPixels(editor->document()->at(0).frame), (QList<QPoint>{{0, 0}, {30, 47}}));
+    editor->tools()->rotate(true);
+    editor->tools()->clearSelection();
+    QCOMPARE(litPixels(editor->document()->at(0).frame), QList<QPoint>{QPoint(18, 12)});
+    QCOMPARE(editor->document()->at(0).frame.bytes().size(), 504);
 }
 
 void TestEditorPanels::convertedKeepingThePicture()
