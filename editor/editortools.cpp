@@ -7,6 +7,7 @@
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
 #include "editor/preparedframes.h"
+#include "form/layouttips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -243,14 +244,10 @@ void FrameEditor::showPointer(std::optional<QPoint> pixel)
         return;
     }
     // Another panel in its own words: where its firmware sends the byte.
-    const PanelPlace place = panelPlace(shown.profile(), address.byte);
-    const QString band = shown.profile().unit == PanelProfile::Unit::Column8 ? tr("page %1") : tr("ligne %1");
-    pointerPlace->setText(tr("x %1, y %2 — contrôleur %3, %4, colonne %5 — octet %6 = 0x%7, bit %8 : %9")
+    pointerPlace->setText(tr("x %1, y %2 — %3 — octet %4 = 0x%5, bit %6 : %7")
                               .arg(pixel->x())
                               .arg(pixel->y())
-                              .arg(place.controller)
-                              .arg(band.arg(place.band))
-                              .arg(place.column)
+                              .arg(LayoutTips::panelPlace(shown.profile(), address.byte))
                               .arg(address.byte)
                               .arg(value, 2, 16, QLatin1Char('0'))
                               .arg(address.bit())

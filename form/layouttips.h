@@ -20,8 +20,8 @@ public:
     // The same for a pixel of any panel, in the panel's words (controller, band, column); the
     // window's own layout is worded as above.
     static QString panelPixel(const PanelProfile &panel, QPoint pixel, std::optional<bool> lit);
-    // Where a byte of a panel's frame lies: its number, controller, band and column.
-    static QString panelByte(const PanelProfile &panel, int byte);
+    // Where a byte of a panel's frame lies, in the panel's words: controller, band and column.
+    static QString panelPlace(const PanelProfile &panel, int byte);
     // A hex dump entry's byte: its place, its display column and rows, and its value in binary,
     // top row first.
     static QString dumpEntry(const HexDumpEntry &entry);
