@@ -18,15 +18,32 @@ char blankByte(const PanelProfile &profile)
 
 } // namespace
 
-PanelPixels::PanelPixels() : layout(sharedDefaultPanel()), data(FrameGeometry::Bytes, char(0)) {}
+namespace {
 
-PanelPixels::PanelPixels(const Frame &frame) : layout(sharedDefaultPanel()), data(frame.toByteArray()) {}
+bool isPagesByController(const PanelProfile &profile)
+{
+    return profile.unit == PanelProfile::Unit::Column8 && profile.topBit == 0 &&
+           profile.order == PanelProfile::Order{PanelProfile::Level::Controller, PanelProfile::Level::Band,
+                                                PanelProfile::Level::Column};
+}
+
+} // namespace
+
+PanelPixels::PanelPixels()
+    : layout(sharedDefaultPanel()), data(FrameGeometry::Bytes, char(0)), pagesByController(true)
+{
+}
+
+PanelPixels::PanelPixels(const Frame &frame)
+    : layout(sharedDefaultPanel()), data(frame.toByteArray()), pagesByController(true)
+{
+}
 
 PanelPixels::PanelPixels(const PanelProfile &profile)
     : layout(profile.sameLayout(defaultPanel()) && profile.name == defaultPanel().name
                  ? sharedDefaultPanel()
                  : std::make_shared<const PanelProfile>(profile)),
-      data(profile.frameBytes(), blankByte(profile))
+      data(profile.frameBytes(), blankByte(profile)), pagesByController(isPagesByController(profile))
 {
 }
 
@@ -35,16 +52,26 @@ PanelPixels::PanelPixels(const PanelProfile &profile, const QByteArray &bytes) :
     std::copy_n(bytes.cbegin(), std::min(bytes.size(), data.size()), data.begin());
 }
 
+PixelAddress PanelPixels::address(int x, int y) const
+{
+    if (!pagesByController)
+        return pixelAddress(*layout, x, y);
+    const int columns = layout->controllerColumns();
+    const int controller = x / columns;
+    const int band = controller * layout->bands() + y / 8;
+    return {band * layout->bandLineBytes() + x - controller * columns, std::uint8_t(1u << (y % 8))};
+}
+
 bool PanelPixels::isLit(int x, int y) const
 {
-    const PixelAddress address = pixelAddress(*layout, x, y);
+    const PixelAddress address = this->address(x, y);
     const bool set = (std::uint8_t(data[address.byte]) & address.mask) != 0;
     return set == layout->setIsLit;
 }
 
 void PanelPixels::setLit(int x, int y, bool lit)
 {
-    const PixelAddress address = pixelAddress(*layout, x, y);
+    const PixelAddress address = this->address(x, y);
     char &byte = data[address.byte];
     if (lit == layout->setIsLit)
         byte = char(std::uint8_t(byte) | address.mask);

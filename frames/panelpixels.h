@@ -49,8 +49,14 @@ public:
     friend bool operator==(const PanelPixels &a, const Frame &b) { return a == PanelPixels(b); }
 
 private:
+    // Byte and mask of a pixel on the panel.
+    PixelAddress address(int x, int y) const;
+
     std::shared_ptr<const PanelProfile> layout;
     QByteArray data;
+    // The layout of most panels (pages, bit 0 on top, controller by controller) worked out here,
+    // without the profile's general walk: the canvas reads every pixel at each repaint.
+    bool pagesByController = false;
 };
 
 // The same picture on another panel: each pixel kept at its place from the top-left corner, those

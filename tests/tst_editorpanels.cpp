@@ -76,6 +76,7 @@ class TestEditorPanels : public QObject {
 private slots:
     void init();
     void cleanup();
+    void everyPixelOfEveryPanel();
     void pixelSavedWhereTheDatasheetSays_data();
     void pixelSavedWhereTheDatasheetSays();
     void openedByItsSize_data();
@@ -125,6 +126,24 @@ FrameEditor *TestEditorPanels::openEditor(const PanelProfile &panel, const QList
     if (!QTest::qWaitForWindowExposed(editor))
         qWarning("editor not exposed");
     return editor;
+}
+
+void TestEditorPanels::everyPixelOfEveryPanel()
+{
+    // The editor's frames work most panels' addresses out by themselves; they must agree with the
+    // profile's general walk (checked against the datasheets in the panels' own tests) on every
+    // pixel, and read back what they set.
+    for (const PanelProfile &panel : builtinPanels())
+        for (int y = 0; y < panel.height; ++y)
+            for (int x = 0; x < panel.width; ++x) {
+                PanelPixels frame(panel);
+                frame.setLit(x, y, true);
+                QByteArray expected(panel.frameBytes(), 0);
+                const PixelAddress address = pixelAddress(panel, x, y);
+                expected[address.byte] = char(address.mask);
+                if (frame.bytes() != expected || !frame.isLit(x, y))
+                    QFAIL(qPrintable(QStringLiteral("%1 (%2, %3)").arg(panel.name).arg(x).arg(y)));
+            }
 }
 
 void TestEditorPanels::pixelSavedWhereTheDatasheetSays_data()
