@@ -166,6 +166,16 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
             request.delaysMs.append(edited->at(i).delayMs > 0 ? edited->at(i).delayMs : DefaultDelayMs);
     }
     const FramesExportText exported = framesExportText(request);
+    // Packed codes past what the decoder's two-byte offsets reach give no text: said, not written
+    // as an empty file (a panel's 67 frames may be 128 KiB before packing).
+    if (exported.tableBytes > MaxPackedTable) {
+        warn(tr("%1 n'a pas été exporté : la table compressée prendrait %2 octets, plus que les %3 que "
+                "ses décalages de deux octets atteignent.")
+                 .arg(fileName)
+                 .arg(exported.tableBytes)
+                 .arg(MaxPackedTable));
+        return false;
+    }
     QString reason;
     const bool existed = QFileInfo::exists(fileName);
     // UTF-8, as ombrix-convert writes the same text and as every editor reads it.

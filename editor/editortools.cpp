@@ -44,28 +44,37 @@ void FrameEditor::addDocumentCommands(QMenu *file)
     file->addSeparator();
 }
 
-void FrameEditor::newDocument()
+namespace {
+
+// Where the built-in panel of this layout is in the list, or 0 (the default) for another.
+int builtinIndex(const PanelProfile &panel)
 {
     const QList<PanelProfile> &panels = builtinPanels();
-    const auto shown = std::find_if(panels.cbegin(), panels.cend(), [this](const PanelProfile &panel) {
-        return panel.sameLayout(edited->panel());
+    const auto found = std::find_if(panels.cbegin(), panels.cend(), [&](const PanelProfile &builtin) {
+        return builtin.sameLayout(panel) && builtin.name == panel.name;
     });
-    // This editor's panel chosen to begin with (the default one for a panel described otherwise).
+    return found == panels.cend() ? 0 : int(found - panels.cbegin());
+}
+
+} // namespace
+
+void FrameEditor::newDocument()
+{
+    // This editor's panel chosen to begin with.
     const std::optional<PanelProfile> panel =
-        askPanel(*prompts, this, tr("Nouveau"), tr("&Afficheur des nouvelles trames :"), panels,
-                 shown == panels.cend() ? 0 : int(shown - panels.cbegin()));
+        askPanel(*prompts, this, tr("Nouveau"), tr("&Afficheur des nouvelles trames :"), builtinPanels(),
+                 builtinIndex(edited->panel()));
     if (panel)
         openBeside(*panel, {}, QString());
 }
 
 void FrameEditor::convertClick()
 {
-    const QList<PanelProfile> &panels = builtinPanels();
     const std::optional<PanelProfile> panel =
         askPanel(*prompts, this, tr("Convertir vers un autre écran"),
                  tr("Chaque pixel garde sa place depuis le coin en haut à gauche ; ce qui dépasse du "
                     "nouvel écran est perdu, ce qu'il ajoute est éteint.\n&Afficheur :"),
-                 panels, 0);
+                 builtinPanels(), builtinIndex(edited->panel()));
     if (panel)
         convertTo(*panel);
 }

@@ -89,6 +89,7 @@ private slots:
     void canvasKeysAndThumbnailsFollowThePanel();
     void quarterTurnKeepsThePanelsSize();
     void convertedKeepingThePicture();
+    void packedPastTheOffsetsIsRefused();
     void exportMatchesCommandLine_data();
     void exportMatchesCommandLine();
 
@@ -511,19 +512,53 @@ void TestEditorPanels::convertedKeepingThePicture()
     QCOMPARE(editor->canvas()->frame().width(), 128);
     QVERIFY(!document->isModified());
 
-    // To a larger panel through the menu's question: what it adds is unlit.
+    // To a larger panel through the menu's question, which offers the panel of the document
+    // first: what it adds is unlit.
     undo->redo();
     // The UC1608, eleventh in the list.
     prompts->itemAnswers = {10};
     for (QAction *action : editor->findChildren<QAction *>())
         if (action->text() == QStringLiteral("&Convertir vers un autre écran…"))
             action->trigger();
+    QCOMPARE(prompts->itemQuestions.size(), 1);
+    QCOMPARE(
+        prompts->itemQuestions.first().items.at(prompts->itemQuestions.first().current),
+        QStringLiteral("pcd8544-84x48 — 84 x 48, 504 octets par trame : LCD PCD8544 (Nokia 5110), 6 bancs x "
+                       "84 colonnes, adressage horizontal (V = 0)"));
     QCOMPARE(document->panel().name, QStringLiteral("uc1608-240x64"));
     QCOMPARE(litPixels(document->at(0).frame), (QList<QPoint>{{0, 0}, {83, 47}}));
     QCOMPARE(editor->strip()->iconSize(), QSize(242, 66));
     const QString bin = dir->filePath(QStringLiteral("wide.bin"));
     QVERIFY(editor->saveTo(bin));
     QCOMPARE(readAll(bin).size(), 2 * 1920);
+}
+
+void TestEditorPanels::packedPastTheOffsetsIsRefused()
+{
+    // 67 frames of noise on the 240 x 64 panel: 128 KiB that runs cannot pack within 64 KiB. The
+    // export says so and writes nothing, as ombrix-convert refuses it.
+    const PanelProfile uc1608 = panelNamed("uc1608-240x64");
+    QList<EditedFrame> frames;
+    quint32 noise = 12345;
+    for (int i = 0; i < 67; ++i) {
+        QByteArray bytes(uc1608.frameBytes(), 0);
+        for (char &byte : bytes) {
+            noise = noise * 1103515245u + 12345u;
+            byte = char(noise >> 24);
+        }
+        frames.append({PanelPixels(uc1608, bytes), 0});
+    }
+    FrameEditor *editor = openEditor(uc1608, frames);
+    FramesExport request;
+    request.preset = ExportPreset::C;
+    request.packing = PackingMode::Runs;
+    const QString text = dir->filePath(QStringLiteral("noise.c"));
+    QVERIFY(!editor->exportTo(text, request, false));
+    QVERIFY(!QFileInfo::exists(text));
+    QCOMPARE(prompts->warnings.size(), 1);
+    QVERIFY2(prompts->warnings.first().text.startsWith(
+                 text + " n'a pas été exporté : la table compressée prendrait "),
+             qPrintable(prompts->warnings.first().text));
 }
 
 void TestEditorPanels::exportMatchesCommandLine_data()
