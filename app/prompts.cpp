@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // Every file dialog starts in the current directory.
 const QString startDirectory = QStringLiteral(".");
@@ -103,7 +105,10 @@ int QtPrompts::chooseItem(QWidget *parent, const QString &title, const QString &
     list->setObjectName(QStringLiteral("chooseItemList"));
     list->addItems(items);
     list->setCurrentRow(current);
+    // Every line whole, and up to 20 of them without scrolling.
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
+    list->setMinimumHeight(std::min(int(items.size()), 20) * list->sizeHintForRow(0) +
+                           2 * list->frameWidth());
     caption->setBuddy(list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     column->addWidget(caption);

@@ -81,7 +81,7 @@ void drawEllipse(PanelPixels &frame, QPoint corner, QPoint oppositeCorner, bool 
         const std::int64_t dy = offset(y, box.top(), box.bottom());
         return dx * dx * down * down + dy * dy * across * across <= across * across * down * down;
     };
-    // Only the part of the box on the display is looked at.
+    // Only the part of the box on the panel is looked at.
     const QRect seen = box & frame.area();
     for (int y = seen.top(); y <= seen.bottom(); ++y)
         for (int x = seen.left(); x <= seen.right(); ++x) {
