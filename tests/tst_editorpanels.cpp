@@ -87,6 +87,8 @@ private slots:
     void newAsksForThePanel();
     void panelQuestionThroughTheRealDialog();
     void canvasKeysAndThumbnailsFollowThePanel();
+    void gridMarksControllersAndPages_data();
+    void gridMarksControllersAndPages();
     void quarterTurnKeepsThePanelsSize();
     void convertedKeepingThePicture();
     void packedPastTheOffsetsIsRefused();
@@ -190,6 +192,15 @@ void TestEditorPanels::pixelSavedWhereTheDatasheetSays_data()
     QTest::newRow("uc1608, second page") << "uc1608-240x64" << QPoint(239, 9) << 1920 << 479 << 1
                                          << "x 239, y 9 — contrôleur 0, page 1, colonne 239 — octet 479 = "
                                             "0x02, bit 1 : allumé";
+    // A panel of rows described on the command line: 16 x 8, a byte is 8 pixels of a row, two a
+    // row; (9, 2) is row 2's second byte, its second pixel from the left in bit 1 (bit 6 when bit
+    // 7 holds the leftmost).
+    QTest::newRow("rows, bit 0 on the left") << "16x8,unit=row8" << QPoint(9, 2) << 16 << 5 << 1
+                                             << "x 9, y 2 — contrôleur 0, ligne 2, colonne 1 — octet 5 = "
+                                                "0x02, bit 1 : allumé";
+    QTest::newRow("rows, bit 7 on the left") << "16x8,unit=row8,top-bit=7" << QPoint(9, 2) << 16 << 5 << 6
+                                             << "x 9, y 2 — contrôleur 0, ligne 2, colonne 1 — octet 5 = "
+                                                "0x40, bit 6 : allumé";
     // The window's own panel: the right half starts at 244, and the words are the window's.
     QTest::newRow("sed1520, the window's own") << "sed1520-122x32" << QPoint(61, 0) << 488 << 244 << 0
                                                << "x 61, y 0 — octet 244 = 0x01, bit 0 : allumé";
@@ -463,6 +474,49 @@ void TestEditorPanels::canvasKeysAndThumbnailsFollowThePanel()
     // The pixel under the pointer, lit only where the canvas draws it.
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() - QPointF(0.5, 0.5)), QPoint(83, 47));
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() + QPointF(1, 1)), std::nullopt);
+}
+
+void TestEditorPanels::gridMarksControllersAndPages_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<bool>("blueLeft"); // a controller's (or a row panel's byte's) first column
+    QTest::addColumn<bool>("blueTop");  // a page's first row
+
+    QTest::newRow("ks0108, second chip's first column") << "ks0108-128x64" << QPoint(64, 3) << true << false;
+    QTest::newRow("ks0108, within a chip") << "ks0108-128x64" << QPoint(32, 3) << false << false;
+    QTest::newRow("ks0108, a page's top") << "ks0108-128x64" << QPoint(10, 8) << false << true;
+    QTest::newRow("pcd8544, one controller: no line at its middle")
+        << "pcd8544-84x48" << QPoint(42, 3) << false << false;
+    QTest::newRow("pcd8544, the sixth bank's top") << "pcd8544-84x48" << QPoint(42, 40) << false << true;
+    QTest::newRow("ks0108 192, third chip") << "ks0108-192x64" << QPoint(128, 3) << true << false;
+    QTest::newRow("rows: a byte's first column, no pages")
+        << "32x16,unit=row8" << QPoint(8, 8) << true << false;
+}
+
+void TestEditorPanels::gridMarksControllersAndPages()
+{
+    // Unlit pixels are white; the grid's lines between pixels are grey (red = green = blue), the
+    // panel's parts blue. Drawn at 8 screen pixels a pixel, the line is a block's first column (or
+    // row).
+    QFETCH(QString, panel);
+    QFETCH(QPoint, pixel);
+    QFETCH(bool, blueLeft);
+    QFETCH(bool, blueTop);
+    FrameEditor *editor = openEditor(panelNamed(panel));
+    FrameCanvas *canvas = editor->canvas();
+    canvas->setZoom(8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage shot = canvas->grab().toImage();
+    const QPointF corner = canvas->displayArea().topLeft() * shot.devicePixelRatio();
+    const QPoint block = corner.toPoint() + 8 * pixel;
+    const auto blue = [&](QPoint at) {
+        const QRgb colour = shot.pixel(at);
+        return qBlue(colour) > qRed(colour) + 40;
+    };
+    QCOMPARE(blue(block + QPoint(0, 4)), blueLeft);
+    QCOMPARE(blue(block + QPoint(4, 0)), blueTop);
+    QCOMPARE(shot.pixel(block + QPoint(4, 4)) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 void TestEditorPanels::quarterTurnKeepsThePanelsSize()
