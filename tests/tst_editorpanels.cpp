@@ -9,6 +9,8 @@
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
+#include "editor/textoptions.h"
+#include "form/pixeltip.h"
 #include "frames/atomicsave.h"
 #include "frames/maindialogimpl.h"
 #include "scriptedprompts.h"
@@ -89,6 +91,7 @@ private slots:
     void canvasKeysAndThumbnailsFollowThePanel();
     void gridMarksControllersAndPages_data();
     void gridMarksControllersAndPages();
+    void textAndTipOnThePanel();
     void quarterTurnKeepsThePanelsSize();
     void convertedKeepingThePicture();
     void packedPastTheOffsetsIsRefused();
@@ -517,6 +520,38 @@ void TestEditorPanels::gridMarksControllersAndPages()
     QCOMPARE(blue(block + QPoint(0, 4)), blueLeft);
     QCOMPARE(blue(block + QPoint(4, 0)), blueTop);
     QCOMPARE(shot.pixel(block + QPoint(4, 4)) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+void TestEditorPanels::textAndTipOnThePanel()
+{
+    // The text tool lays its text as ombrix-convert's text command lays it on the same panel, cut
+    // at the panel's own edges: in the SSD1306's last page, past its column 127.
+    const QString text = QStringLiteral("Ombrix");
+    QProcess convert;
+    convert.start(QStringLiteral(OMBRIX_CONVERT),
+                  {"text", text, "-x", "100", "-y", "57", "--clip", "--panel", "ssd1306-128x64", "-o", "-"});
+    QVERIFY(convert.waitForFinished(60000));
+    QCOMPARE(convert.exitCode(), 0);
+    const QByteArray expected = convert.readAllStandardOutput();
+    QCOMPARE(expected.size(), 1024);
+    QVERIFY(expected != QByteArray(1024, 0));
+
+    FrameEditor *editor = openEditor(panelNamed("ssd1306-128x64"));
+    editor->findChild<QAction *>(QStringLiteral("tool%1").arg(int(FrameTools::Tool::Text)))->trigger();
+    editor->findChild<TextOptions *>()->textEdit()->setText(text);
+    lightWithKeyboard(editor, {100, 57});
+    QCOMPARE(editor->document()->at(0).frame.bytes(), expected);
+
+    // The tip over the canvas names the byte in the panel's words.
+    const PixelTip *tip = editor->canvas()->findChild<PixelTip *>();
+    QVERIFY(tip);
+    const QRectF area = editor->canvas()->displayArea();
+    const QPoint over =
+        (area.topLeft() + QPointF((127 + 0.5) * area.width() / 128, (63 + 0.5) * area.height() / 64))
+            .toPoint();
+    QCOMPARE(tip->tipAt(over),
+             QStringLiteral("x 127, y 63 : octet 1023 (contrôleur 0, page 7, colonne 127), bit 7 — %1")
+                 .arg(editor->document()->at(0).frame.isLit(127, 63) ? "allumé" : "éteint"));
 }
 
 void TestEditorPanels::quarterTurnKeepsThePanelsSize()
