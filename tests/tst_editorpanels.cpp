@@ -426,6 +426,7 @@ void TestEditorPanels::panelQuestionThroughTheRealDialog()
     QtPrompts real;
     QString label, buddy, focused;
     int rows = 0;
+    bool wholeLines = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         auto *list = dialog ? dialog->findChild<QListWidget *>(QStringLiteral("chooseItemList")) : nullptr;
@@ -439,14 +440,23 @@ void TestEditorPanels::panelQuestionThroughTheRealDialog()
         label = caption->text();
         buddy = caption->buddy() ? caption->buddy()->objectName() : QString();
         rows = list->count();
+        // Every line whole, without scrolling across or down.
+        wholeLines = list->viewport()->width() >= list->sizeHintForColumn(0) &&
+                     list->viewport()->height() >= rows * list->sizeHintForRow(0);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
     });
-    QCOMPARE(real.chooseItem(nullptr, "Nouveau", "&Afficheur :", {"a", "b", "c"}, 1), 2);
+    const QString longLine = QStringLiteral("ks0108-192x64 — 192 x 64, 1536 octets par trame : LCD KS0108, 3 "
+                                            "contrôleurs de 64 colonnes, contrôleur par contrôleur");
+    QStringList lines{"a", longLine, "c"};
+    for (int i = 0; i < 12; ++i)
+        lines << QString::number(i);
+    QCOMPARE(real.chooseItem(nullptr, "Nouveau", "&Afficheur :", lines, 1), 2);
+    QVERIFY(wholeLines);
     QCOMPARE(focused, QStringLiteral("chooseItemList"));
     QCOMPARE(label, QStringLiteral("&Afficheur :"));
     QCOMPARE(buddy, QStringLiteral("chooseItemList"));
-    QCOMPARE(rows, 3);
+    QCOMPARE(rows, 15);
 
     QTimer::singleShot(0, this, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     QCOMPARE(real.chooseItem(nullptr, "Nouveau", "&Afficheur :", {"a", "b"}, 0), -1);
