@@ -83,6 +83,7 @@ private slots:
     void pixelSavedWhereTheDatasheetSays();
     void openedByItsSize_data();
     void openedByItsSize();
+    void insertedIntoThePanel();
     void panelNamedOnTheCommandLine_data();
     void panelNamedOnTheCommandLine();
     void unknownPanelStopsTheProgram();
@@ -304,6 +305,37 @@ void TestEditorPanels::openedByItsSize()
     QCOMPARE(document->count(), frames);
     QCOMPARE(litPixels(document->at(0).frame), QList<QPoint>{QPoint(0, 0)});
     QCOMPARE(document->fileName(), bin);
+}
+
+void TestEditorPanels::insertedIntoThePanel()
+{
+    // Into a PCD8544 document: a file of its frames as they are, asking nobody; one of the
+    // window's frames (488 bytes) read as such and brought to 84 x 48, pixel (100, 0) lost; 1024
+    // bytes asked, then brought to it too.
+    const PanelProfile pcd8544 = panelNamed("pcd8544-84x48");
+    FrameEditor *editor = openEditor(pcd8544);
+    const QString own = dir->filePath(QStringLiteral("own.bin"));
+    QVERIFY(saveFileAtomically(own, litOn(pcd8544, {{83, 47}}).bytes() + litOn(pcd8544, {{1, 1}}).bytes()));
+    QVERIFY(editor->insertFile(own));
+    QCOMPARE(editor->document()->count(), 3);
+    QCOMPARE(litPixels(editor->document()->at(1).frame), QList<QPoint>{QPoint(83, 47)});
+    QVERIFY(prompts->itemQuestions.isEmpty());
+
+    const QString window = dir->filePath(QStringLiteral("window.bin"));
+    QVERIFY(saveFileAtomically(window, litOn(defaultPanel(), {{0, 0}, {100, 0}}).bytes()));
+    QVERIFY(editor->insertFile(window));
+    QCOMPARE(editor->document()->count(), 4);
+    QCOMPARE(litPixels(editor->document()->at(2).frame), QList<QPoint>{QPoint(0, 0)});
+    QCOMPARE(editor->document()->at(2).frame.bytes().size(), 504);
+    QVERIFY(prompts->itemQuestions.isEmpty());
+
+    const QString other = dir->filePath(QStringLiteral("other.bin"));
+    QVERIFY(saveFileAtomically(other, litOn(panelNamed("ks0108-128x64"), {{64, 0}, {2, 3}}).bytes()));
+    prompts->itemAnswers = {7}; // the KS0108
+    QVERIFY(editor->insertFile(other));
+    QCOMPARE(prompts->itemQuestions.size(), 1);
+    QCOMPARE(litPixels(editor->document()->at(3).frame), (QList<QPoint>{{64, 0}, {2, 3}}));
+    QCOMPARE(editor->document()->panel().name, QStringLiteral("pcd8544-84x48"));
 }
 
 void TestEditorPanels::panelNamedOnTheCommandLine_data()
