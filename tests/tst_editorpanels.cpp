@@ -6,6 +6,7 @@
 #include "app/launcharguments.h"
 #include "app/ombrixwindow.h"
 #include "app/prompts.h"
+#include "app/startup.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
@@ -374,14 +375,16 @@ void TestEditorPanels::panelNamedOnTheCommandLine()
     QCOMPARE(launch.panel->name, panel);
 
     // The frames of the file are read as the panel's, whatever else its size fits: 1024 bytes
-    // asked of nobody.
+    // asked of nobody. The window opens it as start-up does.
     OmbrixWindow window;
-    window.show();
     ScriptedPrompts *seen = installScriptedPrompts(*window.converter);
     const QString bin = dir->filePath(QStringLiteral("a.bin"));
     const int frameBytes = launch.panel->frameBytes();
     QVERIFY(saveFileAtomically(bin, QByteArray(2 * frameBytes, char(0xFF))));
-    QVERIFY(window.converter->editFile(bin, launch.panel));
+    LaunchArguments opened = launch;
+    opened.edited = bin;
+    openLaunchedFilesOnceShown(window, opened);
+    QTRY_VERIFY(window.findChild<FrameEditor *>());
     QVERIFY(seen->itemQuestions.isEmpty());
     const FrameDocument *document = window.findChild<FrameEditor *>()->document();
     QCOMPARE(document->panel().name, panel);
