@@ -314,7 +314,10 @@ void TestEditorPanels::insertedIntoThePanel()
     // window's frames (488 bytes) read as such and brought to 84 x 48, pixel (100, 0) lost; 1024
     // bytes asked, then brought to it too.
     const PanelProfile pcd8544 = panelNamed("pcd8544-84x48");
-    FrameEditor *editor = openEditor(pcd8544);
+    // Frames of another layout given at the start are brought to the panel as well.
+    FrameEditor *editor = openEditor(pcd8544, {{litOn(defaultPanel(), {{0, 0}, {100, 0}}), 0}});
+    QCOMPARE(editor->document()->at(0).frame.bytes().size(), 504);
+    QCOMPARE(litPixels(editor->document()->at(0).frame), QList<QPoint>{QPoint(0, 0)});
     const QString own = dir->filePath(QStringLiteral("own.bin"));
     QVERIFY(saveFileAtomically(own, litOn(pcd8544, {{83, 47}}).bytes() + litOn(pcd8544, {{1, 1}}).bytes()));
     QVERIFY(editor->insertFile(own));
