@@ -6,6 +6,7 @@
 #include "frames/gifdelays.h"
 #include "frames/panelfile.h"
 #include "frames/panelframe.h"
+#include "frames/picturefile.h"
 #include "frames/sourcepicture.h"
 #include "frames/sourcepicturemessage.h"
 
@@ -163,9 +164,24 @@ QList<EditedFrame> preparedAnimation(const PreparationDialog &dialog, const Sour
                            i < delays.size() ? delays.at(i) : 0});
         return edited;
     }
-    // Another panel: the same choices bring the pictures to its own size.
+    // Another panel: the same choices bring the pictures to its own size. A single picture that
+    // only a resizing brings to the window's size is not kept: it is read again, a JPEG shrunk no
+    // further than the panel's size allows.
     const Preparation chosen = dialog.preparation();
-    const QList<QImage> pictures = picturesRead(source, readingFor(source, chosen));
+    QList<QImage> pictures = picturesRead(source, readingFor(source, chosen));
+    if (pictures.isEmpty()) {
+        const auto shrinking = [&panel](QSize size) {
+            int factor = 8;
+            while (factor > 1 &&
+                   (size.width() / factor < panel->width || size.height() / factor < panel->height))
+                factor /= 2;
+            return factor;
+        };
+        Picture picture;
+        if (decodeAnyPicture(source.data, &picture, PictureSize::Any, shrinking) != PictureError::None)
+            return {};
+        pictures.append(picture.image);
+    }
     for (int i = only.value_or(0); i < (only ? *only + 1 : pictures.size()) && i < pictures.size(); ++i) {
         PanelFrame frame;
         if (preparePanelFrame(pictures.at(i), chosen, *panel, &frame) != PreparationError::None)

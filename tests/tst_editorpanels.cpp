@@ -87,6 +87,7 @@ private slots:
     void insertedIntoThePanel();
     void panelNamedOnTheCommandLine_data();
     void panelNamedOnTheCommandLine();
+    void pictureBroughtToThePanel();
     void unknownPanelStopsTheProgram();
     void newAsksForThePanel();
     void panelQuestionThroughTheRealDialog();
@@ -404,6 +405,30 @@ void TestEditorPanels::panelNamedOnTheCommandLine()
                         .arg(odd, panel)
                         .arg(frameBytes)
                         .arg(frameBytes + 1)});
+}
+
+void TestEditorPanels::pictureBroughtToThePanel()
+{
+    // A picture of the panel's size opened for it (--edit dot.png --panel ssd1306-128x64): the
+    // preparation dialog's choices bring it to 128 x 64, the dot where it is.
+    QImage picture(128, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(100, 50, qRgb(0, 0, 0));
+    const QString png = dir->filePath(QStringLiteral("dot.png"));
+    QVERIFY(picture.save(png));
+    OmbrixWindow window;
+    window.show();
+    ScriptedPrompts *seen = installScriptedPrompts(*window.converter);
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QVERIFY2(window.converter->editFile(png, panelNamed("ssd1306-128x64")),
+             qPrintable(seen->warningTexts().join("|")));
+    const FrameDocument *document = window.findChild<FrameEditor *>()->document();
+    QCOMPARE(document->panel().name, QStringLiteral("ssd1306-128x64"));
+    QCOMPARE(litPixels(document->at(0).frame), QList<QPoint>{QPoint(100, 50)});
+    QVERIFY(document->fileName().isEmpty());
 }
 
 void TestEditorPanels::unknownPanelStopsTheProgram()
