@@ -394,6 +394,14 @@ void TestEditorPanels::panelNamedOnTheCommandLine()
     QCOMPARE(document->panel().name, panel);
     QCOMPARE(document->count(), 2);
 
+    // A .bin not made yet: a new animation of that panel, one blank frame.
+    const QString fresh = dir->filePath(QStringLiteral("new.bin"));
+    QVERIFY(window.converter->editFile(fresh, launch.panel));
+    const FrameEditor *made = window.findChildren<FrameEditor *>().last();
+    QCOMPARE(made->document()->fileName(), fresh);
+    QCOMPARE(made->document()->panel().name, panel);
+    QCOMPARE(made->document()->at(0).frame.bytes(), QByteArray(frameBytes, 0));
+
     // A file of another size for that panel: said, nothing opened.
     const QString odd = dir->filePath(QStringLiteral("odd.bin"));
     QVERIFY(saveFileAtomically(odd, QByteArray(frameBytes + 1, 0)));
