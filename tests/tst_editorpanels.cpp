@@ -498,6 +498,7 @@ void TestEditorPanels::panelQuestionThroughTheRealDialog()
     QString label, buddy, focused;
     int rows = 0;
     bool wholeLines = false;
+    int buttons = 0;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         auto *list = dialog ? dialog->findChild<QListWidget *>(QStringLiteral("chooseItemList")) : nullptr;
@@ -511,6 +512,8 @@ void TestEditorPanels::panelQuestionThroughTheRealDialog()
         label = caption->text();
         buddy = caption->buddy() ? caption->buddy()->objectName() : QString();
         rows = list->count();
+        const auto *box = dialog->findChild<QDialogButtonBox *>();
+        buttons = box ? int(box->standardButtons()) : 0;
         // Every line whole, without scrolling across or down.
         wholeLines = list->viewport()->width() >= list->sizeHintForColumn(0) &&
                      list->viewport()->height() >= rows * list->sizeHintForRow(0);
@@ -524,6 +527,7 @@ void TestEditorPanels::panelQuestionThroughTheRealDialog()
         lines << QString::number(i);
     QCOMPARE(real.chooseItem(nullptr, "Nouveau", "&Afficheur :", lines, 1), 2);
     QVERIFY(wholeLines);
+    QCOMPARE(buttons, int(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
     QCOMPARE(focused, QStringLiteral("chooseItemList"));
     QCOMPARE(label, QStringLiteral("&Afficheur :"));
     QCOMPARE(buddy, QStringLiteral("chooseItemList"));
