@@ -663,7 +663,10 @@ void TestEditorPanels::convertedKeepingThePicture()
     FrameEditor *editor = openEditor(ssd1306, {{litOn(ssd1306, {{0, 0}, {83, 47}, {84, 10}, {127, 63}}), 120},
                                                {litOn(ssd1306, {{5, 50}}), 0}});
     QUndoStack *undo = editor->document()->undoStack();
+    editor->canvas()->setCursorPixel({100, 50});
     editor->convertTo(panelNamed("pcd8544-84x48"));
+    // The keyboard's cursor stays on the smaller panel.
+    QCOMPARE(editor->canvas()->cursorPixel(), QPoint(83, 47));
     const FrameDocument *document = editor->document();
     // The pixels within 84 x 48 kept where they were, the others gone; delays kept.
     QCOMPARE(document->panel().name, QStringLiteral("pcd8544-84x48"));
