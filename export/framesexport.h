@@ -43,11 +43,18 @@ ExportSettings framesExportSettings(ExportPreset preset, const QString &name,
                                     int frameBytes = FrameGeometry::Bytes);
 
 // The text of frames of a panel as they are: their tables in the panel's order, then the constants
-// firmware needs, then, when listTables (several frames under the preset's names), the list of the
-// tables (for C after the macros that put them in flash).
+// firmware needs, then, when listTables (the firmware's tables under the preset's names), the list
+// of the tables (for C after the macros that put them in flash).
 QString panelFramesExportText(const PanelProfile &panel, ExportPreset preset, const QString &name,
                               const ExportSettings &settings, const QList<NumberedBytes> &frames,
                               bool listTables, const QList<int> &delaysMs);
+
+// The header of C tables of a panel's frames as they are, named after name and each frame's
+// number, for firmware in C or C++: the frames' constants (the panel's column offset too, where
+// it has one), the tables, their list and count and, with delays, their table; the frames' and
+// the delays' readers.
+QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QList<int> &numbers,
+                        bool delays);
 
 // The text of an export of several frames; packed, its decoder comes with it. Frames of another
 // panel as they are come as panelFramesExportText writes them, numbered from 0.

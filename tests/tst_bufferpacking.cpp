@@ -69,6 +69,27 @@ int main(void)
 }
 )";
 
+// Runs ombrix-convert in dir: its exit code, and what it wrote to its outputs in *output.
+int convert(const QTemporaryDir &dir, const QStringList &arguments, QByteArray *output)
+{
+    return runTool(QStringLiteral(OMBRIX_CONVERT), arguments, dir.path(), output);
+}
+
+// The text that ombrix-convert writes for every frame of frames packed for a buffer.
+QByteArray exportedText(const QTemporaryDir &dir, const QList<Frame> &frames)
+{
+    QByteArray output;
+    if (!writeFile(dir, QStringLiteral("frames.bin"), AnimationSet::binBytes(frames)) ||
+        convert(dir,
+                {QStringLiteral("export"), QStringLiteral("frames.bin"), QStringLiteral("--all"),
+                 QStringLiteral("--pack"), QStringLiteral("buffer"), QStringLiteral("-o"),
+                 QStringLiteral("frames.c")},
+                &output) != 0)
+        return {};
+    QFile file(dir.filePath(QStringLiteral("frames.c")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class BufferPackingTest : public QObject {
@@ -84,55 +105,64 @@ private slots:
     void decoderOnTheHost();
     void decoderWithSdcc();
     void decoderOnAnAvr();
+    void readBackFromText_data();
+    void readBackFromText();
+    void damagedTextsRefused_data();
+    void damagedTextsRefused();
 };
 
 void BufferPackingTest::codingWorkedByHand_data()
 {
-    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<QByteArray>>("before"); // the frames drawn before it
     QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<QByteArray>("codes"); // of the second frame
+    QTest::addColumn<QByteArray>("codes"); // of the last frame
     QTest::addColumn<bool>("backwards");
     const QByteArray zeros(8, '\0');
     // The first frame: a literal 0, then 7 copies at the distance each frame starts with (-1).
     QTest::newRow("first frame, one byte repeated")
-        << QByteArray() << zeros << bytes({0x01, 0x00, 0x46}) << false;
-    QTest::newRow("the same frame again: End") << zeros << zeros << bytes({0x00}) << false;
+        << QList<QByteArray>() << zeros << bytes({0x01, 0x00, 0x46}) << false;
+    QTest::newRow("the same frame again: End") << QList<QByteArray>{zeros} << zeros << bytes({0x00}) << false;
     // Both ways cost 4 bytes: forwards is kept. Skip 3, a literal 5, End.
     QByteArray changed = zeros;
     changed[3] = 5;
-    QTest::newRow("one byte changed") << zeros << changed << bytes({0x82, 0x01, 0x05, 0x00}) << false;
+    QTest::newRow("one byte changed")
+        << QList<QByteArray>{zeros} << changed << bytes({0x82, 0x01, 0x05, 0x00}) << false;
     // Moving right by one: forwards, the old bytes would be overwritten before they are read;
     // backwards, copy 6 from position 1 (the old shape and the zeros around it, 3 bytes), End.
     QTest::newRow("a shape moving right")
-        << bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0}) << bytes({0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0})
-        << bytes({0xE5, 0x00, 0x01, 0x00}) << true;
+        << QList<QByteArray>{bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0})}
+        << bytes({0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0}) << bytes({0xE5, 0x00, 0x01, 0x00}) << true;
     // Moving left by one, forwards: copy 7 from position 1, End.
     QTest::newRow("a shape moving left")
-        << bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0}) << bytes({0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0, 0})
-        << bytes({0xE6, 0x00, 0x01, 0x00}) << false;
+        << QList<QByteArray>{bytes({0, 0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0})}
+        << bytes({0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0, 0}) << bytes({0xE6, 0x00, 0x01, 0x00}) << false;
     // Two lines moving alike: the second copies at the last distance, in one byte.
     QTest::newRow("the last distance again")
-        << bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})
+        << QList<QByteArray>{bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})}
         << bytes({1, 2, 3, 4, 0, 9, 9, 9, 5, 6, 7, 8, 0, 9, 9, 9})
         << bytes({0xE3, 0x00, 0x01, 0x01, 0x00, 0x82, 0x43, 0x01, 0x00, 0x00}) << false;
+    // Scrolling left a byte a frame: the first frame is a literal of 8 (9 bytes), the second a
+    // copy of 7 from position 1 and a literal 9 (5 bytes, at offset 9); the third replays the
+    // second's codes with its own new byte, 10 (4 bytes, one fewer than its own codes).
+    QTest::newRow("a replay of the frame before's codes")
+        << QList<QByteArray>{bytes({1, 2, 3, 4, 5, 6, 7, 8}), bytes({2, 3, 4, 5, 6, 7, 8, 9})}
+        << bytes({3, 4, 5, 6, 7, 8, 9, 10}) << bytes({0x3F, 0x00, 0x09, 0x0A}) << false;
 }
 
 void BufferPackingTest::codingWorkedByHand()
 {
-    QFETCH(QByteArray, before);
+    QFETCH(QList<QByteArray>, before);
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, codes);
     QFETCH(bool, backwards);
-    QList<QByteArray> frames{frame};
-    if (!before.isEmpty())
-        frames.prepend(before);
+    const QList<QByteArray> frames = before + QList<QByteArray>{frame};
     const PackedFrames packed = packFramesForBuffer(frames);
     QCOMPARE(packed.starts.size(), frames.size());
     const int start = packed.starts.constLast();
     QCOMPARE(bool(start & BufferCode::Backwards), backwards);
     QCOMPARE(packed.table.mid(start & ~BufferCode::Backwards).toHex(' '), codes.toHex(' '));
     QList<QByteArray> drawn;
-    QCOMPARE(unpackBufferFrames(packed, int(frame.size()), &drawn), UnpackError::None);
+    QCOMPARE(unpackBufferFrames(packed, int(frame.size()), &drawn).error, UnpackError::None);
     QCOMPARE(drawn, frames);
 }
 
@@ -150,7 +180,7 @@ void BufferPackingTest::animationsReadBack()
     const QList<QByteArray> bytes = frameBytes(frames);
     const PackedFrames packed = packFramesForBuffer(bytes);
     QList<QByteArray> drawn;
-    QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn), UnpackError::None);
+    QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn).error, UnpackError::None);
     QCOMPARE(drawn, bytes);
     // Even noise costs no more than its bytes and a code every 63 of them.
     QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 62) / 63));
@@ -172,6 +202,16 @@ void BufferPackingTest::damagedTablesStop_data()
     QTest::newRow("backwards, a copy from before the buffer")
         << bytes({0x41}) << BufferCode::Backwards << UnpackError::CopyOutOfRange;
     QTest::newRow("a start past the table") << bytes({0x00}) << 5 << UnpackError::CutShort;
+    QTest::newRow("a replay without its offset") << bytes({0x3F, 0x00}) << 0 << UnpackError::CutShort;
+    QTest::newRow("a replay of its own codes")
+        << bytes({0x3F, 0x00, 0x00}) << 0 << UnpackError::StartOutOfRange;
+    QTest::newRow("a replay of a replay")
+        << bytes({0x3F, 0x00, 0x00, 0x3F, 0x00, 0x00}) << 3 << UnpackError::StartOutOfRange;
+    QTest::newRow("a replay after the first code")
+        << bytes({0x82, 0x3F, 0x00, 0x00}) << 0 << UnpackError::StartOutOfRange;
+    // A replayed frame's Literals take its own bytes, here one fewer than they write.
+    QTest::newRow("a replay whose own bytes run out")
+        << bytes({0x02, 0x11, 0x22, 0x00, 0x3F, 0x00, 0x00, 0x33}) << 4 << UnpackError::CutShort;
 }
 
 void BufferPackingTest::damagedTablesStop()
@@ -290,6 +330,82 @@ int main(void)
               sizes[QStringLiteral(".data")] + sizes[QStringLiteral(".bss")],
               total / std::max<qsizetype>(1, cycles.size()), most, raw);
     }
+}
+
+void BufferPackingTest::readBackFromText_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    // The scroll replays the codes of earlier frames; the disc walks frames backwards.
+    QTest::newRow("scroll") << AnimationSet::scrollingText(MaxFrames);
+    QTest::newRow("disc") << AnimationSet::movingDisc(MaxFrames);
+    QTest::newRow("one frame of noise") << AnimationSet::noise(1);
+}
+
+// from-text reads a text packed for a buffer back into the .bin file it came from.
+void BufferPackingTest::readBackFromText()
+{
+    QFETCH(QList<Frame>, frames);
+    QTemporaryDir dir;
+    QVERIFY(!exportedText(dir, frames).isEmpty());
+    QByteArray output;
+    QCOMPARE(convert(dir,
+                     {QStringLiteral("from-text"), QStringLiteral("frames.c"), QStringLiteral("-o"),
+                      QStringLiteral("back.bin")},
+                     &output),
+             0);
+    QFile back(dir.filePath(QStringLiteral("back.bin")));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QVERIFY(back.readAll() == AnimationSet::binBytes(frames));
+}
+
+void BufferPackingTest::damagedTextsRefused_data()
+{
+    QTest::addColumn<QString>("from"); // replaced once in the text
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    // Three frames: blank, one byte lit, the same again. The table's first code is the first
+    // frame's, at offset 0; its start list begins "0, 0,".
+    const QString firstCode = QStringLiteral("image_PLACE = {\n\t0x");
+    QTest::newRow("no list of starts")
+        << "image_starts["
+        << "image_begins["
+        << "la liste des débuts de trames (image_starts) manque ou est illisible";
+    QTest::newRow("a start past the table") << "image_starts[6] image_PLACE = {\n\t0, 0,"
+                                            << "image_starts[6] image_PLACE = {\n\t127, 255,"
+                                            << "trame 0, code à l'octet 32767 de la table compressée : la "
+                                               "table s'arrête avant la fin du code ou de la "
+                                               "trame";
+    QTest::newRow("a copy from past the buffer")
+        << firstCode << firstCode.chopped(2) + "0xE0, 0x01, 0xE8, 0x"
+        << "trame 0, code à l'octet 0 de la table compressée : la copie lit hors des 488 octets du tampon";
+    QTest::newRow("a frame that replays its own codes")
+        << firstCode << firstCode.chopped(2) + "0x3F, 0x00, 0x00, 0x"
+        << "trame 0, code à l'octet 0 de la table compressée : la trame reprend des codes qui ne sont pas "
+           "ceux "
+           "d'une trame précédente";
+}
+
+// A damaged text is refused with the frame, the place and the reason, and no .bin is written.
+void BufferPackingTest::damagedTextsRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    Frame lit;
+    lit.bytes[3] = 5;
+    QTemporaryDir dir;
+    QString text = QString::fromUtf8(exportedText(dir, {Frame{}, lit, lit}));
+    QVERIFY2(text.contains(from), qPrintable(text));
+    text.replace(text.indexOf(from), from.size(), to);
+    QVERIFY(writeFile(dir, QStringLiteral("damaged.c"), text.toUtf8()));
+    QByteArray output;
+    QCOMPARE(convert(dir,
+                     {QStringLiteral("from-text"), QStringLiteral("damaged.c"), QStringLiteral("-o"),
+                      QStringLiteral("damaged.bin")},
+                     &output),
+             1);
+    QVERIFY2(QString::fromUtf8(output).contains(message), output.constData());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("damaged.bin"))));
 }
 
 QTEST_GUILESS_MAIN(BufferPackingTest)

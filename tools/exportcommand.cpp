@@ -31,6 +31,15 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                       .arg(flash)};
 }
 
+// The numbers of the frames' tables.
+QList<int> frameNumbers(const QList<NumberedBytes> &frames)
+{
+    QList<int> numbers;
+    for (const NumberedBytes &frame : frames)
+        numbers.append(frame.number);
+    return numbers;
+}
+
 } // namespace
 
 int runExport(const QStringList &arguments)
@@ -81,15 +90,21 @@ int runExport(const QStringList &arguments)
     const std::optional<PackingMode> packing = packingOptions.mode();
     std::optional<BitmapExport> formatted = formatOptions.request();
     const ExportPreset preset = delimiterOptions.preset();
-    // A format's text is its library's own: no packing, header, room or other export type.
-    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+    // A format's text is its library's own: no packing, room or other export type.
+    if (formatted && (packing || packingOptions.flash() || preset != ExportPreset::C ||
                       delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
                                    .arg(packing                     ? optionName(packingOptions.packOption())
-                                        : header                    ? optionName(headerOption)
                                         : packingOptions.flash()    ? QStringLiteral("--flash")
                                         : preset != ExportPreset::C ? QStringLiteral("--preset")
                                                                     : QStringLiteral("--table-start")));
+    if (formatted && header && !bitmapFormatHasHeader(formatted->format))
+        commandLine.usageError(
+            formatted->format == BitmapFormat::Xbm
+                ? OmbrixConvert::tr("--format xbm n'a pas d'en-tête : un fichier XBM s'inclut tel quel, "
+                                    "sa table est static")
+                : OmbrixConvert::tr("--format micropython n'a pas d'en-tête : un module MicroPython "
+                                    "s'importe"));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
@@ -112,9 +127,6 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
-    if (panel && header && !packing)
-        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
-                                   .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
     ExportSettings settings = delimiterOptions.settings(
@@ -158,6 +170,8 @@ int runExport(const QStringList &arguments)
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+        if (header)
+            outputs.append({headerPath, bitmapFormatHeader(*formatted).toUtf8()});
     } else if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
@@ -170,11 +184,18 @@ int runExport(const QStringList &arguments)
         const int size = int(frames.size()) * panel->frameBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
+        // A frame alone takes no delay, as without a panel.
+        const QList<int> delaysMs = severalFrames ? kept.delaysMs : QList<int>();
         // UTF-8, as every editor reads it: only the command line writes these texts.
-        outputs.append({outputPath, panelFramesExportText(
-                                        *panel, preset, delimiterOptions.tableName(), settings, frames,
-                                        severalFrames && !delimiterOptions.tableStartGiven(), kept.delaysMs)
-                                        .toUtf8()});
+        outputs.append(
+            {outputPath,
+             panelFramesExportText(*panel, preset, delimiterOptions.tableName(), settings, frames,
+                                   (severalFrames || header) && !delimiterOptions.tableStartGiven(), delaysMs)
+                 .toUtf8()});
+        if (header)
+            outputs.append({headerPath, rawFramesHeader(delimiterOptions.tableName(), *panel,
+                                                        frameNumbers(frames), !delaysMs.isEmpty())
+                                            .toUtf8()});
     } else if (packing || severalFrames || header) {
         FramesExport request{preset,
                              settings,

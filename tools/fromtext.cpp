@@ -1,3 +1,5 @@
+#include "export/bufferpackedtext.h"
+#include "export/bufferpacking.h"
 #include "export/framepacking.h"
 #include "export/importtext.h"
 #include "export/packedtext.h"
@@ -134,6 +136,57 @@ std::optional<QByteArray> packedFrames(const QString &text, const QString &input
     return frames.join();
 }
 
+// The frames of a text packed for a frame buffer, if the text has its table (C only): nothing
+// when it has not, and a refusal when the table, the frames' starts or the codes are wrong. The
+// frames are drawn in order into a buffer of zeros, as the firmware does.
+std::optional<QByteArray> bufferFrames(const QString &text, const QString &input,
+                                       const DelimiterOptions &delimiterOptions, int frameBytes)
+{
+    if (delimiterOptions.preset() != ExportPreset::C || delimiterOptions.tableStartGiven())
+        return std::nullopt;
+    ExportDelimiters delimiters = delimiterOptions.delimiters(true);
+    delimiters.tableStart = bufferTableStart(delimiterOptions.tableName());
+    PackedFrames packed;
+    const ImportTextResult read = importPackedTable(text, delimiters, &packed.table);
+    if (read.error == ImportTextError::MissingTableStart)
+        return std::nullopt;
+    if (read.error != ImportTextError::None)
+        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
+                               .arg(read.line)
+                               .arg(read.column)
+                               .arg(importProblem(read, text, delimiters, frameBytes, TableKind::Packed)));
+    // Each frame's codes begin where its start says, and its start says which way they go.
+    const std::optional<QList<int>> starts =
+        importPackedStarts(text, ExportPreset::C, delimiterOptions.tableName());
+    if (!starts)
+        refuseInput(input,
+                    OmbrixConvert::tr("la liste des débuts de trames (%1_starts) manque ou est illisible")
+                        .arg(delimiterOptions.tableName()));
+    if (starts->size() > MaxFrames)
+        refuseInput(input, unpackProblem({UnpackError::TooManyFrames, 0, MaxFrames}, frameBytes));
+    packed.starts = *starts;
+    QList<QByteArray> frames;
+    if (const UnpackResult unpacked = unpackBufferFrames(packed, frameBytes, &frames);
+        unpacked.error != UnpackError::None) {
+        const QString where = OmbrixConvert::tr("trame %1, code à l'octet %2 de la table compressée")
+                                  .arg(unpacked.frame)
+                                  .arg(unpacked.offset);
+        switch (unpacked.error) {
+        case UnpackError::CopyOutOfRange:
+            refuseInput(input, OmbrixConvert::tr("%1 : la copie lit hors des %2 octets du tampon")
+                                   .arg(where)
+                                   .arg(frameBytes));
+        case UnpackError::StartOutOfRange:
+            refuseInput(input, OmbrixConvert::tr("%1 : la trame reprend des codes qui ne sont pas ceux "
+                                                 "d'une trame précédente")
+                                   .arg(where));
+        default:
+            refuseInput(input, unpackProblem(unpacked, frameBytes));
+        }
+    }
+    return frames.join();
+}
+
 // Refuses a text that could not be read, or whose tables are more than a .bin file holds.
 void refuseUnreadText(const QString &input, const QString &text, const ImportTextResult &result,
                       const ExportDelimiters &delimiters, int frameBytes, qsizetype tables)
@@ -211,9 +264,13 @@ int runFromText(const QStringList &arguments)
     const QString asUtf8 = utf8.decode(data);
     const QString text = utf8.hasError() ? QString::fromLatin1(data) : asUtf8;
     const std::optional<PanelProfile> panel = panelOption.profile();
-    if (const std::optional<QByteArray> packed =
-            packedFrames(text, input, delimiterOptions, panel ? panel->frameBytes() : Bytes)) {
+    const int frameBytes = panel ? panel->frameBytes() : Bytes;
+    if (const std::optional<QByteArray> packed = packedFrames(text, input, delimiterOptions, frameBytes)) {
         writeOutputs({{outputPath, *packed}});
+        return Success;
+    }
+    if (const std::optional<QByteArray> buffered = bufferFrames(text, input, delimiterOptions, frameBytes)) {
+        writeOutputs({{outputPath, *buffered}});
         return Success;
     }
     if (panel) {
