@@ -5,6 +5,7 @@
 namespace {
 const QString endOfOptions = QStringLiteral("--");
 const QString editOption = QStringLiteral("--edit");
+const QString panelOption = QStringLiteral("--panel");
 } // namespace
 
 LaunchArguments splitLaunchArguments(const QStringList &arguments)
@@ -26,10 +27,27 @@ LaunchArguments splitLaunchArguments(const QStringList &arguments)
                 return launch;
             }
             launch.edited = arguments.at(++i);
+        } else if (argument == panelOption) {
+            if (i + 1 == arguments.size() || launch.panel) {
+                launch.error = QCoreApplication::translate("OmbrixWindow",
+                                                           "%1 attend un nom d'afficheur, une seule fois")
+                                   .arg(panelOption);
+                return launch;
+            }
+            const PanelLookup found = findPanel(arguments.at(++i));
+            if (!found.profile) {
+                launch.error = QStringLiteral("%1 : %2").arg(panelOption, found.error);
+                return launch;
+            }
+            launch.panel = found.profile;
         } else {
             launch.files << argument;
         }
     }
+    // The panel is that of the edited file's frames: alone it would say nothing.
+    if (launch.panel && launch.edited.isEmpty())
+        launch.error = QCoreApplication::translate("OmbrixWindow", "%1 nomme l'afficheur du fichier de %2")
+                           .arg(panelOption, editOption);
     return launch;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "frames/panelprofile.h"
+
 #include <QStringList>
+
+#include <optional>
 
 // What the command line asks of the window. Options come first; "--" ends them, and every
 // argument after it is a file to open, even one that starts with "-". An option is one more test
 // in splitLaunchArguments and a member here.
 struct LaunchArguments {
     QStringList files;
-    QString edited; // --edit FILE: a .bin file or a picture to open in the frame editor
-    QString error;  // why the arguments cannot be followed; empty when they can
+    QString edited;                    // --edit FILE: a .bin file or a picture to open in the frame editor
+    std::optional<PanelProfile> panel; // --panel NAME: the panel of the edited file's frames
+    QString error;                     // why the arguments cannot be followed; empty when they can
 };
 
 // Splits the arguments that follow the program's name, once Qt has taken its own options.

@@ -2,9 +2,16 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // Every file dialog starts in the current directory.
@@ -83,4 +90,35 @@ Prompts::UnsavedChanges QtPrompts::askUnsavedChanges(QWidget *parent, const QStr
     if (box.clickedButton() == save)
         return UnsavedChanges::Save;
     return box.clickedButton() == discard ? UnsavedChanges::Discard : UnsavedChanges::Cancel;
+}
+
+int QtPrompts::chooseItem(QWidget *parent, const QString &title, const QString &label,
+                          const QStringList &items, int current)
+{
+    // A list rather than a combo box: every choice in view with its whole line, reached by the
+    // arrows and the first letters; Enter or a double click takes the one chosen.
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto *column = new QVBoxLayout(&dialog);
+    auto *caption = new QLabel(label, &dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("chooseItemList"));
+    list->addItems(items);
+    list->setCurrentRow(current);
+    // Every line whole, and up to 20 of them without scrolling.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
+    list->setMinimumHeight(std::min(int(items.size()), 20) * list->sizeHintForRow(0) +
+                           2 * list->frameWidth());
+    caption->setBuddy(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    column->addWidget(caption);
+    column->addWidget(list, 1);
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
 }

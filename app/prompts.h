@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -24,10 +25,15 @@ public:
     // Before changes not saved are lost: save them first, lose them, or go back to them.
     enum class UnsavedChanges { Save, Discard, Cancel };
     virtual UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) = 0;
+    // One of a list of choices (the panel of a document), the one at current chosen to begin with:
+    // its index, or -1 when the user cancelled.
+    virtual int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                           const QStringList &items, int current) = 0;
 };
 
 // The Qt dialogs: file dialogs starting in ".", the overwrite question box, a question box of two
-// buttons, warning boxes with one OK button, the colour dialog, the question of unsaved changes.
+// buttons, warning boxes with one OK button, the colour dialog, the question of unsaved changes,
+// a list to choose from.
 class QtPrompts : public Prompts {
 public:
     QString openFileName(QWidget *parent, const QString &filter) override;
@@ -37,4 +43,6 @@ public:
     void warn(QWidget *parent, const QString &title, const QString &text) override;
     QColor pickColor(const QColor &initial) override;
     UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text) override;
+    int chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                   int current) override;
 };

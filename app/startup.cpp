@@ -73,7 +73,7 @@ void openLaunchedFilesOnceShown(OmbrixWindow &window, const LaunchArguments &lau
         if (!launch.files.isEmpty())
             window.openFiles(launch.files);
         if (!launch.edited.isEmpty())
-            window.converter->editFile(launch.edited);
+            window.converter->editFile(launch.edited, launch.panel);
     };
     if (window.windowHandle())
         new OnceExposed(window.windowHandle(), open);

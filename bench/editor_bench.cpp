@@ -68,12 +68,14 @@ protected:
     }
 };
 
-// An editor on the file's frames, shown and painted once. Its canvas's paints and those of its
+// An editor on the file's frames, shown and painted once; on another panel, the same frames
+// brought to it (the disc at the top left of a larger panel). Its canvas's paints and those of its
 // frame list's viewport are counted; a step is over once the widgets it changes are painted.
 class ShownEditor {
 public:
-    ShownEditor()
-        : window(std::make_unique<FrameEditor>(readFrames(), binFile(), Qt::white)),
+    explicit ShownEditor(const PanelProfile &panel = defaultPanel())
+        : window(std::make_unique<FrameEditor>(
+              panel, readFrames(), panel.sameLayout(defaultPanel()) ? binFile() : QString(), Qt::white)),
           canvasPaints(new PaintCounter(window->canvas())),
           listPaints(new PaintCounter(window->strip()->viewport()))
     {
@@ -144,8 +146,8 @@ private:
 QPointF pointOf(const FrameCanvas *canvas, QPoint pixel)
 {
     const QRectF area = canvas->displayArea();
-    return {area.left() + (pixel.x() + 0.5) * area.width() / FrameGeometry::Width,
-            area.top() + (pixel.y() + 0.5) * area.height() / FrameGeometry::Height};
+    return {area.left() + (pixel.x() + 0.5) * area.width() / canvas->frame().width(),
+            area.top() + (pixel.y() + 0.5) * area.height() / canvas->frame().height()};
 }
 
 void mouse(FrameCanvas *canvas, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
@@ -178,9 +180,9 @@ constexpr int EditedIndex = FrameGeometry::MaxFrames / 2;
 // pixel of a row, until the canvas has repainted. A row is one stroke; the strokes alternate
 // buttons over the whole display, so that every move changes the frame. zoom: screen pixels a
 // display pixel, the canvas scrolled in the window; 0 for the window's size.
-void penMoves(benchmark::State &state, int zoom)
+void penMoves(benchmark::State &state, int zoom, const PanelProfile &panel = defaultPanel())
 {
-    ShownEditor shown;
+    ShownEditor shown(panel);
     shown.editor()->document()->setCurrent(EditedIndex);
     FrameCanvas *canvas = shown.canvas();
     canvas->setZoom(zoom);
@@ -189,10 +191,10 @@ void penMoves(benchmark::State &state, int zoom)
     press(canvas, pixel, button);
     shown.settle();
     for (auto _ : state) {
-        if (pixel.x() == FrameGeometry::Width - 1) {
+        if (pixel.x() == panel.width - 1) {
             state.PauseTiming();
             release(canvas, pixel, button);
-            pixel = {0, (pixel.y() + 1) % FrameGeometry::Height};
+            pixel = {0, (pixel.y() + 1) % panel.height};
             if (pixel.y() == 0)
                 button = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
             press(canvas, pixel, button);
@@ -216,6 +218,13 @@ void BM_penMove(benchmark::State &state)
 void BM_penMoveZoomed(benchmark::State &state)
 {
     penMoves(state, int(state.range(0)));
+}
+
+// The same on the widest built-in panel, 240 x 64 (UC1608): four times the pixels, each found
+// through the panel's profile.
+void BM_penMoveWide(benchmark::State &state)
+{
+    penMoves(state, int(state.range(0)), *findPanel(QStringLiteral("uc1608-240x64")).profile);
 }
 
 // A stroke of ten pixels let go: one undo command pushed, until the canvas and the frame list's
@@ -298,6 +307,7 @@ BENCHMARK(BM_penMoveZoomed)
     ->Arg(32)
     ->Arg(48)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_penMoveWide)->Name("pen_move_240x64")->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_strokeRelease)->Name("stroke_release")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo)->Name("undo")->Unit(benchmark::kMillisecond);
 

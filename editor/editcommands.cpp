@@ -1,6 +1,6 @@
 #include "editor/editcommands.h"
 
-ChangePixelsCommand::ChangePixelsCommand(FrameDocument *document, int index, const Frame &after,
+ChangePixelsCommand::ChangePixelsCommand(FrameDocument *document, int index, const PanelPixels &after,
                                          const QString &text)
     : QUndoCommand(text), document(document), index(index), before(document->at(index).frame), after(after)
 {
@@ -103,4 +103,25 @@ void DelayCommand::undo()
 {
     document->setDelay(index, before);
     document->setCurrent(index);
+}
+
+ConvertPanelCommand::ConvertPanelCommand(FrameDocument *document, const PanelProfile &panel,
+                                         const QString &text)
+    : QUndoCommand(text), document(document), panelBefore(document->panel()), panelAfter(panel),
+      before(document->all()), after(document->all()), current(document->current())
+{
+    for (EditedFrame &frame : after)
+        frame.frame = pixelsOnPanel(frame.frame, panel);
+}
+
+void ConvertPanelCommand::redo()
+{
+    document->replacePanel(panelAfter, after);
+    document->setCurrent(current);
+}
+
+void ConvertPanelCommand::undo()
+{
+    document->replacePanel(panelBefore, before);
+    document->setCurrent(current);
 }

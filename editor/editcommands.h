@@ -9,15 +9,15 @@
 // New pixels for one frame: a stroke, a line, a text, a paste, an invert...
 class ChangePixelsCommand : public QUndoCommand {
 public:
-    ChangePixelsCommand(FrameDocument *document, int index, const Frame &after, const QString &text);
+    ChangePixelsCommand(FrameDocument *document, int index, const PanelPixels &after, const QString &text);
     void redo() override;
     void undo() override;
 
 private:
     FrameDocument *document;
     int index;
-    Frame before;
-    Frame after;
+    PanelPixels before;
+    PanelPixels after;
 };
 
 // Frames put in before index (at the end when index is the count).
@@ -76,4 +76,21 @@ private:
     int before;
     int after;
     int typing;
+};
+
+// Every frame brought to another panel, each pixel kept at its place from the top-left corner:
+// those past the new panel's edges go, those it adds are unlit. Undo gives the frames back whole.
+class ConvertPanelCommand : public QUndoCommand {
+public:
+    ConvertPanelCommand(FrameDocument *document, const PanelProfile &panel, const QString &text);
+    void redo() override;
+    void undo() override;
+
+private:
+    FrameDocument *document;
+    PanelProfile panelBefore;
+    PanelProfile panelAfter;
+    QList<EditedFrame> before;
+    QList<EditedFrame> after;
+    int current;
 };

@@ -19,7 +19,8 @@
 namespace {
 
 const QString framesFilter = QStringLiteral("Binaire (*.bin)");
-// Pixels copied in the editor, exact: their width, height, then a byte a pixel, 1 when lit.
+// Pixels copied in the editor, exact: their width, height (a byte each, so at most 255), then a
+// byte a pixel, 1 when lit.
 const QString pixelsMimeType = QStringLiteral("application/x-ombrix-pixels");
 
 QByteArray pixelsData(const PixelPatch &patch)
@@ -36,8 +37,7 @@ std::optional<PixelPatch> pixelsFromData(const QByteArray &data)
     if (data.size() < 2)
         return std::nullopt;
     const QSize size(quint8(data.at(0)), quint8(data.at(1)));
-    if (size.isEmpty() || size.width() > FrameGeometry::Width || size.height() > FrameGeometry::Height ||
-        data.size() != 2 + size.width() * size.height())
+    if (size.isEmpty() || data.size() != 2 + size.width() * size.height())
         return std::nullopt;
     PixelPatch patch{size, {}};
     for (qsizetype i = 2; i < data.size(); ++i)
@@ -147,13 +147,35 @@ bool FrameEditor::exportTo(const QString &fileName, FramesExport request, bool w
 {
     request.frames.clear();
     request.delaysMs.clear();
+    request.panelFrames.clear();
+    // Frames of another panel than the window's are written as ombrix-convert writes them for it.
+    const PanelProfile &panel = edited->panel();
+    const bool windowPanel = panel.sameLayout(defaultPanel());
+    request.panel.reset();
+    if (!windowPanel) {
+        request.panel = panel;
+        request.settings = framesExportSettings(request.preset, request.name, panel.frameBytes());
+    }
     for (int i = 0; i < edited->count(); ++i) {
-        request.frames.append({i, edited->at(i).frame});
+        if (windowPanel)
+            request.frames.append({i, Frame(edited->at(i).frame)});
+        else
+            request.panelFrames.append(edited->at(i).frame.bytes());
         // A frame without a delay of its own stays as long as it does in the editor's playback.
         if (withDelays)
             request.delaysMs.append(edited->at(i).delayMs > 0 ? edited->at(i).delayMs : DefaultDelayMs);
     }
     const FramesExportText exported = framesExportText(request);
+    // Packed codes past what the decoder's two-byte offsets reach give no text: said, not written
+    // as an empty file (a panel's 67 frames may be 128 KiB before packing).
+    if (exported.tableBytes > MaxPackedTable) {
+        warn(tr("%1 n'a pas été exporté : la table compressée prendrait %2 octets, plus que les %3 que "
+                "ses décalages de deux octets atteignent.")
+                 .arg(fileName)
+                 .arg(exported.tableBytes)
+                 .arg(MaxPackedTable));
+        return false;
+    }
     QString reason;
     const bool existed = QFileInfo::exists(fileName);
     // UTF-8, as ombrix-convert writes the same text and as every editor reads it.
@@ -180,7 +202,12 @@ void FrameEditor::insertClick()
 
 bool FrameEditor::insertFile(const QString &fileName)
 {
-    const FileFrames read = framesFromFile(fileName, background, this);
+    // A .bin file of frames of this document's panel is read as such; another is read by its size,
+    // and its frames brought to this panel.
+    const bool ownPanel = !fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive) ||
+                          QFileInfo(fileName).size() % edited->panel().frameBytes() == 0;
+    const FileFrames read = framesFromFile(fileName, background, this, *prompts,
+                                           ownPanel ? std::optional(edited->panel()) : std::nullopt);
     if (!read.error.isEmpty())
         warn(read.error);
     return insertFrames(edited->current() + 1, read.frames,
@@ -191,7 +218,8 @@ void FrameEditor::copySelection()
 {
     const PixelPatch patch = toolSet->copy();
     auto *data = new QMimeData;
-    data->setData(pixelsMimeType, pixelsData(patch));
+    if (patch.size.width() <= 255 && patch.size.height() <= 255)
+        data->setData(pixelsMimeType, pixelsData(patch));
     data->setImageData(pixelsPicture(patch));
     QApplication::clipboard()->setMimeData(data);
 }
@@ -220,6 +248,7 @@ void FrameEditor::pasteClipboard()
     PreparationDialog dialog(source, tr("Presse-papier"), background, this);
     if (dialog.exec() == QDialog::Accepted && dialog.frame())
         // Where the dialog showed it: the whole display, from its corner.
-        toolSet->paste(copyPixels(*dialog.frame(), QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)),
+        toolSet->paste(copyPixels(PanelPixels(*dialog.frame()),
+                                  QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height)),
                        QPoint(0, 0));
 }

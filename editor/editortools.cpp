@@ -2,10 +2,12 @@
 // « Affichage » menus, the thumbnails' context menu, the status bar's pointer place and frame
 // counter, and which entries can act.
 #include "app/prompts.h"
+#include "editor/editcommands.h"
 #include "editor/framecanvas.h"
 #include "editor/frameeditor.h"
 #include "editor/framestrip.h"
 #include "editor/preparedframes.h"
+#include "form/layouttips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,9 +44,52 @@ void FrameEditor::addDocumentCommands(QMenu *file)
     file->addSeparator();
 }
 
+namespace {
+
+// Where the built-in panel of this layout is in the list, or 0 (the default) for another.
+int builtinIndex(const PanelProfile &panel)
+{
+    const QList<PanelProfile> &panels = builtinPanels();
+    const auto found = std::find_if(panels.cbegin(), panels.cend(), [&](const PanelProfile &builtin) {
+        return builtin.sameLayout(panel) && builtin.name == panel.name;
+    });
+    return found == panels.cend() ? 0 : int(found - panels.cbegin());
+}
+
+} // namespace
+
 void FrameEditor::newDocument()
 {
-    openBeside({}, QString());
+    // This editor's panel chosen to begin with.
+    const std::optional<PanelProfile> panel =
+        askPanel(*prompts, this, tr("Nouveau"), tr("&Afficheur des nouvelles trames :"), builtinPanels(),
+                 builtinIndex(edited->panel()));
+    if (panel)
+        openBeside(*panel, {}, QString());
+}
+
+void FrameEditor::convertClick()
+{
+    const std::optional<PanelProfile> panel =
+        askPanel(*prompts, this, tr("Convertir vers un autre écran"),
+                 tr("Chaque pixel garde sa place depuis le coin en haut à gauche ; ce qui dépasse du "
+                    "nouvel écran est perdu, ce qu'il ajoute est éteint.\n&Afficheur :"),
+                 builtinPanels(), builtinIndex(edited->panel()));
+    if (panel)
+        convertTo(*panel);
+}
+
+void FrameEditor::convertTo(const PanelProfile &panel)
+{
+    if (panel.sameLayout(edited->panel()) && panel.name == edited->panel().name)
+        return;
+    edited->undoStack()->push(
+        new ConvertPanelCommand(edited, panel, tr("Convertir vers %1").arg(describePanel(panel))));
+    showStatus(tr("Trames converties pour l'afficheur %1 (%2 x %3, %4 octets par trame)")
+                   .arg(describePanel(panel))
+                   .arg(panel.width)
+                   .arg(panel.height)
+                   .arg(panel.frameBytes()));
 }
 
 void FrameEditor::openDocument()
@@ -54,21 +99,22 @@ void FrameEditor::openDocument()
     // One file, one editor.
     if (fileName.isEmpty() || bringForward(fileName, parentWidget()))
         return;
-    const FileFrames read = framesFromFile(fileName, background, this);
+    const FileFrames read = framesFromFile(fileName, background, this, *prompts);
     if (!read.error.isEmpty())
         warn(read.error);
     if (read.frames.isEmpty())
         return;
-    openBeside(read.frames, read.fromFrameFile ? fileName : QString());
+    openBeside(read.panel, read.frames, read.fromFrameFile ? fileName : QString());
     if (read.frames.size() > MaxFrames)
         warn(keptFramesMessage(read.frames.size()));
 }
 
-FrameEditor *FrameEditor::openBeside(const QList<EditedFrame> &frames, const QString &fileName)
+FrameEditor *FrameEditor::openBeside(const PanelProfile &panel, const QList<EditedFrame> &frames,
+                                     const QString &fileName)
 {
     // A window of its own, a little down and right of this one, whose frames stay as they are;
     // it belongs to the window this one belongs to, which asks both before it closes.
-    auto *editor = new FrameEditor(frames, fileName, background, parentWidget());
+    auto *editor = new FrameEditor(panel, frames, fileName, background, parentWidget());
     editor->move(pos() + QPoint(32, 32));
     editor->show();
     editor->raise();
@@ -192,15 +238,29 @@ void FrameEditor::showPointer(std::optional<QPoint> pixel)
         pointerPlace->clear();
         return;
     }
-    const PixelAddress address = pixelAddress(pixel->x(), pixel->y());
-    const Frame &shown = drawing->frame();
-    pointerPlace->setText(tr("x %1, y %2 — octet %3 = 0x%4, bit %5 : %6")
+    const PanelPixels &shown = drawing->frame();
+    const PixelAddress address = pixelAddress(shown.profile(), pixel->x(), pixel->y());
+    const QString state = shown.isLit(pixel->x(), pixel->y()) ? tr("allumé") : tr("éteint");
+    const int value = std::uint8_t(shown.bytes().at(address.byte));
+    if (shown.profile().sameLayout(defaultPanel())) {
+        pointerPlace->setText(tr("x %1, y %2 — octet %3 = 0x%4, bit %5 : %6")
+                                  .arg(pixel->x())
+                                  .arg(pixel->y())
+                                  .arg(address.byte)
+                                  .arg(value, 2, 16, QLatin1Char('0'))
+                                  .arg(address.bit())
+                                  .arg(state));
+        return;
+    }
+    // Another panel in its own words: where its firmware sends the byte.
+    pointerPlace->setText(tr("x %1, y %2 — %3 — octet %4 = 0x%5, bit %6 : %7")
                               .arg(pixel->x())
                               .arg(pixel->y())
+                              .arg(LayoutTips::panelPlace(shown.profile(), address.byte))
                               .arg(address.byte)
-                              .arg(shown.bytes[std::size_t(address.byte)], 2, 16, QLatin1Char('0'))
+                              .arg(value, 2, 16, QLatin1Char('0'))
                               .arg(address.bit())
-                              .arg(shown.isLit(pixel->x(), pixel->y()) ? tr("allumé") : tr("éteint")));
+                              .arg(state));
 }
 
 void FrameEditor::updateCommands()

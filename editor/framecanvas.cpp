@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
+// Shift and an arrow move the cursor a byte's eight pixels at once: a band of a page panel, a
+// byte of a row one.
+constexpr int ShiftStep = 8;
 
 // The colour of a pixel lit only in the onion skin: between lit and unlit, nearer unlit; the next
 // frame's in a green tint, so that the two skins tell apart.
@@ -35,10 +37,21 @@ FrameCanvas::FrameCanvas(const QColor &background, QWidget *parent) : QWidget(pa
     describeCursor();
 }
 
-void FrameCanvas::setFrame(const Frame &frame)
+void FrameCanvas::setFrame(const PanelPixels &frame)
 {
     if (frame == shown)
         return;
+    if (!frame.sameLayout(shown)) {
+        // Another panel: another size, and the cursor kept on it.
+        shown = frame;
+        underlay.reset();
+        nextUnderlay.reset();
+        cursor = {std::min(cursor.x(), frame.width() - 1), std::min(cursor.y(), frame.height() - 1)};
+        describeCursor();
+        updateGeometry();
+        update();
+        return;
+    }
     const bool cursorTurned = frame.isLit(cursor.x(), cursor.y()) != shown.isLit(cursor.x(), cursor.y());
     shown = frame;
     // Screen readers hear the pixel's new state, after Space as after any change under the cursor.
@@ -47,13 +60,13 @@ void FrameCanvas::setFrame(const Frame &frame)
     update();
 }
 
-void FrameCanvas::setUnderlay(const std::optional<Frame> &frame)
+void FrameCanvas::setUnderlay(const std::optional<PanelPixels> &frame)
 {
     underlay = frame;
     update();
 }
 
-void FrameCanvas::setNextUnderlay(const std::optional<Frame> &frame)
+void FrameCanvas::setNextUnderlay(const std::optional<PanelPixels> &frame)
 {
     nextUnderlay = frame;
     update();
@@ -80,8 +93,8 @@ void FrameCanvas::setMarkedArea(const QRect &pixels)
 
 void FrameCanvas::setCursorPixel(QPoint pixel)
 {
-    pixel.setX(std::clamp(pixel.x(), 0, FrameGeometry::Width - 1));
-    pixel.setY(std::clamp(pixel.y(), 0, FrameGeometry::Height - 1));
+    pixel.setX(std::clamp(pixel.x(), 0, shown.width() - 1));
+    pixel.setY(std::clamp(pixel.y(), 0, shown.height() - 1));
     if (pixel == cursor)
         return;
     cursor = pixel;
@@ -94,8 +107,8 @@ int FrameCanvas::deviceZoom() const
     if (fixedZoom > 0)
         return fixedZoom;
     const qreal ratio = devicePixelRatioF();
-    const int across = int(std::floor(width() * ratio / FrameGeometry::Width));
-    const int down = int(std::floor(height() * ratio / FrameGeometry::Height));
+    const int across = int(std::floor(width() * ratio / shown.width()));
+    const int down = int(std::floor(height() * ratio / shown.height()));
     return std::max(1, std::min(across, down));
 }
 
@@ -104,15 +117,15 @@ QPoint FrameCanvas::deviceCorner() const
     const qreal ratio = devicePixelRatioF();
     const int zoom = deviceZoom();
     // Whole device pixels from the corner, so that every display pixel covers whole device pixels.
-    return {(int(std::floor(width() * ratio)) - FrameGeometry::Width * zoom) / 2,
-            (int(std::floor(height() * ratio)) - FrameGeometry::Height * zoom) / 2};
+    return {(int(std::floor(width() * ratio)) - shown.width() * zoom) / 2,
+            (int(std::floor(height() * ratio)) - shown.height() * zoom) / 2};
 }
 
 QRectF FrameCanvas::displayArea() const
 {
     const qreal ratio = devicePixelRatioF();
     const int zoom = deviceZoom();
-    const QSize drawn(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom);
+    const QSize drawn(shown.width() * zoom, shown.height() * zoom);
     return QRectF(QPointF(deviceCorner()) / ratio, QSizeF(drawn) / ratio);
 }
 
@@ -134,7 +147,7 @@ QPoint FrameCanvas::unclampedPixel(QPointF point) const
 std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 {
     const QPoint pixel = unclampedPixel(point);
-    if (!display.contains(pixel))
+    if (!shown.contains(pixel))
         return std::nullopt;
     return pixel;
 }
@@ -142,13 +155,12 @@ std::optional<QPoint> FrameCanvas::pixelAt(QPointF point) const
 QPoint FrameCanvas::clampedPixel(QPointF point) const
 {
     const QPoint pixel = unclampedPixel(point);
-    return {std::clamp(pixel.x(), 0, FrameGeometry::Width - 1),
-            std::clamp(pixel.y(), 0, FrameGeometry::Height - 1)};
+    return {std::clamp(pixel.x(), 0, shown.width() - 1), std::clamp(pixel.y(), 0, shown.height() - 1)};
 }
 
 QSize FrameCanvas::sizeHint() const
 {
-    return {FrameGeometry::Width * 6, FrameGeometry::Height * 6};
+    return {shown.width() * 6, shown.height() * 6};
 }
 
 QSize FrameCanvas::minimumSizeHint() const
@@ -156,12 +168,12 @@ QSize FrameCanvas::minimumSizeHint() const
     if (fixedZoom > 0) {
         // Room for the zoomed display, in the widget's own pixels.
         const qreal ratio = devicePixelRatioF();
-        return {int(std::ceil(FrameGeometry::Width * fixedZoom / ratio)),
-                int(std::ceil(FrameGeometry::Height * fixedZoom / ratio))};
+        return {int(std::ceil(shown.width() * fixedZoom / ratio)),
+                int(std::ceil(shown.height() * fixedZoom / ratio))};
     }
     // A screen pixel a display pixel at the least, so that the window fits a small screen at a
     // large scale factor.
-    return {FrameGeometry::Width, FrameGeometry::Height};
+    return {shown.width(), shown.height()};
 }
 
 QImage FrameCanvas::zoomedPicture(int zoom) const
@@ -177,31 +189,40 @@ QImage FrameCanvas::zoomedPicture(int zoom) const
         return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)),
                     mix(qBlue(under), qBlue(over)));
     };
-    // A faint line between pixels where there is room for it; the halves and the pages, as the
-    // controller sees the display, in blue.
+    // A faint line between pixels where there is room for it; the controllers' parts and their
+    // bands (pages of 8 rows, or for a panel of rows, bytes of 8 columns), as the controllers see
+    // the panel, in blue.
     const bool pixelGrid = gridShown && zoom >= 4;
     const QRgb gridColour = qRgb(128, 128, 128);
     const int gridAlpha = 60;
     const QRgb partColour = qRgb(0, 90, 200);
     const int partAlpha = 170;
 
-    const int width = FrameGeometry::Width * zoom;
-    QImage picture(width, FrameGeometry::Height * zoom, QImage::Format_RGB32);
+    const PanelProfile &panel = shown.profile();
+    const int controllerColumns = panel.controllerColumns();
+    const bool pageRows = panel.unit == PanelProfile::Unit::Column8;
+    // A line left of the first column of each controller but the first, and for a panel of rows
+    // left of each byte's first column.
+    const auto partLeft = [&](int x) {
+        return x > 0 && (x % controllerColumns == 0 || (!pageRows && x % controllerColumns % 8 == 0));
+    };
+    const int width = shown.width() * zoom;
+    QImage picture(width, shown.height() * zoom, QImage::Format_RGB32);
     std::vector<QRgb> row(std::size_t(width), 0);
-    for (int y = 0; y < FrameGeometry::Height; ++y) {
-        for (int x = 0; x < FrameGeometry::Width; ++x) {
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
             const QRgb colour = shown.isLit(x, y)                           ? lit
                                 : underlay && underlay->isLit(x, y)         ? skin
                                 : nextUnderlay && nextUnderlay->isLit(x, y) ? nextSkin
                                                                             : unlit;
             QRgb *block = row.data() + x * zoom;
             std::fill(block, block + zoom, colour);
-            if (gridShown && x == FrameGeometry::HalfWidth)
+            if (gridShown && partLeft(x))
                 block[0] = blend(colour, partColour, partAlpha);
             else if (pixelGrid && x > 0)
                 block[0] = blend(colour, gridColour, gridAlpha);
         }
-        const bool pageTop = gridShown && y > 0 && y % FrameGeometry::PageRows == 0;
+        const bool pageTop = gridShown && y > 0 && pageRows && y % 8 == 0;
         for (int k = 0; k < zoom; ++k) {
             auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y * zoom + k));
             if (k == 0 && (pageTop || (pixelGrid && y > 0))) {
@@ -223,7 +244,7 @@ void FrameCanvas::paintEvent(QPaintEvent *)
     const int zoom = deviceZoom();
     // Drawn in device pixels: every display pixel a square of zoom x zoom of them, no smoothing.
     painter.scale(1 / ratio, 1 / ratio);
-    const QRect area(deviceCorner(), QSize(FrameGeometry::Width * zoom, FrameGeometry::Height * zoom));
+    const QRect area(deviceCorner(), QSize(shown.width() * zoom, shown.height() * zoom));
     painter.fillRect(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()), palette().window());
     painter.drawImage(area.topLeft(), zoomedPicture(zoom));
     const auto at = [&](int x, int y) { return area.topLeft() + QPoint(x * zoom, y * zoom); };
@@ -286,8 +307,8 @@ void FrameCanvas::mouseReleaseEvent(QMouseEvent *event)
 
 void FrameCanvas::keyPressEvent(QKeyEvent *event)
 {
-    // Shift moves a page's height or eight columns at once.
-    const int step = event->modifiers() & Qt::ShiftModifier ? FrameGeometry::PageRows : 1;
+    // Shift moves a band's height (a page's eight rows) or eight columns at once.
+    const int step = event->modifiers() & Qt::ShiftModifier ? ShiftStep : 1;
     QPoint move;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -358,7 +379,8 @@ void FrameCanvas::wheelEvent(QWheelEvent *event)
 void FrameCanvas::describeCursor()
 {
     // Screen readers hear the pixel under the keyboard's cursor as its tool tip would say it.
-    setAccessibleDescription(LayoutTips::pixel(cursor, shown.isLit(cursor.x(), cursor.y()), std::nullopt));
+    setAccessibleDescription(
+        LayoutTips::panelPixel(shown.profile(), cursor, shown.isLit(cursor.x(), cursor.y())));
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);

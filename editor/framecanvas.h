@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/frame.h"
+#include "frames/panelpixels.h"
 
 #include <QColor>
 #include <QPoint>
@@ -10,21 +10,21 @@
 #include <optional>
 
 // The frame being edited, drawn at a whole number of screen pixels a display pixel so that it is
-// sharp at every scale factor, as large as the widget allows. A grid marks the display's two
-// halves and four pages. It only draws what it is given and reports, in display pixels, where the
+// sharp at every scale factor, as large as the widget allows. A grid marks the panel's
+// controllers and their bands. It only draws what it is given and reports, in display pixels, where the
 // pointer or the keyboard's pixel cursor acts; the tools decide what that does.
 class FrameCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit FrameCanvas(const QColor &background, QWidget *parent = nullptr);
 
-    void setFrame(const Frame &frame);
-    const Frame &frame() const { return shown; }
+    void setFrame(const PanelPixels &frame);
+    const PanelPixels &frame() const { return shown; }
     // The frame drawn faintly under the edited one (the onion skin); none to draw nothing.
-    void setUnderlay(const std::optional<Frame> &frame);
+    void setUnderlay(const std::optional<PanelPixels> &frame);
     // The next frame, drawn faintly in another tint beside the one before.
-    void setNextUnderlay(const std::optional<Frame> &frame);
-    // The faint lines between pixels and those of the display's halves and pages, or none.
+    void setNextUnderlay(const std::optional<PanelPixels> &frame);
+    // The faint lines between pixels and those of the panel's controllers and bands, or none.
     void setGridShown(bool shown);
     bool isGridShown() const { return gridShown; }
 
@@ -96,9 +96,9 @@ private:
     QImage zoomedPicture(int zoom) const;
     void describeCursor();
 
-    Frame shown;
-    std::optional<Frame> underlay;
-    std::optional<Frame> nextUnderlay;
+    PanelPixels shown;
+    std::optional<PanelPixels> underlay;
+    std::optional<PanelPixels> nextUnderlay;
     bool gridShown = true;
     int fixedZoom = 0;
     int wheelAngle = 0; // eighths of a degree not yet turned into a zoom step

@@ -5,10 +5,35 @@
 #include <algorithm>
 
 FrameDocument::FrameDocument(QList<EditedFrame> frames, QObject *parent)
-    : QObject(parent), frames(std::move(frames)), stack(new QUndoStack(this))
+    : FrameDocument(defaultPanel(), std::move(frames), parent)
 {
-    if (this->frames.isEmpty())
-        this->frames.append(EditedFrame{});
+}
+
+FrameDocument::FrameDocument(const PanelProfile &panel, QList<EditedFrame> frames, QObject *parent)
+    : QObject(parent), profile(panel), stack(new QUndoStack(this))
+{
+    takeFrames(std::move(frames));
+}
+
+void FrameDocument::takeFrames(QList<EditedFrame> given)
+{
+    const PanelPixels blank = blankFrame();
+    for (EditedFrame &frame : given)
+        if (!frame.frame.sameLayout(blank))
+            frame.frame = pixelsOnPanel(frame.frame, profile);
+    if (given.isEmpty())
+        given.append(EditedFrame{blank, 0});
+    frames = std::move(given);
+}
+
+void FrameDocument::replacePanel(const PanelProfile &panel, const QList<EditedFrame> &replaced)
+{
+    profile = panel;
+    takeFrames(replaced);
+    shown = std::clamp(shown, 0, count() - 1);
+    emit panelChanged();
+    emit framesReordered();
+    emit currentChanged(shown);
 }
 
 bool FrameDocument::hasDelays() const
@@ -43,7 +68,7 @@ void FrameDocument::setCurrent(int index)
     emit currentChanged(shown);
 }
 
-void FrameDocument::replaceFrame(int index, const Frame &frame)
+void FrameDocument::replaceFrame(int index, const PanelPixels &frame)
 {
     frames[index].frame = frame;
     emit frameChanged(index);
@@ -51,8 +76,13 @@ void FrameDocument::replaceFrame(int index, const Frame &frame)
 
 void FrameDocument::insertFrames(int index, const QList<EditedFrame> &inserted)
 {
-    for (int i = 0; i < inserted.size(); ++i)
-        frames.insert(index + i, inserted.at(i));
+    const PanelPixels blank = blankFrame();
+    for (int i = 0; i < inserted.size(); ++i) {
+        EditedFrame frame = inserted.at(i);
+        if (!frame.frame.sameLayout(blank))
+            frame.frame = pixelsOnPanel(frame.frame, profile);
+        frames.insert(index + i, frame);
+    }
     emit framesReordered();
 }
 

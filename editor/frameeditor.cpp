@@ -27,7 +27,13 @@
 
 FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileName, const QColor &background,
                          QWidget *parent)
-    : QMainWindow(parent, Qt::Window), edited(new FrameDocument(frames.mid(0, MaxFrames), this)),
+    : FrameEditor(defaultPanel(), frames, fileName, background, parent)
+{
+}
+
+FrameEditor::FrameEditor(const PanelProfile &panel, const QList<EditedFrame> &frames, const QString &fileName,
+                         const QColor &background, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), edited(new FrameDocument(panel, frames.mid(0, MaxFrames), this)),
       player(new QTimer(this)), background(background), prompts(std::make_unique<QtPrompts>())
 {
     setObjectName(QStringLiteral("FrameEditor"));
@@ -51,11 +57,11 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     setCentralWidget(centre);
 
     toolSet = new FrameTools(edited, drawing, this);
-    toolSet->setTextMarks([this](QPoint pixel) { return textOptions->marksAt(pixel); });
+    toolSet->setTextMarks([this](QPoint pixel) { return textOptions->marksAt(pixel, edited->panel()); });
     connect(textOptions, &TextOptions::changed, toolSet, &FrameTools::textChanged);
-    PixelTip::overFrameIn(
+    PixelTip::overPanelIn(
         drawing, [this](QPoint point) { return drawing->pixelAt(point); },
-        [this] { return std::optional<Frame>(drawing->frame()); });
+        [this] { return drawing->frame(); });
 
     buildToolBar();
     buildMenus();
@@ -75,6 +81,7 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
         updateUnderlay();
     });
     connect(edited, &FrameDocument::fileNameChanged, this, &FrameEditor::updateTitle);
+    connect(edited, &FrameDocument::panelChanged, this, &FrameEditor::updateTitle);
     connect(edited->undoStack(), &QUndoStack::cleanChanged, this, &FrameEditor::updateTitle);
     // Any change stops the playback, so that what is changed stays in view.
     connect(edited->undoStack(), &QUndoStack::indexChanged, this, [this] { setPlaying(false); });
@@ -86,7 +93,10 @@ FrameEditor::FrameEditor(const QList<EditedFrame> &frames, const QString &fileNa
     updateFramePanel();
     statusBar()->showMessage(
         tr("Bouton gauche : allume, bouton droit : éteint. Clavier : flèches et Espace."));
-    resize(900, 480);
+    // A panel larger than the window's own gets the room for its thumbnails and for a canvas of
+    // as many screen pixels a pixel (4) as the window's own gets in 900 x 480.
+    const QSize larger = QSize(panel.width - FrameGeometry::Width, panel.height - FrameGeometry::Height);
+    resize(QSize(900, 480) + QSize(5 * larger.width(), 4 * larger.height()).expandedTo(QSize(0, 0)));
     fitOnScreen(screen());
     drawing->setFocus();
 }
@@ -115,9 +125,9 @@ FrameEditor::~FrameEditor()
 }
 
 FrameEditor *FrameEditor::open(const QList<EditedFrame> &frames, const QString &fileName,
-                               const QColor &background, QWidget *parent)
+                               const QColor &background, QWidget *parent, const PanelProfile &panel)
 {
-    auto *editor = new FrameEditor(frames, fileName, background, parent ? parent->window() : nullptr);
+    auto *editor = new FrameEditor(panel, frames, fileName, background, parent ? parent->window() : nullptr);
     if (parent) {
         editor->fitOnScreen(parent->screen());
         // In front of the window it was opened from, centred on it, and whole on its screen.
@@ -273,6 +283,9 @@ void FrameEditor::buildMenus()
     addCommand(file, tr("Enregistrer &sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                [this] { saveAs(); });
     addCommand(file, tr("E&xporter…"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportClick(); });
+    addCommand(file, tr("&Convertir vers un autre écran…"), QKeySequence(), [this] {
+        convertClick();
+    })->setStatusTip(tr("Porte les trames sur un autre afficheur, chaque pixel à sa place"));
     file->addSeparator();
     addCommand(file, tr("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
 
@@ -354,7 +367,10 @@ void FrameEditor::updateTitle()
 {
     const QString name =
         edited->fileName().isEmpty() ? tr("sans nom") : QFileInfo(edited->fileName()).fileName();
-    setWindowTitle(tr("Éditeur de trames – %1[*]").arg(name));
+    // The window's own panel goes unsaid, as it always did; another is named.
+    setWindowTitle(edited->panel().sameLayout(defaultPanel())
+                       ? tr("Éditeur de trames – %1[*]").arg(name)
+                       : tr("Éditeur de trames – %1 (%2)[*]").arg(name, describePanel(edited->panel())));
     setWindowModified(edited->isModified());
 }
 
@@ -418,7 +434,7 @@ bool FrameEditor::insertFrames(int index, const QList<EditedFrame> &frames, cons
 
 void FrameEditor::newFrame()
 {
-    insertFrames(edited->current() + 1, {EditedFrame{}}, tr("Nouvelle trame"));
+    insertFrames(edited->current() + 1, {EditedFrame{edited->blankFrame(), 0}}, tr("Nouvelle trame"));
 }
 
 void FrameEditor::duplicateFrame()

@@ -33,11 +33,15 @@ public:
     // empty; background: the colour of unlit pixels.
     FrameEditor(const QList<EditedFrame> &frames, const QString &fileName, const QColor &background,
                 QWidget *parent = nullptr);
+    // The same for frames of a panel.
+    FrameEditor(const PanelProfile &panel, const QList<EditedFrame> &frames, const QString &fileName,
+                const QColor &background, QWidget *parent = nullptr);
     ~FrameEditor() override;
 
-    // Opens an editor window on the frames, in front of parent's window.
+    // Opens an editor window on the frames of the panel, in front of parent's window.
     static FrameEditor *open(const QList<EditedFrame> &frames, const QString &fileName,
-                             const QColor &background, QWidget *parent);
+                             const QColor &background, QWidget *parent,
+                             const PanelProfile &panel = defaultPanel());
     // The editor opened from parent's window on that .bin file, brought to the front; none if
     // there is none (or no file name), so that one file has one editor.
     static FrameEditor *bringForward(const QString &fileName, QWidget *parent);
@@ -56,6 +60,8 @@ public:
     // Inserts after the frame shown the frames of a .bin file, or a picture brought to the display
     // in the preparation dialog (every picture of an animation if asked there).
     bool insertFile(const QString &fileName);
+    // Brings every frame to another panel, picture kept from the top-left corner, as one undo step.
+    void convertTo(const PanelProfile &panel);
 
     // The frames shown one after another at their delays, until stopped.
     bool isPlaying() const;
@@ -75,6 +81,8 @@ public slots:
     void deleteFrame();
     void moveFrame(int from, int to);
     void setPlaying(bool playing);
+    // « Convertir vers un autre écran… »: asks for the panel, then converts.
+    void convertClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -107,7 +115,8 @@ private:
     void buildStatus();
     void newDocument();
     void openDocument();
-    FrameEditor *openBeside(const QList<EditedFrame> &frames, const QString &fileName);
+    FrameEditor *openBeside(const PanelProfile &panel, const QList<EditedFrame> &frames,
+                            const QString &fileName);
     // Zooms in or out, keeping the point of the canvas at (by default, its middle) where it is.
     void zoomBy(int steps, std::optional<QPointF> at = std::nullopt);
     void showPointer(std::optional<QPoint> pixel);

@@ -1,6 +1,7 @@
 #include "editor/framestrip.h"
 
 #include "editor/framedocument.h"
+#include "frames/panelframe.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -21,7 +22,9 @@ FrameStrip::FrameStrip(FrameDocument *document, const QColor &background, QWidge
 {
     setAccessibleName(tr("Trames"));
     // The frame and a one-pixel border round it, so that a blank frame shows where it is.
-    setIconSize(QSize(FrameGeometry::Width * ThumbnailZoom + 2, FrameGeometry::Height * ThumbnailZoom + 2));
+    fitIcons();
+    // Thumbnails of another panel take its size.
+    connect(document, &FrameDocument::panelChanged, this, &FrameStrip::fitIcons);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,6 +52,13 @@ QSize FrameStrip::sizeHint() const
             QListWidget::sizeHint().height()};
 }
 
+void FrameStrip::fitIcons()
+{
+    const PanelProfile &panel = document->panel();
+    setIconSize(QSize(panel.width * ThumbnailZoom + 2, panel.height * ThumbnailZoom + 2));
+    updateGeometry();
+}
+
 QIcon FrameStrip::thumbnail(int index) const
 {
     // Whole device pixels a display pixel, as sharp as the scale factor allows.
@@ -56,10 +66,10 @@ QIcon FrameStrip::thumbnail(int index) const
     QImage picture(iconSize() * scale, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     QPainter painter(&picture);
-    painter.drawImage(QPoint(scale, scale), frameToImage(document->at(index).frame, background)
-                                                .scaled(FrameGeometry::Width * ThumbnailZoom * scale,
-                                                        FrameGeometry::Height * ThumbnailZoom * scale,
-                                                        Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const PanelPixels &frame = document->at(index).frame;
+    const QImage drawn = panelFrameToImage(frame.profile(), frame.bytes(), background);
+    painter.drawImage(QPoint(scale, scale), drawn.scaled(drawn.size() * ThumbnailZoom * scale,
+                                                         Qt::IgnoreAspectRatio, Qt::FastTransformation));
     painter.end();
     picture.setDevicePixelRatio(scale);
     // The current frame's thumbnail as it is: the style would tint it with the highlight colour.

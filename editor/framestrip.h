@@ -34,6 +34,8 @@ protected:
 
 private:
     void rebuild();
+    // Icons of the panel's size, with a border.
+    void fitIcons();
     void refresh(int index);
     QIcon thumbnail(int index) const;
     QString label(int index) const;

@@ -7,12 +7,6 @@
 
 #include <QUndoStack>
 
-namespace {
-
-constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
-
-} // namespace
-
 FrameTools::FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *parent)
     : QObject(parent), document(document), canvas(canvas)
 {
@@ -39,6 +33,11 @@ FrameTools::FrameTools(FrameDocument *document, FrameCanvas *canvas, QObject *pa
     connect(document, &FrameDocument::framesReordered, this, [this] {
         putDown();
         cancel();
+    });
+    // A selection of the panel before has no place on another.
+    connect(document, &FrameDocument::panelChanged, this, [this] {
+        gesture.reset();
+        clearSelection();
     });
     connect(document, &FrameDocument::frameChanged, this, [this](int index) {
         if (index != this->document->current())
@@ -73,7 +72,12 @@ void FrameTools::textChanged()
         hover(canvas->cursorPixel());
 }
 
-const Frame &FrameTools::documentFrame() const
+QRect FrameTools::panelArea() const
+{
+    return {0, 0, document->panel().width, document->panel().height};
+}
+
+const PanelPixels &FrameTools::documentFrame() const
 {
     return document->at(document->current()).frame;
 }
@@ -85,7 +89,7 @@ void FrameTools::showFrame()
 
 void FrameTools::select(const QRect &area)
 {
-    restore({area & display, std::nullopt});
+    restore({area & panelArea(), std::nullopt});
 }
 
 void FrameTools::restore(const PixelSelection &selection)
@@ -105,11 +109,11 @@ FloatingPixels FrameTools::floatingPixels() const
 {
     if (chosen.floating)
         return *chosen.floating;
-    return liftedPixels(documentFrame(), chosen.isEmpty() ? display : chosen.area(), mode);
+    return liftedPixels(documentFrame(), chosen.isEmpty() ? panelArea() : chosen.area(), mode);
 }
 
-void FrameTools::changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,
-                                 bool merges)
+void FrameTools::changeSelection(const PixelSelection &after, const PanelPixels &frameAfter,
+                                 const QString &text, bool merges)
 {
     gesture.reset();
     preview.reset();
@@ -142,7 +146,7 @@ void FrameTools::setPasteMode(PasteMode chosenMode)
 void FrameTools::selectAll()
 {
     cancel();
-    select(display);
+    select(panelArea());
 }
 
 void FrameTools::clearSelection()
@@ -152,7 +156,7 @@ void FrameTools::clearSelection()
 
 QRect FrameTools::target() const
 {
-    return chosen.isEmpty() ? display : chosen.area() & display;
+    return chosen.isEmpty() ? panelArea() : chosen.area() & panelArea();
 }
 
 void FrameTools::cancel()
@@ -209,7 +213,7 @@ QString FrameTools::toolName() const
     return {};
 }
 
-void FrameTools::commit(const Frame &after, const QString &text)
+void FrameTools::commit(const PanelPixels &after, const QString &text)
 {
     gesture.reset();
     preview.reset();
@@ -231,9 +235,9 @@ FrameTools::Gesture FrameTools::startedAt(QPoint pixel, bool lit) const
     return started;
 }
 
-Frame FrameTools::gestureFrame(QPoint pixel) const
+PanelPixels FrameTools::gestureFrame(QPoint pixel) const
 {
-    Frame frame = gesture->start;
+    PanelPixels frame = gesture->start;
     switch (current) {
     case Tool::Pen:
         frame = gesture->drawn;
@@ -271,14 +275,14 @@ void FrameTools::press(QPoint pixel, Qt::MouseButton button)
     preview.reset();
     switch (current) {
     case Tool::Fill: {
-        Frame after = documentFrame();
+        PanelPixels after = documentFrame();
         floodFill(after, pixel, lit);
         commit(after, toolName());
         return;
     }
     case Tool::Text:
-        if (const std::optional<Frame> marks = textMarks ? textMarks(pixel) : std::nullopt) {
-            Frame after = documentFrame();
+        if (const std::optional<PanelPixels> marks = textMarks ? textMarks(pixel) : std::nullopt) {
+            PanelPixels after = documentFrame();
             stampPixels(after, *marks, lit);
             commit(after, toolName());
         }
@@ -365,7 +369,7 @@ void FrameTools::hover(QPoint pixel)
     if (current != Tool::Text || gesture)
         return;
     preview.reset();
-    if (const std::optional<Frame> marks = textMarks ? textMarks(pixel) : std::nullopt) {
+    if (const std::optional<PanelPixels> marks = textMarks ? textMarks(pixel) : std::nullopt) {
         preview = documentFrame();
         stampPixels(*preview, *marks, true);
     }
@@ -377,7 +381,7 @@ void FrameTools::activate(QPoint pixel, Qt::MouseButton button)
     switch (current) {
     case Tool::Pen: {
         // Space turns the pixel under the cursor over; Shift+Space clears it.
-        Frame after = documentFrame();
+        PanelPixels after = documentFrame();
         after.setLit(pixel.x(), pixel.y(),
                      button == Qt::LeftButton ? !after.isLit(pixel.x(), pixel.y()) : false);
         commit(after, toolName());
@@ -425,7 +429,7 @@ void FrameTools::cut()
 void FrameTools::paste(const PixelPatch &patch, std::optional<QPoint> at)
 {
     cancel();
-    const Frame under = documentFrame();
+    const PanelPixels under = documentFrame();
     FloatingPixels pasted{under, patch,
                           at.value_or(chosen.isEmpty() ? QPoint(0, 0) : chosen.area().topLeft()), mode};
     if (!at && pasted.composed() == under)
@@ -442,7 +446,7 @@ void FrameTools::invert()
         changeFloating(inverted, tr("Inverser"), false);
         return;
     }
-    Frame after = documentFrame();
+    PanelPixels after = documentFrame();
     invertPixels(after, target());
     commit(after, tr("Inverser"));
 }
@@ -457,10 +461,10 @@ void FrameTools::erase(const QString &text)
     cancel();
     if (chosen.floating) {
         // The floating pixels go; what was under them stays.
-        changeSelection({chosen.area() & display, std::nullopt}, chosen.floating->under, text, false);
+        changeSelection({chosen.area() & panelArea(), std::nullopt}, chosen.floating->under, text, false);
         return;
     }
-    Frame after = documentFrame();
+    PanelPixels after = documentFrame();
     fillPixels(after, target(), false);
     commit(after, text);
 }
@@ -468,10 +472,10 @@ void FrameTools::erase(const QString &text)
 void FrameTools::shift(int dx, int dy)
 {
     cancel();
-    Frame after = documentFrame();
+    PanelPixels after = documentFrame();
     shiftFrame(after, dx, dy);
     // Shifts in a row are one step; floating pixels are put down where they show.
-    changeSelection({chosen.area() & display, std::nullopt}, after, tr("Décaler"), true);
+    changeSelection({chosen.area() & panelArea(), std::nullopt}, after, tr("Décaler"), true);
 }
 
 void FrameTools::moveSelection(int dx, int dy)

@@ -32,7 +32,7 @@ public:
 
     // The text tool's pixels, laid with their top-left corner at a pixel; nothing while there is
     // no text to lay (no text typed, or a font that could not be read).
-    using TextMarks = std::function<std::optional<Frame>(QPoint)>;
+    using TextMarks = std::function<std::optional<PanelPixels>(QPoint)>;
     void setTextMarks(TextMarks marks);
     // The text changed: the preview follows.
     void textChanged();
@@ -86,10 +86,12 @@ private:
     void keyboardMove(QPoint pixel);
 
     // The gesture's frame for the pointer at pixel, from the frame it started on.
-    Frame gestureFrame(QPoint pixel) const;
+    PanelPixels gestureFrame(QPoint pixel) const;
     void finish(QPoint pixel);
-    void commit(const Frame &after, const QString &text);
-    const Frame &documentFrame() const;
+    void commit(const PanelPixels &after, const QString &text);
+    const PanelPixels &documentFrame() const;
+    // The document's panel's pixels.
+    QRect panelArea() const;
     void showFrame();
     void select(const QRect &area);
     // Puts a selection back as it was (undo and redo).
@@ -100,7 +102,7 @@ private:
     // frame's without a selection).
     FloatingPixels floatingPixels() const;
     // One undoable change to floating pixels (or to none, with the frame as it is then).
-    void changeSelection(const PixelSelection &after, const Frame &frameAfter, const QString &text,
+    void changeSelection(const PixelSelection &after, const PanelPixels &frameAfter, const QString &text,
                          bool merges);
     void changeFloating(const FloatingPixels &after, const QString &text, bool merges);
     // Cut and clear: the selected pixels (the frame's without a selection) go.
@@ -118,8 +120,8 @@ private:
     // A gesture under way: the frame it started on, what it draws so far, where it began, and
     // whether it lights or clears.
     struct Gesture {
-        Frame start;
-        Frame drawn;
+        PanelPixels start;
+        PanelPixels drawn;
         QPoint anchor;
         QPoint last;
         bool lit = true;
@@ -131,7 +133,7 @@ private:
     std::optional<Gesture> gesture;
     // A gesture begun at pixel on the frame shown.
     Gesture startedAt(QPoint pixel, bool lit) const;
-    std::optional<Frame> preview; // the text tool's preview where the pointer is
+    std::optional<PanelPixels> preview; // the text tool's preview where the pointer is
     PixelSelection chosen;
     PasteMode mode = PasteMode::Opaque;
 };

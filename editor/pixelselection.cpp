@@ -1,15 +1,15 @@
 #include "editor/pixelselection.h"
 
-Frame FloatingPixels::composed() const
+PanelPixels FloatingPixels::composed() const
 {
-    Frame frame = under;
+    PanelPixels frame = under;
     pastePixels(frame, pixels, topLeft, mode);
     return frame;
 }
 
-FloatingPixels liftedPixels(const Frame &frame, const QRect &area, PasteMode mode)
+FloatingPixels liftedPixels(const PanelPixels &frame, const QRect &area, PasteMode mode)
 {
-    const QRect inside = area & QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height);
+    const QRect inside = area & frame.area();
     FloatingPixels lifted{frame, copyPixels(frame, inside), inside.topLeft(), mode};
     fillPixels(lifted.under, inside, false);
     return lifted;

@@ -10,14 +10,14 @@
 // keep every one of their pixels while they move, past the display's edges too, so that moving
 // them back brings back what had gone off the display.
 struct FloatingPixels {
-    Frame under; // the frame as it is without them
+    PanelPixels under; // the frame as it is without them
     PixelPatch pixels;
     QPoint topLeft; // may lie off the display
     PasteMode mode = PasteMode::Opaque;
 
     QRect area() const { return {topLeft, pixels.size}; }
     // The frame as it shows: the pixels put down on what is under them.
-    Frame composed() const;
+    PanelPixels composed() const;
     friend bool operator==(const FloatingPixels &, const FloatingPixels &) = default;
 };
 
@@ -33,4 +33,4 @@ struct PixelSelection {
 };
 
 // The pixels of area lifted out of frame, leaving unlit pixels in their place.
-FloatingPixels liftedPixels(const Frame &frame, const QRect &area, PasteMode mode);
+FloatingPixels liftedPixels(const PanelPixels &frame, const QRect &area, PasteMode mode);

@@ -1,7 +1,7 @@
 #include "editor/selectioncommand.h"
 
 SelectionCommand::SelectionCommand(FrameDocument *document, int index, Restore restore, PixelSelection before,
-                                   PixelSelection after, const Frame &frameAfter, const QString &text,
+                                   PixelSelection after, const PanelPixels &frameAfter, const QString &text,
                                    bool merges)
     : QUndoCommand(text), document(document), index(index), restore(std::move(restore)),
       before(std::move(before)), after(std::move(after)), frameBefore(document->at(index).frame),
@@ -22,7 +22,7 @@ bool SelectionCommand::mergeWith(const QUndoCommand *other)
     return true;
 }
 
-void SelectionCommand::show(const Frame &frame, const PixelSelection &selection)
+void SelectionCommand::show(const PanelPixels &frame, const PixelSelection &selection)
 {
     // The frame first: its change puts down whatever floated; then the selection as it was.
     document->replaceFrame(index, frame);

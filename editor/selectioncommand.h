@@ -16,7 +16,7 @@ public:
     // restore: puts a selection back (the editor's tools).
     using Restore = std::function<void(const PixelSelection &)>;
     SelectionCommand(FrameDocument *document, int index, Restore restore, PixelSelection before,
-                     PixelSelection after, const Frame &frameAfter, const QString &text, bool merges);
+                     PixelSelection after, const PanelPixels &frameAfter, const QString &text, bool merges);
 
     // Unlike any other command's of the editor (a delay's merge as 1): the undo stack offers a
     // command to merge only to one of the same id.
@@ -26,14 +26,14 @@ public:
     void undo() override;
 
 private:
-    void show(const Frame &frame, const PixelSelection &selection);
+    void show(const PanelPixels &frame, const PixelSelection &selection);
 
     FrameDocument *document;
     int index;
     Restore restore;
     PixelSelection before;
     PixelSelection after;
-    Frame frameBefore;
-    Frame frameAfter;
+    PanelPixels frameBefore;
+    PanelPixels frameAfter;
     bool merges;
 };

@@ -170,7 +170,7 @@ QString TextOptions::fontProblem(const FontFile &read, const QString &name) cons
     return {};
 }
 
-std::optional<Frame> TextOptions::marksAt(QPoint pixel)
+std::optional<PanelPixels> TextOptions::marksAt(QPoint pixel, const PanelProfile &panel)
 {
     if (text->text().isEmpty())
         return std::nullopt;
@@ -181,5 +181,5 @@ std::optional<Frame> TextOptions::marksAt(QPoint pixel)
     placement.x = pixel.x();
     placement.y = pixel.y();
     placement.clip = true;
-    return layText(*glyphFont, {text->text()}, placement).frame;
+    return PanelPixels(panel, layText(panel, *glyphFont, {text->text()}, placement).frame.bytes);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/frame.h"
+#include "frames/panelpixels.h"
 #include "text/fontfile.h"
 #include "text/glyphfont.h"
 
@@ -22,9 +22,9 @@ class TextOptions : public QGroupBox {
 public:
     explicit TextOptions(QWidget *parent = nullptr);
 
-    // The text's lit pixels with its top-left corner at pixel, cut at the display's edges;
-    // nothing while there is no text or no usable font.
-    std::optional<Frame> marksAt(QPoint pixel);
+    // The text's lit pixels in a frame of the panel (the default one unless told) with its top-left
+    // corner at pixel, cut at the panel's edges; nothing while there is no text or no usable font.
+    std::optional<PanelPixels> marksAt(QPoint pixel, const PanelProfile &panel = defaultPanel());
 
     QLineEdit *textEdit() const { return text; }
     QComboBox *fontChoice() const { return font; }

@@ -4,6 +4,8 @@
 #include "export/firmwaretext.h"
 #include "export/packedtext.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 qsizetype frameCount(const FramesExport &request)
@@ -111,11 +113,36 @@ QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QL
     return firmwareHeaderText(header);
 }
 
-ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
+ExportSettings framesExportSettings(ExportPreset preset, const QString &name, int frameBytes)
 {
     ExportSettings settings = presetSettings(preset, ExportLayout::ToolText);
-    settings.delimiters.tableStart = presetTableStart(preset, name, true);
+    settings.delimiters.tableStart = presetTableStart(preset, name, true, frameBytes);
     return settings;
+}
+
+QString panelFramesExportText(const PanelProfile &panel, ExportPreset preset, const QString &name,
+                              const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                              bool listTables, const QList<int> &delaysMs)
+{
+    QString after =
+        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
+    // Numbered under the preset's names, the C tables go to flash where the target needs it.
+    QString before;
+    if (listTables) {
+        QList<int> numbers;
+        for (const NumberedBytes &frame : frames)
+            numbers.append(frame.number);
+        after += framesListing(preset, name, numbers, delaysMs);
+        if (preset == ExportPreset::C)
+            before = cFlashMacros(name) + QLatin1Char('\n');
+    }
+    const QString note =
+        QCoreApplication::translate("OmbrixConvert", "Afficheur %1 : %2 x %3, %4 octets par trame")
+            .arg(describePanel(panel))
+            .arg(panel.width)
+            .arg(panel.height)
+            .arg(panel.frameBytes());
+    return exportPanelFramesText(settings, frames, {note}, after, before);
 }
 
 FramesExportText framesExportText(const FramesExport &request)
@@ -139,6 +166,20 @@ FramesExportText framesExportText(const FramesExport &request)
                 firmware && text.sizes.withinOffsets() ? packedHeader(request, text.sizes.tableBytes)
                                                        : QString(),
                 text.sizes.tableBytes};
+    }
+    if (request.panel) {
+        QList<NumberedBytes> frames;
+        QList<int> numbers;
+        for (qsizetype i = 0; i < request.panelFrames.size(); ++i) {
+            frames.append({int(i), request.panelFrames.at(i)});
+            numbers.append(int(i));
+        }
+        return {panelFramesExportText(*request.panel, request.preset, request.name, request.settings, frames,
+                                      request.listTables, request.delaysMs),
+                {},
+                int(frames.size()) * request.panel->frameBytes(),
+                firmware ? rawFramesHeader(request.name, *request.panel, numbers, !request.delaysMs.isEmpty())
+                         : QString()};
     }
     QList<int> numbers;
     for (const NumberedFrame &frame : request.frames)

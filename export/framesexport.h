@@ -21,7 +21,7 @@ struct FramesExport {
     std::optional<PackingMode> packing; // none: the frames as they are
     QList<NumberedFrame> frames;
     QList<int> delaysMs; // one a frame, or none
-    // Packed frames of another panel, each its frame bytes long, in place of frames.
+    // Frames of another panel, each its frame bytes long, in place of frames.
     std::optional<PanelProfile> panel;
     QList<QByteArray> panelFrames;
 };
@@ -38,8 +38,16 @@ struct FramesExportText {
 };
 
 // The settings of a preset for an export of several frames: its delimiters, its table start
-// named after name and numbered.
-ExportSettings framesExportSettings(ExportPreset preset, const QString &name);
+// named after name and numbered, for frames of frameBytes.
+ExportSettings framesExportSettings(ExportPreset preset, const QString &name,
+                                    int frameBytes = FrameGeometry::Bytes);
+
+// The text of frames of a panel as they are: their tables in the panel's order, then the constants
+// firmware needs, then, when listTables (the firmware's tables under the preset's names), the list
+// of the tables (for C after the macros that put them in flash).
+QString panelFramesExportText(const PanelProfile &panel, ExportPreset preset, const QString &name,
+                              const ExportSettings &settings, const QList<NumberedBytes> &frames,
+                              bool listTables, const QList<int> &delaysMs);
 
 // The header of C tables of a panel's frames as they are, named after name and each frame's
 // number, for firmware in C or C++: the frames' constants (the panel's column offset too, where
@@ -48,5 +56,6 @@ ExportSettings framesExportSettings(ExportPreset preset, const QString &name);
 QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QList<int> &numbers,
                         bool delays);
 
-// The text of an export of several frames; packed, its decoder comes with it.
+// The text of an export of several frames; packed, its decoder comes with it. Frames of another
+// panel as they are come as panelFramesExportText writes them, numbered from 0.
 FramesExportText framesExportText(const FramesExport &request);

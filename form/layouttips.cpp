@@ -30,6 +30,29 @@ QString LayoutTips::pixel(QPoint pixel, std::optional<bool> lit, std::optional<i
     return text;
 }
 
+QString LayoutTips::panelPlace(const PanelProfile &panel, int byte)
+{
+    const PanelPlace place = ::panelPlace(panel, byte);
+    const QString band = panel.unit == PanelProfile::Unit::Column8 ? tr("page %1") : tr("ligne %1");
+    return tr("contrôleur %1, %2, colonne %3")
+        .arg(place.controller)
+        .arg(band.arg(place.band))
+        .arg(place.column);
+}
+
+QString LayoutTips::panelPixel(const PanelProfile &panel, QPoint pixel, std::optional<bool> lit)
+{
+    if (panel.sameLayout(defaultPanel()))
+        return LayoutTips::pixel(pixel, lit, std::nullopt);
+    const PixelAddress address = pixelAddress(panel, pixel.x(), pixel.y());
+    const QString text = tr("x %1, y %2 : %3, bit %4")
+                             .arg(pixel.x())
+                             .arg(pixel.y())
+                             .arg(tr("octet %1 (%2)").arg(address.byte).arg(panelPlace(panel, address.byte)))
+                             .arg(address.bit());
+    return lit ? (*lit ? tr("%1 — allumé") : tr("%1 — éteint")).arg(text) : text;
+}
+
 QString LayoutTips::dumpEntry(const HexDumpEntry &entry)
 {
     const BytePlace place = bytePlace(entry.byte);

@@ -31,10 +31,15 @@ PixelTip *PixelTip::overFrame(QLabel *label, std::function<std::optional<Frame>(
     return new PixelTip(label, stretchedOver(label), frameState(std::move(shownFrame)));
 }
 
-PixelTip *PixelTip::overFrameIn(QWidget *widget, PixelAt pixelAt,
-                                std::function<std::optional<Frame>()> shownFrame)
+PixelTip *PixelTip::overPanelIn(QWidget *widget, PixelAt pixelAt, std::function<PanelPixels()> shownFrame)
 {
-    return new PixelTip(widget, std::move(pixelAt), frameState(std::move(shownFrame)));
+    auto *tip = new PixelTip(widget, std::move(pixelAt), [shownFrame](QPoint pixel) {
+        return PixelState{shownFrame().isLit(pixel.x(), pixel.y()), std::nullopt};
+    });
+    tip->words = [shownFrame](QPoint pixel, std::optional<bool> lit, std::optional<int>) {
+        return LayoutTips::panelPixel(shownFrame().profile(), pixel, lit);
+    };
+    return tip;
 }
 
 PixelTip *PixelTip::overPicture(QLabel *label, std::function<QImage()> shownPicture)
@@ -57,5 +62,5 @@ QString PixelTip::tipAt(QPoint point) const
     if (!pixel)
         return {};
     const PixelState state = stateOf(*pixel);
-    return LayoutTips::pixel(*pixel, state.lit, state.grey);
+    return words ? words(*pixel, state.lit, state.grey) : LayoutTips::pixel(*pixel, state.lit, state.grey);
 }

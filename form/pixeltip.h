@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelpixels.h"
 
 #include <QImage>
 #include <QObject>
@@ -27,6 +28,10 @@ public:
     static PixelTip *overFrameIn(QWidget *widget, std::function<std::optional<QPoint>(QPoint)> pixelAt,
                                  std::function<std::optional<Frame>()> shownFrame);
 
+    // Over any widget that draws a frame of any panel: the tip in the panel's words.
+    static PixelTip *overPanelIn(QWidget *widget, std::function<std::optional<QPoint>(QPoint)> pixelAt,
+                                 std::function<PanelPixels()> shownFrame);
+
     // The tip for a point in the label's coordinates; empty outside the picture.
     QString tipAt(QPoint point) const;
 
@@ -44,4 +49,6 @@ private:
 
     PixelAt pixelAt;
     StateOf stateOf;
+    // The tip's words for a pixel, in the layout of the window's frames by default.
+    std::function<QString(QPoint, std::optional<bool>, std::optional<int>)> words;
 };

@@ -29,12 +29,12 @@ void maindialogImpl::addEditorActions()
 }
 
 FrameEditor *maindialogImpl::openEditor(const QList<EditedFrame> &frames, const QString &fileName,
-                                        int current)
+                                        int current, const PanelProfile &panel)
 {
     // One file, one editor: a second one over it would let two saves replace each other's work.
     if (FrameEditor *opened = FrameEditor::bringForward(fileName, this))
         return opened;
-    FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this);
+    FrameEditor *editor = FrameEditor::open(frames, fileName, backgroundColor, this, panel);
     editor->document()->setCurrent(current);
     if (frames.size() > FrameEditor::MaxFrames)
         prompts->warn(editor, tr("Éditeur de trames"), keptFramesMessage(frames.size()));
@@ -55,19 +55,19 @@ void maindialogImpl::editBitmapClick()
     openEditor({{bitmapPicture.isNull() ? Frame() : imageToFrame(bitmapPicture), 0}}, QString(), 0);
 }
 
-bool maindialogImpl::editFile(const QString &fileName)
+bool maindialogImpl::editFile(const QString &fileName, const std::optional<PanelProfile> &panel)
 {
     // A .bin file not made yet: a new animation, saved there.
     if (!QFileInfo::exists(fileName) &&
         QFileInfo(fileName).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0) {
-        openEditor({}, fileName, 0);
+        openEditor({}, fileName, 0, panel.value_or(defaultPanel()));
         return true;
     }
-    const FileFrames read = framesFromFile(fileName, backgroundColor, this);
+    const FileFrames read = framesFromFile(fileName, backgroundColor, this, *prompts, panel);
     if (!read.error.isEmpty())
         warn(read.error);
     if (read.frames.isEmpty())
         return false;
-    openEditor(read.frames, read.fromFrameFile ? fileName : QString(), 0);
+    openEditor(read.frames, read.fromFrameFile ? fileName : QString(), 0, read.panel);
     return true;
 }

@@ -6,12 +6,18 @@
 
 namespace {
 
-constexpr QRect display(0, 0, FrameGeometry::Width, FrameGeometry::Height);
-
-void setPixel(Frame &frame, QPoint pixel, bool lit)
+void setPixel(PanelPixels &frame, QPoint pixel, bool lit)
 {
-    if (display.contains(pixel))
+    if (frame.contains(pixel))
         frame.setLit(pixel.x(), pixel.y(), lit);
+}
+
+// A drawing on a frame of the window's layout: drawn on it as a frame of the default panel.
+template <typename Drawing> void drawOnFrame(Frame &frame, const Drawing &drawing)
+{
+    PanelPixels pixels(frame);
+    drawing(pixels);
+    frame = Frame(pixels);
 }
 
 } // namespace
@@ -22,7 +28,7 @@ QRect pixelsBetween(QPoint corner, QPoint oppositeCorner)
                  QPoint(std::max(corner.x(), oppositeCorner.x()), std::max(corner.y(), oppositeCorner.y())));
 }
 
-void drawLine(Frame &frame, QPoint from, QPoint to, bool lit)
+void drawLine(PanelPixels &frame, QPoint from, QPoint to, bool lit)
 {
     const int dx = std::abs(to.x() - from.x());
     const int dy = -std::abs(to.y() - from.y());
@@ -46,7 +52,7 @@ void drawLine(Frame &frame, QPoint from, QPoint to, bool lit)
     }
 }
 
-void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
+void drawRectangle(PanelPixels &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
 {
     const QRect area = pixelsBetween(corner, oppositeCorner);
     if (filled) {
@@ -59,7 +65,7 @@ void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool fill
     drawLine(frame, area.topRight(), area.bottomRight(), lit);
 }
 
-void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
+void drawEllipse(PanelPixels &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
 {
     const QRect box = pixelsBetween(corner, oppositeCorner);
     // In units of a fifth of half a pixel from the box's centre, so that every distance is whole:
@@ -75,8 +81,8 @@ void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled
         const std::int64_t dy = offset(y, box.top(), box.bottom());
         return dx * dx * down * down + dy * dy * across * across <= across * across * down * down;
     };
-    // Only the part of the box on the display is looked at.
-    const QRect seen = box & display;
+    // Only the part of the box on the panel is looked at.
+    const QRect seen = box & frame.area();
     for (int y = seen.top(); y <= seen.bottom(); ++y)
         for (int x = seen.left(); x <= seen.right(); ++x) {
             if (!inside(x, y))
@@ -113,9 +119,9 @@ QPoint constrainedSquareCorner(QPoint anchor, QPoint pointer)
     return anchor + QPoint(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
 }
 
-void floodFill(Frame &frame, QPoint start, bool lit)
+void floodFill(PanelPixels &frame, QPoint start, bool lit)
 {
-    if (!display.contains(start) || frame.isLit(start.x(), start.y()) == lit)
+    if (!frame.contains(start) || frame.isLit(start.x(), start.y()) == lit)
         return;
     // Each pixel is pushed once at most: it changes state as it is pushed.
     std::vector<QPoint> pending{start};
@@ -125,7 +131,7 @@ void floodFill(Frame &frame, QPoint start, bool lit)
         pending.pop_back();
         for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
             const QPoint next = pixel + step;
-            if (display.contains(next) && frame.isLit(next.x(), next.y()) != lit) {
+            if (frame.contains(next) && frame.isLit(next.x(), next.y()) != lit) {
                 frame.setLit(next.x(), next.y(), lit);
                 pending.push_back(next);
             }
@@ -133,27 +139,26 @@ void floodFill(Frame &frame, QPoint start, bool lit)
     }
 }
 
-void invertPixels(Frame &frame, const QRect &area)
+void invertPixels(PanelPixels &frame, const QRect &area)
 {
-    const QRect inside = area & display;
+    const QRect inside = area & frame.area();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             frame.setLit(x, y, !frame.isLit(x, y));
 }
 
-void shiftFrame(Frame &frame, int dx, int dy)
+void shiftFrame(PanelPixels &frame, int dx, int dy)
 {
-    const Frame before = frame;
+    const PanelPixels before = frame;
     const auto wrapped = [](int value, int size) { return ((value % size) + size) % size; };
-    for (int y = 0; y < FrameGeometry::Height; ++y)
-        for (int x = 0; x < FrameGeometry::Width; ++x)
-            frame.setLit(wrapped(x + dx, FrameGeometry::Width), wrapped(y + dy, FrameGeometry::Height),
-                         before.isLit(x, y));
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            frame.setLit(wrapped(x + dx, frame.width()), wrapped(y + dy, frame.height()), before.isLit(x, y));
 }
 
-PixelPatch copyPixels(const Frame &frame, const QRect &area)
+PixelPatch copyPixels(const PanelPixels &frame, const QRect &area)
 {
-    const QRect inside = area & display;
+    const QRect inside = area & frame.area();
     PixelPatch patch{inside.size(), {}};
     if (inside.isEmpty())
         return {};
@@ -164,15 +169,15 @@ PixelPatch copyPixels(const Frame &frame, const QRect &area)
     return patch;
 }
 
-void fillPixels(Frame &frame, const QRect &area, bool lit)
+void fillPixels(PanelPixels &frame, const QRect &area, bool lit)
 {
-    const QRect inside = area & display;
+    const QRect inside = area & frame.area();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             frame.setLit(x, y, lit);
 }
 
-void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode)
+void pastePixels(PanelPixels &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode)
 {
     for (int y = 0; y < patch.size.height(); ++y)
         for (int x = 0; x < patch.size.width(); ++x)
@@ -207,8 +212,68 @@ PixelPatch rotatedPatch(const PixelPatch &patch, bool clockwise)
     return rotated;
 }
 
+void invertPixels(PanelPixels &frame)
+{
+    invertPixels(frame, frame.area());
+}
+
+void stampPixels(PanelPixels &frame, const PanelPixels &marks, bool lit)
+{
+    Q_ASSERT(frame.sameLayout(marks));
+    // Byte by byte: the bits of the marks' lit pixels, set or clear as the panel's ink says.
+    const bool setIsLit = frame.profile().setIsLit;
+    QByteArray bytes = frame.bytes();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto mark = std::uint8_t(setIsLit ? marks.bytes()[i] : ~marks.bytes()[i]);
+        const auto byte = std::uint8_t(bytes[i]);
+        bytes[i] = char(lit == setIsLit ? byte | mark : byte & ~mark);
+    }
+    frame = PanelPixels(frame.profile(), bytes);
+}
+
+void drawLine(Frame &frame, QPoint from, QPoint to, bool lit)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { drawLine(pixels, from, to, lit); });
+}
+
+void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
+{
+    drawOnFrame(frame,
+                [&](PanelPixels &pixels) { drawRectangle(pixels, corner, oppositeCorner, filled, lit); });
+}
+
+void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit)
+{
+    drawOnFrame(frame,
+                [&](PanelPixels &pixels) { drawEllipse(pixels, corner, oppositeCorner, filled, lit); });
+}
+
+void floodFill(Frame &frame, QPoint start, bool lit)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { floodFill(pixels, start, lit); });
+}
+
+void invertPixels(Frame &frame, const QRect &area)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { invertPixels(pixels, area); });
+}
+
+void shiftFrame(Frame &frame, int dx, int dy)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { shiftFrame(pixels, dx, dy); });
+}
+
+void fillPixels(Frame &frame, const QRect &area, bool lit)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { fillPixels(pixels, area, lit); });
+}
+
+void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode)
+{
+    drawOnFrame(frame, [&](PanelPixels &pixels) { pastePixels(pixels, patch, topLeft, mode); });
+}
+
 void stampPixels(Frame &frame, const Frame &marks, bool lit)
 {
-    for (std::size_t i = 0; i < frame.bytes.size(); ++i)
-        frame.bytes[i] = lit ? frame.bytes[i] | marks.bytes[i] : frame.bytes[i] & ~marks.bytes[i];
+    drawOnFrame(frame, [&](PanelPixels &pixels) { stampPixels(pixels, PanelPixels(marks), lit); });
 }

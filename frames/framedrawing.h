@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/frame.h"
+#include "frames/panelpixels.h"
 
 #include <QPoint>
 #include <QRect>
@@ -8,24 +9,28 @@
 
 #include <vector>
 
-// Drawing on a frame: what the frame editor's tools do, as plain functions on frames, so that the
-// editor, the command line and the tests reach the same pixels. Every function ignores the parts
-// of what it draws that fall outside the display.
+// Drawing on a frame: what the frame editor's tools do, as plain functions on frames of any panel,
+// so that the editor, the command line and the tests reach the same pixels. Every function ignores
+// the parts of what it draws that fall outside the panel. Each one takes a frame of the window's
+// 122 x 32 layout as well, drawn as a frame of the default panel.
 
 // The rectangle of pixels with these two opposite corners, in either order, both included.
 QRect pixelsBetween(QPoint corner, QPoint oppositeCorner);
 
 // The pixels of a straight line from one point to the other, both included (Bresenham's), set to
 // lit.
+void drawLine(PanelPixels &frame, QPoint from, QPoint to, bool lit);
 void drawLine(Frame &frame, QPoint from, QPoint to, bool lit);
 
 // The rectangle whose opposite corners are the two points (in either order, both included): its
 // one-pixel outline, or the whole of it when filled.
+void drawRectangle(PanelPixels &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
 void drawRectangle(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
 
 // The ellipse that fits the rectangle with these two opposite corners (in either order, both
 // included): its outline, the pixels of it with a neighbour (left, right, up or down) outside it,
 // or the whole of it when filled. A rectangle one pixel wide or high gives a straight line.
+void drawEllipse(PanelPixels &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
 void drawEllipse(Frame &frame, QPoint corner, QPoint oppositeCorner, bool filled, bool lit);
 
 // Where a line from anchor towards pointer ends when held to a horizontal, vertical or diagonal
@@ -37,13 +42,17 @@ QPoint constrainedSquareCorner(QPoint anchor, QPoint pointer);
 
 // Sets to lit the pixel at start and every pixel joined to it through pixels of start's state,
 // left, right, up or down. Nothing changes when start is outside or already lit as asked.
+void floodFill(PanelPixels &frame, QPoint start, bool lit);
 void floodFill(Frame &frame, QPoint start, bool lit);
 
-// Turns every pixel of area (the whole display by default) over: lit becomes unlit and back.
+// Turns every pixel of area (the whole panel by default) over: lit becomes unlit and back.
+void invertPixels(PanelPixels &frame, const QRect &area);
+void invertPixels(PanelPixels &frame);
 void invertPixels(Frame &frame, const QRect &area = QRect(0, 0, FrameGeometry::Width, FrameGeometry::Height));
 
 // Moves every pixel by (dx, dy), pixels pushed past an edge coming back at the opposite one, so
 // that shifting back restores the frame and nothing is lost.
+void shiftFrame(PanelPixels &frame, int dx, int dy);
 void shiftFrame(Frame &frame, int dx, int dy);
 
 // A rectangle of pixels cut out of a frame or made from a picture: what the selection holds.
@@ -55,10 +64,11 @@ struct PixelPatch {
     friend bool operator==(const PixelPatch &, const PixelPatch &) = default;
 };
 
-// The pixels of area (clipped to the display); empty when nothing of it is on the display.
-PixelPatch copyPixels(const Frame &frame, const QRect &area);
+// The pixels of area (clipped to the panel); empty when nothing of it is on the panel.
+PixelPatch copyPixels(const PanelPixels &frame, const QRect &area);
 
 // Sets every pixel of area to lit.
+void fillPixels(PanelPixels &frame, const QRect &area, bool lit);
 void fillPixels(Frame &frame, const QRect &area, bool lit);
 
 // How a patch's unlit pixels are put down: over what is there (opaque, so that what is pasted
@@ -66,6 +76,8 @@ void fillPixels(Frame &frame, const QRect &area, bool lit);
 enum class PasteMode { Opaque, Transparent };
 
 // Puts the patch's pixels with its top-left corner at topLeft.
+void pastePixels(PanelPixels &frame, const PixelPatch &patch, QPoint topLeft,
+                 PasteMode mode = PasteMode::Opaque);
 void pastePixels(Frame &frame, const PixelPatch &patch, QPoint topLeft, PasteMode mode = PasteMode::Opaque);
 
 // The patch turned over left to right (horizontal) or top to bottom (vertical).
@@ -73,6 +85,8 @@ PixelPatch mirroredPatch(const PixelPatch &patch, Qt::Orientation orientation);
 // The patch turned a quarter turn, clockwise or not: its width and height swap.
 PixelPatch rotatedPatch(const PixelPatch &patch, bool clockwise);
 
-// Every pixel lit in marks is set to lit in frame (or cleared, for unlit); the others stay as they
-// are. Text laid into a frame of its own is put on a drawing this way.
+// Every pixel lit in marks (a frame of the same panel) is set to lit in frame (or cleared, for
+// unlit); the others stay as they are. Text laid into a frame of its own is put on a drawing this
+// way.
+void stampPixels(PanelPixels &frame, const PanelPixels &marks, bool lit);
 void stampPixels(Frame &frame, const Frame &marks, bool lit);

@@ -2,6 +2,7 @@
 
 #include "form/maindialogbase.h"
 #include "frames/frame.h"
+#include "frames/panelprofile.h"
 
 #include <QColor>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class FrameEditor;
 class Prompts;
@@ -70,8 +72,9 @@ public:
     void editBitmapClick();
     // The frame editor on a .bin file's frames, or on a picture brought to the display in the
     // preparation dialog. False when the file could not be read (a warning says why) or the user
-    // cancelled.
-    bool editFile(const QString &fileName);
+    // cancelled. The frames are of panel when one is given; a .bin file's otherwise of the panel
+    // its size fits, asked when it fits several.
+    bool editFile(const QString &fileName, const std::optional<PanelProfile> &panel = std::nullopt);
 
     int frameCount = 0;
     std::array<std::uint8_t, FrameGeometry::StoreBytes> frameData{};
@@ -100,7 +103,8 @@ private:
     void addPreparationAction();
     // The context menus of the pictures and the shortcut that reach the frame editor.
     void addEditorActions();
-    FrameEditor *openEditor(const QList<EditedFrame> &frames, const QString &fileName, int current);
+    FrameEditor *openEditor(const QList<EditedFrame> &frames, const QString &fileName, int current,
+                            const PanelProfile &panel = defaultPanel());
     // Shows a picture on the page "Bitmap" as a loaded bitmap, read from fileName.
     void showBitmap(const QImage &picture, const QString &fileName);
     Frame storedFrame(int n) const;

@@ -14,7 +14,9 @@
 
 // Answers the converter's questions from queues filled by a test, and records what was asked,
 // so that every command path runs without a modal box. An empty queue answers as a user who
-// cancels: no file name, "Non" to the overwrite question, no colour.
+// cancels: no file name, "Non" to the overwrite question, no colour; but a list to choose from
+// answers as a user who takes the choice it offers first (Enter), so that « Nouveau » gives the
+// window's own panel as it always did.
 class ScriptedPrompts : public Prompts {
 public:
     struct Warning {
@@ -30,6 +32,7 @@ public:
     QList<QColor> colors;
     QList<UnsavedChanges> unsavedAnswers;
     QList<bool> confirmAnswers;
+    QList<int> itemAnswers; // the index chosen, -1 to cancel; none: the one offered
 
     // What the converter asked, in order.
     QStringList openFilters;
@@ -45,6 +48,13 @@ public:
         QString accept;
     };
     QList<Question> confirmQuestions;
+    struct Choice {
+        QString title;
+        QString label;
+        QStringList items;
+        int current;
+    };
+    QList<Choice> itemQuestions;
 
     QString openFileName(QWidget *parent, const QString &filter) override
     {
@@ -87,6 +97,13 @@ public:
     {
         unsavedQuestions << text;
         return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
+    }
+
+    int chooseItem(QWidget *, const QString &title, const QString &label, const QStringList &items,
+                   int current) override
+    {
+        itemQuestions.append({title, label, items, current});
+        return itemAnswers.isEmpty() ? current : itemAnswers.takeFirst();
     }
 
     // The texts of the warnings shown so far, for a one-line comparison.

@@ -539,13 +539,15 @@ void TestEditor::editFileFromCommandLine()
     QVERIFY(!window.converter->editFile(device));
     QVERIFY(!window.converter->editFile(dir->path()));
     QCOMPARE(editors().size(), 3);
-    QCOMPARE(
-        seen->warningTexts(),
-        (QStringList{missingPng + "\nFichier Introuvable !",
-                     shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)",
-                     fifo + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
-                     device + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
-                     dir->path() + " : c'est un dossier, pas un fichier"}));
+    QCOMPARE(seen->warningTexts(),
+             (QStringList{
+                 missingPng + "\nFichier Introuvable !",
+                 shortBin + " : fichier de trames invalide (de 1 à 67 trames de 488 octets)\n100 octets ne "
+                            "font un nombre entier de trames d'aucun afficheur connu (ombrix-convert panels "
+                            "les liste ; ombrix --edit FICHIER --panel NOM en nomme un)",
+                 fifo + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
+                 device + " : ce n'est pas un fichier ordinaire (tube ou périphérique), il n'est pas lu",
+                 dir->path() + " : c'est un dossier, pas un fichier"}));
 }
 
 void TestEditor::penStroke()

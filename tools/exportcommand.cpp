@@ -40,31 +40,6 @@ QList<int> frameNumbers(const QList<NumberedBytes> &frames)
     return numbers;
 }
 
-// The text of frames of a panel: their tables in the panel's order, then the constants firmware
-// needs, then, for the firmware's tables (several frames, or any with a header), their list.
-QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
-                        const ExportSettings &settings, const QList<NumberedBytes> &frames, bool listed,
-                        const QList<int> &delaysMs)
-{
-    const ExportPreset preset = delimiterOptions.preset();
-    const QString name = delimiterOptions.tableName();
-    QString after =
-        panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
-    // Numbered under the preset's names, the C tables go to flash where the target needs it.
-    QString before;
-    if (listed && !delimiterOptions.tableStartGiven()) {
-        after += framesListing(preset, name, frameNumbers(frames), delaysMs);
-        if (preset == ExportPreset::C)
-            before = cFlashMacros(name) + QLatin1Char('\n');
-    }
-    const QString note = OmbrixConvert::tr("Afficheur %1 : %2 x %3, %4 octets par trame")
-                             .arg(panelLabel(panel))
-                             .arg(panel.width)
-                             .arg(panel.height)
-                             .arg(panel.frameBytes());
-    return exportPanelFramesText(settings, frames, {note}, after, before);
-}
-
 } // namespace
 
 int runExport(const QStringList &arguments)
@@ -212,9 +187,11 @@ int runExport(const QStringList &arguments)
         // A frame alone takes no delay, as without a panel.
         const QList<int> delaysMs = severalFrames ? kept.delaysMs : QList<int>();
         // UTF-8, as every editor reads it: only the command line writes these texts.
-        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames,
-                                                    severalFrames || header, delaysMs)
-                                        .toUtf8()});
+        outputs.append(
+            {outputPath,
+             panelFramesExportText(*panel, preset, delimiterOptions.tableName(), settings, frames,
+                                   (severalFrames || header) && !delimiterOptions.tableStartGiven(), delaysMs)
+                 .toUtf8()});
         if (header)
             outputs.append({headerPath, rawFramesHeader(delimiterOptions.tableName(), *panel,
                                                         frameNumbers(frames), !delaysMs.isEmpty())
