@@ -141,6 +141,20 @@ void BufferPackingTest::codingWorkedByHand_data()
         << QList<QByteArray>{bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})}
         << bytes({1, 2, 3, 4, 0, 9, 9, 9, 5, 6, 7, 8, 0, 9, 9, 9})
         << bytes({0xE3, 0x00, 0x01, 0x01, 0x00, 0x82, 0x43, 0x01, 0x00, 0x00}) << false;
+    // Six lines of four, in two halves of three, each moving left a byte: a line of the first
+    // half takes its last byte from the first of the line 12 bytes on (distance 9), a line of the
+    // second a new one. Copying that byte from position 12 costs a byte more than writing it, but
+    // keeps distance 9 for the lines after, each then two one-byte copies that swap the two last
+    // distances: 19 bytes, where a literal for it in each line makes 20.
+    QByteArray lines(24, '\0');
+    for (int i = 0; i < 24; ++i)
+        lines[i] = char(i + 1);
+    QTest::newRow("a dearer copy whose distance pays later")
+        << QList<QByteArray>{lines} << bytes({2,  3,  4,  13,   6,  7,  8,  17,   10, 11, 12, 21,
+                                              14, 15, 16, 0xF0, 18, 19, 20, 0xF1, 22, 23, 24, 0xF2})
+        << bytes({0xE2, 0x00, 0x01, 0xE0, 0x00, 0x0C, 0xC2, 0xC0, 0xC2, 0xC0, 0xC2, 0x01, 0xF0, 0x42, 0x01,
+                  0xF1, 0x42, 0x01, 0xF2})
+        << false;
     // Scrolling left a byte a frame: the first frame is a literal of 8 (9 bytes), the second a
     // copy of 7 from position 1 and a literal 9 (5 bytes, at offset 9); the third replays the
     // second's codes with its own new byte, 10 (4 bytes, one fewer than its own codes).
