@@ -196,8 +196,8 @@ void BufferPackingTest::animationsReadBack()
     QList<QByteArray> drawn;
     QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn).error, UnpackError::None);
     QCOMPARE(drawn, bytes);
-    // Even noise costs no more than its bytes and a code every 63 of them.
-    QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 62) / 63));
+    // Even noise costs no more than its bytes and a code every 62 of them (the longest Literal).
+    QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 61) / 62));
 }
 
 void BufferPackingTest::damagedTablesStop_data()
