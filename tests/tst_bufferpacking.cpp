@@ -100,6 +100,8 @@ private slots:
     void codingWorkedByHand();
     void animationsReadBack_data();
     void animationsReadBack();
+    void movingPicturesReplay_data();
+    void movingPicturesReplay();
     void damagedTablesStop_data();
     void damagedTablesStop();
     void decoderOnTheHost();
@@ -198,6 +200,31 @@ void BufferPackingTest::animationsReadBack()
     QCOMPARE(drawn, bytes);
     // Even noise costs no more than its bytes and a code every 62 of them (the longest Literal).
     QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 61) / 62));
+}
+
+void BufferPackingTest::movingPicturesReplay_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    // Each frame brings 4 new bytes: the pan a column of 32 rows, the scroll two columns of the
+    // two pages its line of text crosses; all the rest moves alike.
+    QTest::newRow("pan") << AnimationSet::panningPhoto(MaxFrames);
+    QTest::newRow("scroll") << AnimationSet::scrollingText(MaxFrames);
+}
+
+// From the third frame on, every frame of a picture that moves alike frame after frame replays
+// the second frame's codes: 3 bytes and its 4 new ones.
+void BufferPackingTest::movingPicturesReplay()
+{
+    QFETCH(QList<Frame>, frames);
+    const PackedFrames packed = packFramesForBuffer(frameBytes(frames));
+    QCOMPARE(packed.starts.size(), frames.size());
+    for (qsizetype i = 2; i < frames.size(); ++i) {
+        const int start = packed.starts.at(i) & ~BufferCode::Backwards;
+        const qsizetype end =
+            i + 1 < frames.size() ? packed.starts.at(i + 1) & ~BufferCode::Backwards : packed.table.size();
+        QCOMPARE(uchar(packed.table.at(start)), BufferCode::Replay);
+        QCOMPARE(end - start, 7);
+    }
 }
 
 void BufferPackingTest::damagedTablesStop_data()
