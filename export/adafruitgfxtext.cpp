@@ -31,3 +31,26 @@ QString adafruitGfxText(const BitmapExport &request)
                          frames, request.bytesPerLine);
     return text;
 }
+
+QString adafruitGfxHeader(const BitmapExport &request)
+{
+    const MonoPicture &first = request.frames.constFirst();
+    const QList<QByteArray> frames = framesInLayout(request.frames, BitmapLayout::RowsLeftInBit7);
+    const QString &name = request.name;
+    FirmwareHeader header{name,
+                          QStringLiteral("%1: %2 x %3 pixels for drawBitmap, %4 bytes a row, the leftmost "
+                                         "pixel in bit 7.")
+                              .arg(name)
+                              .arg(first.width)
+                              .arg(first.height)
+                              .arg(first.rowBytes()),
+                          {{QStringLiteral("width"), first.width},
+                           {QStringLiteral("height"), first.height},
+                           {QStringLiteral("bytes_per_row"), first.rowBytes()}},
+                          {QStringLiteral("const unsigned char %1%2").arg(name, cFramesDimensions(frames))},
+                          {},
+                          {}};
+    if (frames.size() > 1)
+        header.constants.append({QStringLiteral("count"), int(frames.size())});
+    return firmwareHeaderText(header);
+}

@@ -50,6 +50,25 @@ QString bitmapFormatText(const BitmapExport &request)
     return lvglText(request);
 }
 
+bool bitmapFormatHasHeader(BitmapFormat format)
+{
+    return format == BitmapFormat::AdafruitGfx || format == BitmapFormat::Lvgl;
+}
+
+QString bitmapFormatHeader(const BitmapExport &request)
+{
+    switch (request.format) {
+    case BitmapFormat::AdafruitGfx:
+        return adafruitGfxHeader(request);
+    case BitmapFormat::Lvgl:
+        return lvglHeader(request);
+    case BitmapFormat::Xbm:
+    case BitmapFormat::MicroPython:
+        break;
+    }
+    return {};
+}
+
 QString cHexBytes(const QByteArray &bytes, int perLine, const QString &lineStart)
 {
     QStringList numbers;
@@ -59,16 +78,22 @@ QString cHexBytes(const QByteArray &bytes, int perLine, const QString &lineStart
     return listed(numbers, lineStart, perLine);
 }
 
+QString cFramesDimensions(const QList<QByteArray> &frames)
+{
+    return frames.size() == 1 ? QStringLiteral("[%1]").arg(frames.constFirst().size())
+                              : QStringLiteral("[%1][%2]").arg(frames.size()).arg(frames.constFirst().size());
+}
+
 QString cFramesArray(const QString &declaration, const QList<QByteArray> &frames, int perLine)
 {
     if (frames.size() == 1)
-        return declaration.arg(QStringLiteral("[%1]").arg(frames.constFirst().size())) +
-               QStringLiteral(" = {\n") + cHexBytes(frames.constFirst(), perLine) + QStringLiteral("\n};\n");
+        return declaration.arg(cFramesDimensions(frames)) + QStringLiteral(" = {\n") +
+               cHexBytes(frames.constFirst(), perLine) + QStringLiteral("\n};\n");
     QStringList rows;
     for (qsizetype i = 0; i < frames.size(); ++i)
         rows.append(QStringLiteral("\t{ /* %1 */\n%2\n\t}")
                         .arg(i)
                         .arg(cHexBytes(frames.at(i), perLine, QStringLiteral("\t\t"))));
-    return declaration.arg(QStringLiteral("[%1][%2]").arg(frames.size()).arg(frames.constFirst().size())) +
-           QStringLiteral(" = {\n") + rows.join(QStringLiteral(",\n")) + QStringLiteral("\n};\n");
+    return declaration.arg(cFramesDimensions(frames)) + QStringLiteral(" = {\n") +
+           rows.join(QStringLiteral(",\n")) + QStringLiteral("\n};\n");
 }

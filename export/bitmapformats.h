@@ -33,7 +33,7 @@ std::optional<BitmapFormat> bitmapFormatNamed(const QString &name);
 
 struct BitmapExport {
     BitmapFormat format = BitmapFormat::AdafruitGfx;
-    QString name;        // the tables' name, an identifier
+    QString name;              // the tables' name, an identifier
     QList<MonoPicture> frames; // one or more, all of one size
     FramebufFormat framebuf = FramebufFormat::MonoVlsb;
     LvglVersion lvgl = LvglVersion::V9;
@@ -42,3 +42,12 @@ struct BitmapExport {
 
 // The text of frames in a library's format: ASCII, for every editor and compiler.
 QString bitmapFormatText(const BitmapExport &request);
+
+// Whether a format's text has a C header that other sources include: the arrays for drawBitmap
+// and LVGL's descriptors are defined once, in the text compiled as a source of its own. An XBM
+// file has none, being included as it is (its table is static), nor has a MicroPython module.
+bool bitmapFormatHasHeader(BitmapFormat format);
+
+// The header of a format that has one: include guards, the constants of the text and, inside
+// extern "C" for C++, what it defines. ASCII, as the text.
+QString bitmapFormatHeader(const BitmapExport &request);

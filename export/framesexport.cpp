@@ -11,24 +11,33 @@ qsizetype frameCount(const FramesExport &request)
     return request.panel ? request.panelFrames.size() : request.frames.size();
 }
 
-// What every frames header holds: the frames' count and shape, the count and the delays tables.
-FirmwareHeader framesHeader(const FramesExport &request, const QString &summary)
+// "1 frame", "2 frames": the count a header's summary gives.
+QString framesCounted(qsizetype count)
 {
-    const PanelProfile panel = request.panel.value_or(defaultPanel());
-    FirmwareHeader header{request.name,
+    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
+}
+
+// What every frames header holds: the frames' count and shape (with the panel's column offset
+// where it has one), the count and the delays tables.
+FirmwareHeader framesHeader(const QString &name, const PanelProfile &panel, qsizetype count, bool delays,
+                            const QString &summary)
+{
+    FirmwareHeader header{name,
                           summary,
-                          {{QStringLiteral("COUNT"), int(frameCount(request))},
+                          {{QStringLiteral("COUNT"), int(count)},
                            {QStringLiteral("WIDTH"), panel.width},
                            {QStringLiteral("HEIGHT"), panel.height},
                            {QStringLiteral("FRAME_BYTES"), panel.frameBytes()}},
                           {},
                           {},
                           {}};
-    if (!request.delaysMs.isEmpty())
+    if (panel.columnOffset != 0)
+        header.constants.append({QStringLiteral("COLUMN_OFFSET"), panel.columnOffset});
+    if (delays)
         header.defined << QStringLiteral(
                               "/* The delay of frame index in milliseconds, or 0 past the last frame. */\n"
                               "unsigned %1_delay_ms(unsigned index);")
-                              .arg(request.name);
+                              .arg(name);
     return header;
 }
 
@@ -37,11 +46,11 @@ QString packedHeader(const FramesExport &request, int tableBytes)
     const PanelProfile panel = request.panel.value_or(defaultPanel());
     const qsizetype frames = frameCount(request);
     FirmwareHeader header =
-        framesHeader(request, QStringLiteral("%1: %2 frames of %3 x %4 pixels, packed, and their decoder.")
-                                  .arg(request.name)
-                                  .arg(frames)
-                                  .arg(panel.width)
-                                  .arg(panel.height));
+        framesHeader(request.name, panel, frames, !request.delaysMs.isEmpty(),
+                     QStringLiteral("%1: %2 of %3 x %4 pixels, packed, and their decoder.")
+                         .arg(request.name, framesCounted(frames))
+                         .arg(panel.width)
+                         .arg(panel.height));
     const bool buffer = request.packing == PackingMode::Buffer;
     header.tables << (buffer ? QStringLiteral("const unsigned char %1_buffered[%2]")
                              : QStringLiteral("const unsigned char %1_packed[%2]"))
@@ -76,37 +85,31 @@ QString packedHeader(const FramesExport &request, int tableBytes)
     return firmwareHeaderText(header);
 }
 
-QString rawHeader(const FramesExport &request)
+} // namespace
+
+QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QList<int> &numbers,
+                        bool delays)
 {
-    FirmwareHeader header =
-        framesHeader(request, QStringLiteral("%1: %2 frames of %3 x %4 pixels, %5 bytes each.")
-                                  .arg(request.name)
-                                  .arg(request.frames.size())
-                                  .arg(FrameGeometry::Width)
-                                  .arg(FrameGeometry::Height)
-                                  .arg(FrameGeometry::Bytes));
-    for (const NumberedFrame &frame : request.frames)
-        header.tables << QStringLiteral("const unsigned char %1_%2[%3]")
-                             .arg(request.name)
-                             .arg(frame.number)
-                             .arg(FrameGeometry::Bytes);
-    header.tables << QStringLiteral("const unsigned char *const %1_frames[%2]")
-                         .arg(request.name)
-                         .arg(request.frames.size())
-                  << QStringLiteral("const unsigned int %1_count").arg(request.name);
-    if (!request.delaysMs.isEmpty())
-        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]")
-                             .arg(request.name)
-                             .arg(request.frames.size());
+    FirmwareHeader header = framesHeader(name, panel, numbers.size(), delays,
+                                         QStringLiteral("%1: %2 of %3 x %4 pixels, %5 bytes each.")
+                                             .arg(name, framesCounted(numbers.size()))
+                                             .arg(panel.width)
+                                             .arg(panel.height)
+                                             .arg(panel.frameBytes()));
+    for (const int number : numbers)
+        header.tables
+            << QStringLiteral("const unsigned char %1_%2[%3]").arg(name).arg(number).arg(panel.frameBytes());
+    header.tables << QStringLiteral("const unsigned char *const %1_frames[%2]").arg(name).arg(numbers.size())
+                  << QStringLiteral("const unsigned int %1_count").arg(name);
+    if (delays)
+        header.tables << QStringLiteral("const unsigned int %1_delays_ms[%2]").arg(name).arg(numbers.size());
     header.defined.prepend(
         QStringLiteral(
             "/* The table of frame index (read its bytes with %1_READ), or 0 past the last frame. */\n"
             "const unsigned char *%1_frame(unsigned index);")
-            .arg(request.name));
+            .arg(name));
     return firmwareHeaderText(header);
 }
-
-} // namespace
 
 ExportSettings framesExportSettings(ExportPreset preset, const QString &name)
 {
@@ -151,5 +154,6 @@ FramesExportText framesExportText(const FramesExport &request)
                              firmware ? cFlashMacros(request.name) + QLatin1Char('\n') : QString()),
             {},
             size,
-            firmware ? rawHeader(request) : QString()};
+            firmware ? rawFramesHeader(request.name, defaultPanel(), numbers, !request.delaysMs.isEmpty())
+                     : QString()};
 }

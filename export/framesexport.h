@@ -41,5 +41,12 @@ struct FramesExportText {
 // named after name and numbered.
 ExportSettings framesExportSettings(ExportPreset preset, const QString &name);
 
+// The header of C tables of a panel's frames as they are, named after name and each frame's
+// number, for firmware in C or C++: the frames' constants (the panel's column offset too, where
+// it has one), the tables, their list and count and, with delays, their table; the frames' and
+// the delays' readers.
+QString rawFramesHeader(const QString &name, const PanelProfile &panel, const QList<int> &numbers,
+                        bool delays);
+
 // The text of an export of several frames; packed, its decoder comes with it.
 FramesExportText framesExportText(const FramesExport &request);

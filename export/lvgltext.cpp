@@ -1,9 +1,20 @@
 #include "export/bitmaplayouts.h"
 #include "export/bitmapwriters.h"
+#include "export/firmwaretext.h"
 
 #include <QStringList>
 
 namespace {
+
+// How the texts include LVGL: as a project that keeps lvgl.h on its include path, or the
+// library's own folder.
+const QString LvglInclude = QStringLiteral("#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
+                                           "#include \"lvgl/lvgl.h\"\n#endif\n");
+
+QString descriptorType(LvglVersion version)
+{
+    return version == LvglVersion::V8 ? QStringLiteral("lv_img_dsc_t") : QStringLiteral("lv_image_dsc_t");
+}
 
 // Index 0 unlit in white, index 1 lit in black, each colour as LVGL stores it: blue, green, red,
 // alpha.
@@ -52,17 +63,16 @@ QString lvglText(const BitmapExport &request)
         frames.append(Palette + frameInLayout(frame, BitmapLayout::RowsLeftInBit7));
     const QString &name = request.name;
     const bool v8 = request.lvgl == LvglVersion::V8;
-    const QString type = v8 ? QStringLiteral("lv_img_dsc_t") : QStringLiteral("lv_image_dsc_t");
+    const QString type = descriptorType(request.lvgl);
     QString text =
         QStringLiteral("/* %1 x %2 pixels, LVGL %3 1-bit indexed: index 0 unlit (white), index 1 "
-                       "lit (black), rows of %4 bytes after the 8 bytes of the palette. */\n"
-                       "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
-                       "#include \"lvgl/lvgl.h\"\n#endif\n\n"
-                       "#ifndef LV_ATTRIBUTE_MEM_ALIGN\n#define LV_ATTRIBUTE_MEM_ALIGN\n#endif\n\n")
+                       "lit (black), rows of %4 bytes after the 8 bytes of the palette. */\n")
             .arg(picture.width)
             .arg(picture.height)
             .arg(v8 ? 8 : 9)
-            .arg(picture.rowBytes());
+            .arg(picture.rowBytes()) +
+        LvglInclude +
+        QStringLiteral("\n#ifndef LV_ATTRIBUTE_MEM_ALIGN\n#define LV_ATTRIBUTE_MEM_ALIGN\n#endif\n\n");
     text += cFramesArray(
         QStringLiteral("const LV_ATTRIBUTE_MEM_ALIGN uint8_t %1_map%2").arg(name, QStringLiteral("%1")),
         frames, request.bytesPerLine);
@@ -82,4 +92,42 @@ QString lvglText(const BitmapExport &request)
                       .arg(name)
                       .arg(frames.size())
                       .arg(type, descriptors.join(QStringLiteral(",\n")));
+}
+
+QString lvglHeader(const BitmapExport &request)
+{
+    const MonoPicture &picture = request.frames.constFirst();
+    const QString &name = request.name;
+    const bool several = request.frames.size() > 1;
+    return filledTemplate(
+        QStringLiteral(R"(/* @NAME@: @WIDTH@ x @HEIGHT@ pixels, LVGL @VERSION@ 1-bit indexed.
+   Written by ombrix-convert. */
+#ifndef @NAME@_OMBRIX_H
+#define @NAME@_OMBRIX_H
+
+@INCLUDE@@COUNT@
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const @TYPE@ @NAME@@DIMENSION@;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
+)"),
+        {{QStringLiteral("VERSION"),
+          request.lvgl == LvglVersion::V8 ? QStringLiteral("8") : QStringLiteral("9")},
+         {QStringLiteral("WIDTH"), QString::number(picture.width)},
+         {QStringLiteral("HEIGHT"), QString::number(picture.height)},
+         {QStringLiteral("INCLUDE"), LvglInclude},
+         {QStringLiteral("COUNT"),
+          several ? QStringLiteral("\n#define %1_count %2\n").arg(name).arg(request.frames.size())
+                  : QString()},
+         {QStringLiteral("TYPE"), descriptorType(request.lvgl)},
+         {QStringLiteral("DIMENSION"),
+          several ? QStringLiteral("[%1]").arg(request.frames.size()) : QString()},
+         {QStringLiteral("NAME"), name}});
 }

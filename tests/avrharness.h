@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmwarerecords.h"
 #include "toolchain.h"
 
 #include <QByteArray>
@@ -44,28 +45,15 @@ inline QStringList avrFlags()
 inline int buildAvrFirmware(const AvrTools &tools, const QString &dir, const QStringList &sources,
                             const QString &elf, QByteArray *output, const QStringList &extraFlags = {})
 {
-    QStringList objects;
-    const QStringList all = sources + QStringList{avrHarnessDir() + QStringLiteral("/harness.c")};
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const bool cxx = all.at(i).endsWith(QStringLiteral(".cpp"));
-        const QString object = QStringLiteral("%1.o%2").arg(elf).arg(i);
-        QStringList arguments = avrFlags() + extraFlags;
-        arguments << (cxx ? QStringLiteral("-std=c++17") : QStringLiteral("-std=c11"))
-                  << QStringLiteral("-I") + avrHarnessDir() << QStringLiteral("-c") << all.at(i)
-                  << QStringLiteral("-o") << object;
-        const int status = runTool(cxx ? tools.gxx : tools.gcc, arguments, dir, output);
-        if (status != 0 || !output->isEmpty())
-            return status != 0 ? status : 1;
-        objects << object;
-    }
-    return runTool(tools.gcc, avrFlags() + objects + QStringList{QStringLiteral("-o"), elf}, dir, output);
+    const FirmwareBuild build{
+        tools.gcc, tools.gxx, avrFlags() + extraFlags, QStringList{QStringLiteral("-I") + avrHarnessDir()},
+        {},        avrFlags()};
+    return buildFirmware(build, dir, sources + QStringList{avrHarnessDir() + QStringLiteral("/harness.c")},
+                         elf, output);
 }
 
-// One record the firmware sent: its tag and its bytes (hex records) or text (number records).
-struct AvrRecord {
-    char tag;
-    QByteArray payload;
-};
+// The AVR tests' names for the records (firmwarerecords.h).
+using AvrRecord = FirmwareRecord;
 
 // Runs elf in simavr (an ATmega328P at 16 MHz) until it sleeps with interrupts off, and returns
 // the records its UART sent, in order; nothing when it did not end within a minute.
@@ -86,46 +74,16 @@ inline QList<AvrRecord> runAvrFirmware(const AvrTools &tools, const QString &dir
     static const QRegularExpression colours(QStringLiteral("\x1b\\[[0-9;]*m"));
     const QString plain =
         QString::fromLatin1(text).remove(colours).remove(QLatin1Char('\n')).remove(QLatin1Char('.'));
-    QList<AvrRecord> records;
-    for (const QString &record : plain.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QByteArray bytes = record.toLatin1();
-        records.append({bytes.front(), bytes.mid(1)});
-    }
-    return records;
+    return firmwareRecords(plain);
 }
 
-// The records of one tag: hex records decoded to their bytes.
+// The records of one tag under the AVR tests' names: bytes, then numbers.
 inline QList<QByteArray> avrRecords(const QList<AvrRecord> &records, char tag)
 {
-    QList<QByteArray> chosen;
-    for (const AvrRecord &record : records)
-        if (record.tag == tag)
-            chosen.append(QByteArray::fromHex(record.payload));
-    return chosen;
+    return taggedBytes(records, tag);
 }
 
-// The numbers of one tag, in order.
 inline QList<long> avrNumbers(const QList<AvrRecord> &records, char tag)
 {
-    QList<long> numbers;
-    for (const AvrRecord &record : records)
-        if (record.tag == tag)
-            numbers.append(record.payload.toLong());
-    return numbers;
-}
-
-// The sizes of an ELF file's sections as the size tool gives them ("size -A"), by name.
-inline std::map<QString, long> sectionSizes(const QString &sizeTool, const QString &dir, const QString &elf)
-{
-    QByteArray output;
-    std::map<QString, long> sizes;
-    if (runTool(sizeTool, {QStringLiteral("-A"), elf}, dir, &output) != 0)
-        return sizes;
-    static const QRegularExpression line(QStringLiteral("^(\\.\\S+)\\s+(\\d+)\\s+\\d+"),
-                                         QRegularExpression::MultilineOption);
-    for (auto match = line.globalMatch(QString::fromLatin1(output)); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        sizes[found.captured(1)] = found.captured(2).toLong();
-    }
-    return sizes;
+    return taggedNumbers(records, tag);
 }

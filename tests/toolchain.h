@@ -29,6 +29,51 @@ inline int runTool(const QString &program, const QStringList &arguments, const Q
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The sizes of an ELF file's sections as the size tool gives them ("size -A"), by name.
+inline std::map<QString, long> sectionSizes(const QString &sizeTool, const QString &dir, const QString &elf)
+{
+    QByteArray output;
+    std::map<QString, long> sizes;
+    if (runTool(sizeTool, {QStringLiteral("-A"), elf}, dir, &output) != 0)
+        return sizes;
+    static const QRegularExpression line(QStringLiteral("^(\\.\\S+)\\s+(\\d+)\\s+\\d+"),
+                                         QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(QString::fromLatin1(output)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        sizes[found.captured(1)] = found.captured(2).toLong();
+    }
+    return sizes;
+}
+
+// How a firmware is built: its C and C++ compilers, the flags of every object, the flags that
+// only compiling takes (include folders), those only C++ takes, and the flags of the link.
+struct FirmwareBuild {
+    QString gcc, gxx;
+    QStringList flags, compileFlags, cxxFlags, linkFlags;
+};
+
+// Compiles each source into an object beside elf (C++ for .cpp, as C++17; C11 otherwise) and
+// links them into elf. Returns 0 on success; a compiler's warning is a failure too. output gets
+// what the tools printed.
+inline int buildFirmware(const FirmwareBuild &build, const QString &dir, const QStringList &sources,
+                         const QString &elf, QByteArray *output)
+{
+    QStringList objects;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const bool cxx = sources.at(i).endsWith(QStringLiteral(".cpp"));
+        const QString object = QStringLiteral("%1.o%2").arg(elf).arg(i);
+        QStringList arguments = build.flags + build.compileFlags + (cxx ? build.cxxFlags : QStringList());
+        arguments << (cxx ? QStringLiteral("-std=c++17") : QStringLiteral("-std=c11")) << QStringLiteral("-c")
+                  << sources.at(i) << QStringLiteral("-o") << object;
+        const int status = runTool(cxx ? build.gxx : build.gcc, arguments, dir, output);
+        if (status != 0 || !output->isEmpty())
+            return status != 0 ? status : 1;
+        objects << object;
+    }
+    return runTool(build.gcc, build.linkFlags + objects + QStringList{QStringLiteral("-o"), elf}, dir,
+                   output);
+}
+
 // The 8-bit targets sdcc (where int has 16 bits) compiles exported C for, as rows of a
 // QStringList column named "target".
 inline void addSdccTargetRows()

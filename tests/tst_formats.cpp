@@ -78,6 +78,28 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &d
     return file.fileName();
 }
 
+// Builds the program "check" in dir from sources, strictly: C sources as C11, a C++ one (.cpp)
+// as C++17 through g++, which links them all. 0 on success, output holding what the tools said.
+int buildCheck(const QTemporaryDir &dir, const QStringList &sources, QByteArray *output)
+{
+    const QStringList strict{QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-pedantic"),
+                             QStringLiteral("-Werror"), QStringLiteral("-I.")};
+    QStringList objects;
+    for (const QString &source : sources) {
+        const bool cxx = source.endsWith(QStringLiteral(".cpp"));
+        objects << source + QStringLiteral(".o");
+        const int status = runTool(
+            cxx ? QStringLiteral("g++") : QStringLiteral("gcc"),
+            strict + QStringList{cxx ? QStringLiteral("-std=c++17") : QStringLiteral("-std=c11"),
+                                 QStringLiteral("-c"), source, QStringLiteral("-o"), objects.constLast()},
+            dir.path(), output);
+        if (status != 0)
+            return status;
+    }
+    return runTool(QStringLiteral("g++"),
+                   objects + QStringList{QStringLiteral("-o"), QStringLiteral("check")}, dir.path(), output);
+}
+
 const QString Python = QStringLiteral("/usr/bin/python3");
 
 // A stand-in for MicroPython's framebuf, written from its documentation: a module run with it
@@ -135,7 +157,10 @@ class FormatsTest : public QObject {
 private slots:
     void layoutPlacesEachPixel_data();
     void layoutPlacesEachPixel();
+    void adafruitGfxDrawsThePixels_data();
     void adafruitGfxDrawsThePixels();
+    void headersAsWritten_data();
+    void headersAsWritten();
     void tablesInFlashOnAvr_data();
     void tablesInFlashOnAvr();
     void lvglDescribesThePixels_data();
@@ -194,11 +219,19 @@ void FormatsTest::layoutPlacesEachPixel()
     QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
 }
 
+void FormatsTest::adafruitGfxDrawsThePixels_data()
+{
+    QTest::addColumn<bool>("throughHeader");
+    QTest::newRow("the text included as it is, in C") << false;
+    QTest::newRow("the text compiled alone, its header included in C++") << true;
+}
+
 void FormatsTest::adafruitGfxDrawsThePixels()
 {
     // Two frames, each drawn by the loop of drawBitmap: byte j * byteWidth + i / 8, bit 0x80 >> (i & 7).
+    QFETCH(bool, throughHeader);
     const QList<MonoPicture> frames{frameWith(Sample), patternFrame()};
-    const QString text = bitmapFormatText({BitmapFormat::AdafruitGfx, QStringLiteral("logo"), frames});
+    const BitmapExport request{BitmapFormat::AdafruitGfx, QStringLiteral("logo"), frames};
     QTemporaryDir dir;
     const char *const draw = R"(#include <stdio.h>
 #include "logo.h"
@@ -216,19 +249,91 @@ int main(void)
     return (int)sizeof logo[0] != logo_bytes_per_row * logo_height;
 }
 )";
-    QVERIFY(!write(dir, QStringLiteral("logo.h"), text.toLatin1()).isEmpty());
-    QVERIFY(!write(dir, QStringLiteral("draw.c"), draw).isEmpty());
+    QStringList sources;
+    if (throughHeader) {
+        QVERIFY(!write(dir, QStringLiteral("logo.c"), bitmapFormatText(request).toLatin1()).isEmpty());
+        QVERIFY(!write(dir, QStringLiteral("logo.h"), bitmapFormatHeader(request).toLatin1()).isEmpty());
+        sources << QStringLiteral("logo.c") << QStringLiteral("draw.cpp");
+    } else {
+        QVERIFY(!write(dir, QStringLiteral("logo.h"), bitmapFormatText(request).toLatin1()).isEmpty());
+        sources << QStringLiteral("draw.c");
+    }
+    QVERIFY(!write(dir, sources.constLast(), draw).isEmpty());
     QByteArray output;
-    QVERIFY2(runTool(QStringLiteral("gcc"),
-                     strictCArguments({QStringLiteral("draw.c")}, QStringLiteral("draw")), dir.path(),
-                     &output) == 0,
-             output.constData());
-    QCOMPARE(runTool(dir.filePath(QStringLiteral("draw")), {}, dir.path(), &output), 0);
+    QVERIFY2(buildCheck(dir, sources, &output) == 0, output.constData());
+    QCOMPARE(runTool(dir.filePath(QStringLiteral("check")), {}, dir.path(), &output), 0);
     const QList<QByteArray> parts = output.split('f');
     QCOMPARE(parts.at(0).trimmed(), QByteArray("16 2"));
     QCOMPARE(parts.size(), 3);
     QCOMPARE(pixelsPrinted(parts.at(1)), Sample);
     QCOMPARE(pixelsPrinted(parts.at(2)), litPixels(patternFrame()));
+}
+
+void FormatsTest::headersAsWritten_data()
+{
+    QTest::addColumn<BitmapFormat>("format");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("lvgl"); // the version, for LVGL
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray flashMacros = "#if defined(logo_PLACE) != defined(logo_READ)\n"
+                                   "#error \"logo_PLACE and logo_READ go together: define both or neither\"\n"
+                                   "#endif\n"
+                                   "#ifndef logo_PLACE\n"
+                                   "#ifdef __AVR__\n"
+                                   "#include <avr/pgmspace.h>\n"
+                                   "#define logo_PLACE PROGMEM\n"
+                                   "#define logo_READ(address) pgm_read_byte(address)\n"
+                                   "#else\n"
+                                   "#define logo_PLACE\n"
+                                   "#define logo_READ(address) (*(address))\n"
+                                   "#endif\n"
+                                   "#endif\n";
+    const QByteArray cxxStart = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+    const QByteArray cxxEnd = "#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
+    QTest::newRow("adafruit-gfx, one frame")
+        << BitmapFormat::AdafruitGfx << 1 << 9
+        << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
+           "   Written by ombrix-convert. */\n"
+           "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
+               flashMacros +
+               "\n#define logo_width 122\n#define logo_height 32\n#define logo_bytes_per_row 16\n\n" +
+               cxxStart + "extern const unsigned char logo[512] logo_PLACE;\n\n\n" + cxxEnd;
+    QTest::newRow("adafruit-gfx, three frames")
+        << BitmapFormat::AdafruitGfx << 3 << 9
+        << "/* logo: 122 x 32 pixels for drawBitmap, 16 bytes a row, the leftmost pixel in bit 7.\n"
+           "   Written by ombrix-convert. */\n"
+           "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n" +
+               flashMacros +
+               "\n#define logo_width 122\n#define logo_height 32\n#define logo_bytes_per_row 16\n"
+               "#define logo_count 3\n\n" +
+               cxxStart + "extern const unsigned char logo[3][512] logo_PLACE;\n\n\n" + cxxEnd;
+    const QByteArray lvglStart = "#ifndef logo_OMBRIX_H\n#define logo_OMBRIX_H\n\n"
+                                 "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n"
+                                 "#include \"lvgl/lvgl.h\"\n#endif\n";
+    QTest::newRow("lvgl, one frame")
+        << BitmapFormat::Lvgl << 1 << 9
+        << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n" + cxxStart + "extern const lv_image_dsc_t logo;\n\n" + cxxEnd;
+    QTest::newRow("lvgl, three frames")
+        << BitmapFormat::Lvgl << 3 << 9
+        << "/* logo: 122 x 32 pixels, LVGL 9 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n#define logo_count 3\n\n" + cxxStart + "extern const lv_image_dsc_t logo[3];\n\n" + cxxEnd;
+    QTest::newRow("lvgl 8, three frames")
+        << BitmapFormat::Lvgl << 3 << 8
+        << "/* logo: 122 x 32 pixels, LVGL 8 1-bit indexed.\n   Written by ombrix-convert. */\n" + lvglStart +
+               "\n#define logo_count 3\n\n" + cxxStart + "extern const lv_img_dsc_t logo[3];\n\n" + cxxEnd;
+}
+
+// The headers, every line as written by hand: what they say of the frames and declare.
+void FormatsTest::headersAsWritten()
+{
+    QFETCH(BitmapFormat, format);
+    QFETCH(int, frames);
+    QFETCH(int, lvgl);
+    QFETCH(QByteArray, expected);
+    BitmapExport request{format, QStringLiteral("logo"), QList<MonoPicture>(frames, patternFrame())};
+    request.lvgl = lvgl == 8 ? LvglVersion::V8 : LvglVersion::V9;
+    QCOMPARE(bitmapFormatHeader(request).toLatin1(), expected);
 }
 
 void FormatsTest::tablesInFlashOnAvr_data()
@@ -286,16 +391,20 @@ void FormatsTest::lvglDescribesThePixels_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("frames");
-    QTest::newRow("LVGL 9, one frame") << 9 << 1;
-    QTest::newRow("LVGL 9, frames") << 9 << 2;
-    QTest::newRow("LVGL 8, one frame") << 8 << 1;
-    QTest::newRow("LVGL 8, frames") << 8 << 2;
+    QTest::addColumn<bool>("throughHeader"); // the descriptors declared by the header, in C++
+    QTest::newRow("LVGL 9, one frame") << 9 << 1 << false;
+    QTest::newRow("LVGL 9, frames") << 9 << 2 << false;
+    QTest::newRow("LVGL 8, one frame") << 8 << 1 << false;
+    QTest::newRow("LVGL 8, frames") << 8 << 2 << false;
+    QTest::newRow("LVGL 9, one frame, its header in C++") << 9 << 1 << true;
+    QTest::newRow("LVGL 8, frames, their header in C++") << 8 << 2 << true;
 }
 
 void FormatsTest::lvglDescribesThePixels()
 {
     QFETCH(int, version);
     QFETCH(int, frames);
+    QFETCH(bool, throughHeader);
     BitmapExport request{BitmapFormat::Lvgl, QStringLiteral("logo"), {frameWith(Sample), patternFrame()}};
     request.frames = request.frames.mid(0, frames);
     request.lvgl = version == 8 ? LvglVersion::V8 : LvglVersion::V9;
@@ -311,9 +420,13 @@ void FormatsTest::lvglDescribesThePixels()
     // The fields that must be 0 (and LVGL 9's magic number, 0x19).
     const QString zero = version == 8 ? QStringLiteral("(d->header.always_zero | d->header.reserved)")
                                       : QStringLiteral("(d->header.flags | (d->header.magic ^ 0x19))");
+    // The descriptors declared by the header, or by hand after the stand-in.
+    const QString declared = throughHeader
+                                 ? QStringLiteral("#include \"logo.h\"")
+                                 : QStringLiteral("#include \"lvgl/lvgl.h\"\nextern const %1 logo%2;")
+                                       .arg(type, frames > 1 ? QStringLiteral("[]") : QString());
     const QString check = QStringLiteral(R"(#include <stdio.h>
-#include "lvgl/lvgl.h"
-extern const %1 logo%2;
+%2
 int main(void)
 {
     for (int f = 0; f < %3; ++f) {
@@ -330,17 +443,15 @@ int main(void)
     return 0;
 }
 )")
-                              .arg(type, frames > 1 ? QStringLiteral("[]") : QString())
+                              .arg(type, declared)
                               .arg(frames)
                               .arg(frames > 1 ? QStringLiteral("[f]") : QString(), stride, zero);
-    QVERIFY(!write(dir, QStringLiteral("check.c"), check.toLatin1()).isEmpty());
+    const QString checkSource = throughHeader ? QStringLiteral("check.cpp") : QStringLiteral("check.c");
+    QVERIFY(!write(dir, checkSource, check.toLatin1()).isEmpty());
+    if (throughHeader)
+        QVERIFY(!write(dir, QStringLiteral("logo.h"), bitmapFormatHeader(request).toLatin1()).isEmpty());
     QByteArray output;
-    QVERIFY2(
-        runTool(QStringLiteral("gcc"),
-                strictCArguments({QStringLiteral("-I."), QStringLiteral("logo.c"), QStringLiteral("check.c")},
-                                 QStringLiteral("check")),
-                dir.path(), &output) == 0,
-        output.constData());
+    QVERIFY2(buildCheck(dir, {QStringLiteral("logo.c"), checkSource}, &output) == 0, output.constData());
     QCOMPARE(runTool(dir.filePath(QStringLiteral("check")), {}, dir.path(), &output), 0);
     const QList<QByteArray> parts = output.split('f');
     QCOMPARE(parts.size(), frames + 1);
@@ -351,6 +462,12 @@ int main(void)
         QCOMPARE(parts.at(f + 1).split('\n').constFirst(), QByteArray("rame 7 122 32 520 255 0 0"));
         QCOMPARE(pixelsPrinted(parts.at(f + 1)), litPixels(expected.at(f)));
     }
+    // The first comment says what the bytes are, then LVGL is included.
+    QVERIFY(bitmapFormatText(request).startsWith(
+        QStringLiteral(
+            "/* 122 x 32 pixels, LVGL %1 1-bit indexed: index 0 unlit (white), index 1 lit (black), "
+            "rows of 16 bytes after the 8 bytes of the palette. */\n#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n")
+            .arg(version)));
     if (version == 9)
         QVERIFY(bitmapFormatText(request).contains(QStringLiteral(".header.stride = 16,")));
 }
@@ -581,6 +698,22 @@ void FormatsTest::commandLine()
     all.framebuf = FramebufFormat::MonoHmsb;
     all.bytesPerLine = 8;
     QCOMPARE(output, bitmapFormatText(all).toLatin1());
+    // With --header, the same text and beside it the declaration of what it defines.
+    QCOMPARE(convert({QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--all"),
+                      QStringLiteral("--format"), QStringLiteral("lvgl"), QStringLiteral("--lvgl"),
+                      QStringLiteral("8"), QStringLiteral("-o"), QStringLiteral("lvgl.c"),
+                      QStringLiteral("--header"), QStringLiteral("lvgl.h")},
+                     &output),
+             0);
+    all = {BitmapFormat::Lvgl, QStringLiteral("image"), {frame, frameWith(Sample)}};
+    all.lvgl = LvglVersion::V8;
+    QFile lvglText(dir.filePath(QStringLiteral("lvgl.c"))),
+        lvglHeader(dir.filePath(QStringLiteral("lvgl.h")));
+    QVERIFY(lvglText.open(QIODevice::ReadOnly) && lvglHeader.open(QIODevice::ReadOnly));
+    QCOMPARE(lvglText.readAll(), bitmapFormatText(all).toLatin1());
+    QVERIFY(lvglHeader.readAll().contains(
+        "\n#define image_count 2\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n"
+        "extern const lv_img_dsc_t image[2];\n"));
 
     // to-image writes the two-colour files, named after the file; to-bin reads them back.
     QCOMPARE(convert({QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--all"),
@@ -656,6 +789,12 @@ void FormatsTest::commandLine()
         {{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--format"),
           QStringLiteral("lvgl"), QStringLiteral("--flash"), QStringLiteral("100")},
          QStringLiteral("--format et --flash s'excluent")},
+        {{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--format"),
+          QStringLiteral("xbm"), QStringLiteral("--header"), QStringLiteral("two.h")},
+         QStringLiteral("--format xbm n'a pas d'en-tête : un fichier XBM s'inclut tel quel")},
+        {{QStringLiteral("export"), QStringLiteral("two.bin"), QStringLiteral("--format"),
+          QStringLiteral("micropython"), QStringLiteral("--header"), QStringLiteral("two.h")},
+         QStringLiteral("--format micropython n'a pas d'en-tête : un module MicroPython s'importe")},
         {{QStringLiteral("to-image"), QStringLiteral("two.bin"), QStringLiteral("--format"),
           QStringLiteral("pbm"), QStringLiteral("--background"), QStringLiteral("000000"),
           QStringLiteral("-o"), QStringLiteral("x.pbm")},

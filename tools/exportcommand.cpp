@@ -31,11 +31,20 @@ void refuseOverFlash(int size, int flash, ExportPreset preset)
                       .arg(flash)};
 }
 
+// The numbers of the frames' tables.
+QList<int> frameNumbers(const QList<NumberedBytes> &frames)
+{
+    QList<int> numbers;
+    for (const NumberedBytes &frame : frames)
+        numbers.append(frame.number);
+    return numbers;
+}
+
 // The text of frames of a panel: their tables in the panel's order, then the constants firmware
-// needs, then the list of the tables for several frames.
+// needs, then, for the firmware's tables (several frames, or any with a header), their list.
 QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delimiterOptions,
-                        const ExportSettings &settings, const QList<NumberedBytes> &frames,
-                        bool severalFrames, const QList<int> &delaysMs)
+                        const ExportSettings &settings, const QList<NumberedBytes> &frames, bool listed,
+                        const QList<int> &delaysMs)
 {
     const ExportPreset preset = delimiterOptions.preset();
     const QString name = delimiterOptions.tableName();
@@ -43,11 +52,8 @@ QString panelExportText(const PanelProfile &panel, const DelimiterOptions &delim
         panelConstants(preset, name, panel.width, panel.height, panel.frameBytes(), panel.columnOffset);
     // Numbered under the preset's names, the C tables go to flash where the target needs it.
     QString before;
-    if (severalFrames && !delimiterOptions.tableStartGiven()) {
-        QList<int> numbers;
-        for (const NumberedBytes &frame : frames)
-            numbers.append(frame.number);
-        after += framesListing(preset, name, numbers, delaysMs);
+    if (listed && !delimiterOptions.tableStartGiven()) {
+        after += framesListing(preset, name, frameNumbers(frames), delaysMs);
         if (preset == ExportPreset::C)
             before = cFlashMacros(name) + QLatin1Char('\n');
     }
@@ -109,15 +115,21 @@ int runExport(const QStringList &arguments)
     const std::optional<PackingMode> packing = packingOptions.mode();
     std::optional<BitmapExport> formatted = formatOptions.request();
     const ExportPreset preset = delimiterOptions.preset();
-    // A format's text is its library's own: no packing, header, room or other export type.
-    if (formatted && (packing || header || packingOptions.flash() || preset != ExportPreset::C ||
+    // A format's text is its library's own: no packing, room or other export type.
+    if (formatted && (packing || packingOptions.flash() || preset != ExportPreset::C ||
                       delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr("--format et %1 s'excluent")
                                    .arg(packing                     ? optionName(packingOptions.packOption())
-                                        : header                    ? optionName(headerOption)
                                         : packingOptions.flash()    ? QStringLiteral("--flash")
                                         : preset != ExportPreset::C ? QStringLiteral("--preset")
                                                                     : QStringLiteral("--table-start")));
+    if (formatted && header && !bitmapFormatHasHeader(formatted->format))
+        commandLine.usageError(
+            formatted->format == BitmapFormat::Xbm
+                ? OmbrixConvert::tr("--format xbm n'a pas d'en-tête : un fichier XBM s'inclut tel quel, "
+                                    "sa table est static")
+                : OmbrixConvert::tr("--format micropython n'a pas d'en-tête : un module MicroPython "
+                                    "s'importe"));
     if (header && (preset != ExportPreset::C || delimiterOptions.tableStartGiven()))
         commandLine.usageError(OmbrixConvert::tr(
             "--header va avec le type c et les noms de tables de --name, sans --table-start"));
@@ -140,9 +152,6 @@ int runExport(const QStringList &arguments)
             OmbrixConvert::tr("%1 : le décodeur compte chaque contrôleur, bande et colonne dans un octet ; "
                               "ce panneau en a plus de 255")
                 .arg(optionName(packingOptions.packOption())));
-    if (panel && header && !packing)
-        commandLine.usageError(OmbrixConvert::tr("--header et --panel ne vont ensemble qu'avec %1")
-                                   .arg(optionName(packingOptions.packOption())));
     // One frame as it is is the converter page's own text; every other is ombrix-convert's. A
     // header declares the tables of the firmware's text, whose tables are numbered.
     ExportSettings settings = delimiterOptions.settings(
@@ -186,6 +195,8 @@ int runExport(const QStringList &arguments)
         }
         // Every format's text is ASCII.
         outputs.append({outputPath, bitmapFormatText(*formatted).toUtf8()});
+        if (header)
+            outputs.append({headerPath, bitmapFormatHeader(*formatted).toUtf8()});
     } else if (panel && !packing) {
         QList<NumberedBytes> frames;
         if (severalFrames) {
@@ -198,20 +209,24 @@ int runExport(const QStringList &arguments)
         const int size = int(frames.size()) * panel->frameBytes();
         if (flash && size > *flash)
             refuseOverFlash(size, *flash, preset);
+        // A frame alone takes no delay, as without a panel.
+        const QList<int> delaysMs = severalFrames ? kept.delaysMs : QList<int>();
         // UTF-8, as every editor reads it: only the command line writes these texts.
-        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames, severalFrames,
-                                                    kept.delaysMs)
+        outputs.append({outputPath, panelExportText(*panel, delimiterOptions, settings, frames,
+                                                    severalFrames || header, delaysMs)
                                         .toUtf8()});
+        if (header)
+            outputs.append({headerPath, rawFramesHeader(delimiterOptions.tableName(), *panel,
+                                                        frameNumbers(frames), !delaysMs.isEmpty())
+                                            .toUtf8()});
     } else if (packing || severalFrames || header) {
-        FramesExport request{preset,
-                             settings,
-                             delimiterOptions.tableName(),
-                             // The list names the tables: it is written only when they have the
-                             // preset's names.
-                             !delimiterOptions.tableStartGiven(),
-                             packing,
-                             {},
-                             {}};
+        FramesExport request;
+        request.preset = preset;
+        request.settings = settings;
+        request.name = delimiterOptions.tableName();
+        // The list names the tables: it is written only when they have the preset's names.
+        request.listTables = !delimiterOptions.tableStartGiven();
+        request.packing = packing;
         request.panel = panel;
         if (severalFrames) {
             for (int i = 0; i < kept.frames.count; ++i) {

@@ -4,16 +4,12 @@
 #ifndef OMBRIX_AVR_HARNESS_H
 #define OMBRIX_AVR_HARNESS_H
 
+#include "../harness/records.h"
+
 #include <avr/io.h>
 
 /* The UART on at its fastest, Timer1 counting cycles from 0. */
 void harness_begin(void);
-
-/* One record: the tag, then count bytes in hexadecimal, then ";". */
-void harness_send(char tag, const unsigned char *bytes, unsigned count);
-
-/* One record of a number, in decimal. */
-void harness_number(char tag, unsigned long value);
 
 /* Ends the run: simavr quits when the CPU sleeps with interrupts off. */
 void harness_end(void) __attribute__((noreturn));
