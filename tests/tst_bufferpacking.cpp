@@ -100,6 +100,8 @@ private slots:
     void codingWorkedByHand();
     void animationsReadBack_data();
     void animationsReadBack();
+    void movingPicturesReplay_data();
+    void movingPicturesReplay();
     void damagedTablesStop_data();
     void damagedTablesStop();
     void decoderOnTheHost();
@@ -141,6 +143,20 @@ void BufferPackingTest::codingWorkedByHand_data()
         << QList<QByteArray>{bytes({0, 1, 2, 3, 4, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9})}
         << bytes({1, 2, 3, 4, 0, 9, 9, 9, 5, 6, 7, 8, 0, 9, 9, 9})
         << bytes({0xE3, 0x00, 0x01, 0x01, 0x00, 0x82, 0x43, 0x01, 0x00, 0x00}) << false;
+    // Six lines of four, in two halves of three, each moving left a byte: a line of the first
+    // half takes its last byte from the first of the line 12 bytes on (distance 9), a line of the
+    // second a new one. Copying that byte from position 12 costs a byte more than writing it, but
+    // keeps distance 9 for the lines after, each then two one-byte copies that swap the two last
+    // distances: 19 bytes, where a literal for it in each line makes 20.
+    QByteArray lines(24, '\0');
+    for (int i = 0; i < 24; ++i)
+        lines[i] = char(i + 1);
+    QTest::newRow("a dearer copy whose distance pays later")
+        << QList<QByteArray>{lines} << bytes({2,  3,  4,  13,   6,  7,  8,  17,   10, 11, 12, 21,
+                                              14, 15, 16, 0xF0, 18, 19, 20, 0xF1, 22, 23, 24, 0xF2})
+        << bytes({0xE2, 0x00, 0x01, 0xE0, 0x00, 0x0C, 0xC2, 0xC0, 0xC2, 0xC0, 0xC2, 0x01, 0xF0, 0x42, 0x01,
+                  0xF1, 0x42, 0x01, 0xF2})
+        << false;
     // Scrolling left a byte a frame: the first frame is a literal of 8 (9 bytes), the second a
     // copy of 7 from position 1 and a literal 9 (5 bytes, at offset 9); the third replays the
     // second's codes with its own new byte, 10 (4 bytes, one fewer than its own codes).
@@ -182,8 +198,33 @@ void BufferPackingTest::animationsReadBack()
     QList<QByteArray> drawn;
     QCOMPARE(unpackBufferFrames(packed, Bytes, &drawn).error, UnpackError::None);
     QCOMPARE(drawn, bytes);
-    // Even noise costs no more than its bytes and a code every 63 of them.
-    QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 62) / 63));
+    // Even noise costs no more than its bytes and a code every 62 of them (the longest Literal).
+    QVERIFY(packed.table.size() <= frames.size() * (Bytes + (Bytes + 61) / 62));
+}
+
+void BufferPackingTest::movingPicturesReplay_data()
+{
+    QTest::addColumn<QList<Frame>>("frames");
+    // Each frame brings 4 new bytes: the pan a column of 32 rows, the scroll two columns of the
+    // two pages its line of text crosses; all the rest moves alike.
+    QTest::newRow("pan") << AnimationSet::panningPhoto(MaxFrames);
+    QTest::newRow("scroll") << AnimationSet::scrollingText(MaxFrames);
+}
+
+// From the third frame on, every frame of a picture that moves alike frame after frame replays
+// the second frame's codes: 3 bytes and its 4 new ones.
+void BufferPackingTest::movingPicturesReplay()
+{
+    QFETCH(QList<Frame>, frames);
+    const PackedFrames packed = packFramesForBuffer(frameBytes(frames));
+    QCOMPARE(packed.starts.size(), frames.size());
+    for (qsizetype i = 2; i < frames.size(); ++i) {
+        const int start = packed.starts.at(i) & ~BufferCode::Backwards;
+        const qsizetype end =
+            i + 1 < frames.size() ? packed.starts.at(i + 1) & ~BufferCode::Backwards : packed.table.size();
+        QCOMPARE(uchar(packed.table.at(start)), BufferCode::Replay);
+        QCOMPARE(end - start, 7);
+    }
 }
 
 void BufferPackingTest::damagedTablesStop_data()
