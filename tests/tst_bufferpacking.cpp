@@ -36,13 +36,9 @@ QList<QByteArray> frameBytes(const QList<Frame> &frames)
 // The export text of frames packed for a buffer, and its header, as ombrix-convert writes them.
 FramesExportText bufferExport(const QList<Frame> &frames)
 {
-    FramesExport request{ExportPreset::C,
-                         framesExportSettings(ExportPreset::C, DefaultTableName),
-                         DefaultTableName,
-                         true,
-                         PackingMode::Buffer,
-                         {},
-                         {}};
+    FramesExport request;
+    request.settings = framesExportSettings(ExportPreset::C, DefaultTableName);
+    request.packing = PackingMode::Buffer;
     for (int i = 0; i < frames.size(); ++i)
         request.frames.append({i, frames.at(i)});
     return framesExportText(request);
@@ -369,7 +365,7 @@ int main(void)
         qInfo("%s: %lld frames, flash %ld, RAM %ld, cycles a frame: mean %ld, most %ld; raw copy loop %ld",
               qPrintable(animation.name), qint64(cycles.size()), sizes[QStringLiteral(".text")],
               sizes[QStringLiteral(".data")] + sizes[QStringLiteral(".bss")],
-              total / std::max<qsizetype>(1, cycles.size()), most, raw);
+              total / long(std::max<qsizetype>(1, cycles.size())), most, raw);
     }
 }
 
