@@ -16,10 +16,8 @@ char blankByte(const PanelProfile &profile)
     return profile.setIsLit ? char(0x00) : char(0xFF);
 }
 
-} // namespace
-
-namespace {
-
+// The layout most panels share (pages of 8 rows, bit 0 on top, controller by controller), whose
+// addresses are worked out directly instead of through the profile's general walk.
 bool isPagesByController(const PanelProfile &profile)
 {
     return profile.unit == PanelProfile::Unit::Column8 && profile.topBit == 0 &&
