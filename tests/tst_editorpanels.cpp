@@ -92,6 +92,8 @@ private slots:
     void newAsksForThePanel();
     void panelQuestionThroughTheRealDialog();
     void canvasKeysAndThumbnailsFollowThePanel();
+    void windowGivesRoomForThePanel_data();
+    void windowGivesRoomForThePanel();
     void gridMarksControllersAndPages_data();
     void gridMarksControllersAndPages();
     void textAndTipOnThePanel();
@@ -562,6 +564,31 @@ void TestEditorPanels::canvasKeysAndThumbnailsFollowThePanel()
     // The pixel under the pointer, lit only where the canvas draws it.
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() - QPointF(0.5, 0.5)), QPoint(83, 47));
     QCOMPARE(canvas->pixelAt(canvas->displayArea().bottomRight() + QPointF(1, 1)), std::nullopt);
+}
+
+void TestEditorPanels::windowGivesRoomForThePanel_data()
+{
+    // The window's own panel opens at 900 x 480; each column more than its 122 gets 5 screen
+    // pixels (4 of canvas and 1 of thumbnail), each row more than its 32 gets 4; a smaller side
+    // keeps the window's own size.
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the window's own") << "sed1520-122x32" << QSize(900, 480);
+    QTest::newRow("128 x 64") << "ssd1306-128x64" << QSize(930, 608);
+    QTest::newRow("narrower, taller") << "pcd8544-84x48" << QSize(900, 544);
+    QTest::newRow("192 x 64") << "ks0108-192x64" << QSize(1250, 608);
+    QTest::newRow("240 x 64") << "uc1608-240x64" << QSize(1490, 608);
+}
+
+void TestEditorPanels::windowGivesRoomForThePanel()
+{
+    QFETCH(QString, panel);
+    QFETCH(QSize, size);
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (room.width() < 1600 || room.height() < 700)
+        QSKIP("needs a screen of at least 1600 x 700 (tst_editorpanels_large_screen gives one)");
+    FrameEditor editor(panelNamed(panel), {}, QString(), Qt::white);
+    QCOMPARE(editor.size(), size);
 }
 
 void TestEditorPanels::gridMarksControllersAndPages_data()
