@@ -105,16 +105,14 @@ QString unpackProblem(const UnpackResult &result, int frameBytes)
     return {};
 }
 
-// The frames of a packed export text, if the text has the packed table of the preset and name:
-// nothing when it has not, and a refusal when the table or its codes are wrong.
-// The frames' bytes, each frameBytes long, as a .bin file holds them.
-std::optional<QByteArray> packedFrames(const QString &text, const QString &input,
-                                       const DelimiterOptions &delimiterOptions, int frameBytes)
+// The bytes of a packed table that begins with tableStart: nothing when the text has no such
+// table, and a refusal, with the line and column, when it is damaged.
+std::optional<QByteArray> packedTableOf(const QString &text, const QString &input,
+                                        const DelimiterOptions &delimiterOptions,
+                                        const QString &tableStart, int frameBytes)
 {
-    if (delimiterOptions.preset() == ExportPreset::Custom || delimiterOptions.tableStartGiven())
-        return std::nullopt;
     ExportDelimiters delimiters = delimiterOptions.delimiters(true);
-    delimiters.tableStart = packedTableStart(delimiterOptions.preset(), delimiterOptions.tableName());
+    delimiters.tableStart = tableStart;
     QByteArray table;
     const ImportTextResult read = importPackedTable(text, delimiters, &table);
     if (read.error == ImportTextError::MissingTableStart)
@@ -124,13 +122,29 @@ std::optional<QByteArray> packedFrames(const QString &text, const QString &input
                                .arg(read.line)
                                .arg(read.column)
                                .arg(importProblem(read, text, delimiters, frameBytes, TableKind::Packed)));
+    return table;
+}
+
+// The frames of a packed export text, if the text has the packed table of the preset and name:
+// nothing when it has not, and a refusal when the table or its codes are wrong.
+// The frames' bytes, each frameBytes long, as a .bin file holds them.
+std::optional<QByteArray> packedFrames(const QString &text, const QString &input,
+                                       const DelimiterOptions &delimiterOptions, int frameBytes)
+{
+    if (delimiterOptions.preset() == ExportPreset::Custom || delimiterOptions.tableStartGiven())
+        return std::nullopt;
+    const std::optional<QByteArray> table =
+        packedTableOf(text, input, delimiterOptions,
+                      packedTableStart(delimiterOptions.preset(), delimiterOptions.tableName()), frameBytes);
+    if (!table)
+        return std::nullopt;
     // The frames as the decoder draws them: each from where the list of starts says it begins.
     // A text cut to its table alone is read in the order of the table.
     const std::optional<QList<int>> starts =
         importPackedStarts(text, delimiterOptions.preset(), delimiterOptions.tableName());
     QList<QByteArray> frames;
-    if (const UnpackResult unpacked = starts ? unpackFramesAt(table, frameBytes, *starts, &frames)
-                                             : unpackFrames(table, frameBytes, &frames);
+    if (const UnpackResult unpacked = starts ? unpackFramesAt(*table, frameBytes, *starts, &frames)
+                                             : unpackFrames(*table, frameBytes, &frames);
         unpacked.error != UnpackError::None)
         refuseInput(input, unpackProblem(unpacked, frameBytes));
     return frames.join();
@@ -144,17 +158,12 @@ std::optional<QByteArray> bufferFrames(const QString &text, const QString &input
 {
     if (delimiterOptions.preset() != ExportPreset::C || delimiterOptions.tableStartGiven())
         return std::nullopt;
-    ExportDelimiters delimiters = delimiterOptions.delimiters(true);
-    delimiters.tableStart = bufferTableStart(delimiterOptions.tableName());
-    PackedFrames packed;
-    const ImportTextResult read = importPackedTable(text, delimiters, &packed.table);
-    if (read.error == ImportTextError::MissingTableStart)
+    const std::optional<QByteArray> table = packedTableOf(
+        text, input, delimiterOptions, bufferTableStart(delimiterOptions.tableName()), frameBytes);
+    if (!table)
         return std::nullopt;
-    if (read.error != ImportTextError::None)
-        refuseInput(input, OmbrixConvert::tr("ligne %1, colonne %2 : %3")
-                               .arg(read.line)
-                               .arg(read.column)
-                               .arg(importProblem(read, text, delimiters, frameBytes, TableKind::Packed)));
+    PackedFrames packed;
+    packed.table = *table;
     // Each frame's codes begin where its start says, and its start says which way they go.
     const std::optional<QList<int>> starts =
         importPackedStarts(text, ExportPreset::C, delimiterOptions.tableName());
